@@ -1,0 +1,36 @@
+#pragma once
+/// The command line of `word-duel`: options that apply to every command, and the commands that
+/// each front end or tool adds to it.
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// Options accepted before or after any subcommand.
+struct GlobalOptions {
+    std::string dataDir;                ///< --data-dir; empty: WORD_DUEL_DATA_DIR or the platform's folder
+    std::optional<std::uint64_t> seed;  ///< --seed; unseeded when absent
+    std::string trace;                  ///< --trace FILE, "-" for standard output; empty: no trace
+    std::string language = "en";        ///< --language en|ru: the word pack of the scene
+    std::string pack;                   ///< --pack FILE: a player's own word pack
+};
+
+struct CommandLine {
+    CLI::App app{"Word Duel: a word duel against the computer", "word-duel"};
+    GlobalOptions options;
+    /// What the parsed command does; set by the subcommand's callback. Returns the exit code.
+    std::function<int()> run;
+};
+
+/// `word-duel [--headless --script FILE]`: the game itself. Sets the default `run`.
+void AddGameCommand(CommandLine& commandLine);
+/// `word-duel save ...` and `word-duel debug ...`: the player record from the command line.
+void AddSaveCommands(CommandLine& commandLine);
+/// `word-duel simulate --battles N`: whole battles headless, with a JSON summary.
+void AddSimulateCommand(CommandLine& commandLine);
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+/// The one shared source of random numbers. Unseeded (different every run) unless `Seed` is called,
+/// as `--seed N` does; a seeded run draws the same numbers every time.
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    /// Makes the sequence repeatable from now on.
+    static void Seed(std::uint64_t seed);
+    /// A uniform whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/platform/DataDirectory.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/ProcessState.h"
+
+namespace engine {
+
+std::string& DataDirectory::Stored() {
+    static std::string path;
+    return path;
+}
+
+const std::string& DataDirectory::Path() {
+    std::string& path = Stored();
+    if (path.empty()) {
+        if (char* pref = SDL_GetPrefPath("tarvel", "WordDuel")) {
+            path = pref;
+            SDL_free(pref);
+            while (path.size() > 1 && path.back() == '/') path.pop_back();
+        }
+    }
+    return path;
+}
+
+void DataDirectory::SetPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    Stored() = std::move(path);
+}
+
+void DataDirectory::Configure(const std::string& commandLinePath) {
+    if (!commandLinePath.empty()) {
+        SetPath(commandLinePath);
+    } else if (const char* env = std::getenv("WORD_DUEL_DATA_DIR"); env && *env) {
+        SetPath(env);
+    }
+}
+
+static const bool kDataDirectoryReset = (OnProcessReset([] { DataDirectory::SetPath({}); }), true);
+
+}  // namespace engine
