@@ -1,0 +1,117 @@
+#include "engine/core/Object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
+
+Object::~Object() {
+    // Children first, then the components: handles to them read empty from here on.
+    _children.clear();
+    _components.clear();
+}
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->_parent)
+        if (!o->_active)
+            return false;
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (_active == active)
+        return;
+    _active = active;
+    _scene.SyncActivity(*this);
+}
+
+std::vector<Object*> Object::Children() const {
+    std::vector<Object*> children;
+    children.reserve(_children.size());
+    for (const auto& child : _children) children.push_back(child.get());
+    return children;
+}
+
+void Object::SetParent(Object* parent, bool worldPositionStays) {
+    if (parent == _parent)
+        return;
+    for (Object* p = parent; p; p = p->_parent)
+        if (p == this)
+            return;  // an object cannot go under itself
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+
+    auto& from = _scene.SiblingsOf(_parent);
+    std::unique_ptr<Object> self;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->get() == this) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    }
+    _parent = parent;
+    _scene.SiblingsOf(parent).push_back(std::move(self));
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+    }
+    _scene.SyncActivity(*this);
+}
+
+Object* Object::FindChild(std::string_view name) const {
+    for (const auto& child : _children)
+        if (child->_name == name)
+            return child.get();
+    return nullptr;
+}
+
+Object* Object::FindPath(std::string_view path) {
+    Object* at = this;
+    while (!path.empty() && at) {
+        const std::size_t slash = path.find('/');
+        at = at->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+glm::mat4 Object::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent ? _parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Object::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
+
+void Object::SetPosition(const glm::vec3& position) {
+    if (!_parent) {
+        _localPosition = position;
+        return;
+    }
+    _localPosition = glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(position, 1.0f));
+}
+
+glm::quat Object::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Object::SetRotation(const glm::quat& rotation) {
+    _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added._owner = this;
+    _components.push_back(std::move(component));
+    _scene.Register(added);
+}
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+Scene*& ActiveScene() {
+    static Scene* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    while (!_roots.empty()) DestroyNow(*_roots.back());
+    for (auto& running : _routines)
+        if (running.handle)
+            running.handle.destroy();
+    if (ActiveScene() == this)
+        ActiveScene() = nullptr;
+}
+
+Scene& Scene::Active() {
+    if (!ActiveScene()) {
+        std::fprintf(stderr, "engine: no active scene\n");
+        std::abort();
+    }
+    return *ActiveScene();
+}
+
+bool Scene::HasActive() {
+    return ActiveScene() != nullptr;
+}
+void Scene::MakeActive() {
+    ActiveScene() = this;
+}
+
+std::vector<std::unique_ptr<Object>>& Scene::SiblingsOf(Object* parent) {
+    return parent ? parent->_children : _roots;
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+    std::unique_ptr<Object> object(new Object(*this, std::move(name)));
+    Object& created = *object;
+    created._parent = parent;
+    SiblingsOf(parent).push_back(std::move(object));
+    return created;
+}
+
+Object& Scene::Instantiate(const Template& source, Object* parent) {
+    Object* root = nullptr;
+    Build([&] {
+        root = &source.build(*this);
+        root->SetParent(parent, false);
+    });
+    return *root;
+}
+
+Object& Scene::Instantiate(const Template& source, Object* parent, const glm::vec3& position,
+                           const glm::quat& rotation) {
+    Object* root = nullptr;
+    Build([&] {
+        root = &source.build(*this);
+        root->SetParent(parent, false);
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    });
+    return *root;
+}
+
+void Scene::Build(const std::function<void()>& build) {
+    ++_buildDepth;
+    build();
+    if (--_buildDepth == 0)
+        FlushBuild();
+}
+
+void Scene::FlushBuild() {
+    std::vector<Weak<Component>> built;
+    built.swap(_built);
+    for (const auto& component : built)
+        if (Component* c = component.Get())
+            SyncComponent(*c);
+}
+
+void Scene::Register(Component& component) {
+    component._slot = _components.size();
+    _components.push_back(&component);
+    if (_buildDepth > 0) {
+        _built.emplace_back(component);
+    } else {
+        SyncComponent(component);
+    }
+}
+
+void Scene::CollectComponents(Object& object, std::vector<Weak<Component>>& out) const {
+    for (const auto& component : object._components) out.emplace_back(component.get());
+    for (const auto& child : object._children) CollectComponents(*child, out);
+}
+
+void Scene::SyncActivity(Object& object) {
+    if (_buildDepth > 0)
+        return;  // the build wakes and enables everything when it ends
+    std::vector<Weak<Component>> components;
+    CollectComponents(object, components);
+    for (const auto& component : components)
+        if (Component* c = component.Get())
+            SyncComponent(*c);
+}
+
+void Scene::SyncComponent(Component& component) {
+    if (_buildDepth > 0)
+        return;
+    Object& owner = component.Owner();
+    if (owner.IsDestroying())
+        return;
+    const Weak<Component> self(component);
+    if (owner.ActiveInHierarchy() && !component._awoken) {
+        component._awoken = true;
+        component.Awake();
+        if (!self)
+            return;
+    }
+    const bool live = component._awoken && component.IsActiveAndEnabled();
+    if (live && !component._live) {
+        component._live = true;
+        component.OnEnable();
+    } else if (!live && component._live) {
+        component._live = false;
+        component.OnDisable();
+        StopRoutines(component);
+    }
+}
+
+void Scene::MarkDestroying(Object& object) {
+    object._destroying = true;
+    for (const auto& child : object._children) MarkDestroying(*child);
+}
+
+void Scene::Destroy(Object& object, float delaySeconds) {
+    if (object.IsDestroying())
+        return;
+    if (delaySeconds > 0) {
+        _delayedDestroy.push_back({Weak<Object>(object), delaySeconds});
+        return;
+    }
+    MarkDestroying(object);
+    _pendingDestroy.emplace_back(object);
+}
+
+void Scene::DestroyImmediate(Object& object) {
+    MarkDestroying(object);
+    DestroyNow(object);
+}
+
+void Scene::DestroyNow(Object& object) {
+    std::vector<Weak<Component>> components;
+    CollectComponents(object, components);
+    for (const auto& handle : components) {
+        Component* component = handle.Get();
+        if (!component)
+            continue;
+        if (component->_live) {
+            component->_live = false;
+            component->OnDisable();
+        }
+        if (component->_awoken)
+            component->OnDestroy();
+        StopRoutines(*component);
+    }
+    for (const auto& handle : components)
+        if (Component* component = handle.Get())
+            _components[component->_slot] = nullptr;
+
+    const Weak<Object> self(object);
+    if (!self)
+        return;  // a hook destroyed it already
+    auto& siblings = SiblingsOf(object._parent);
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != siblings.end()) {
+        std::unique_ptr<Object> doomed = std::move(*it);
+        siblings.erase(it);
+        doomed.reset();
+    }
+}
+
+void Scene::RunPendingDestroys() {
+    while (!_pendingDestroy.empty()) {
+        std::vector<Weak<Object>> pending;
+        pending.swap(_pendingDestroy);
+        for (const auto& handle : pending)
+            if (Object* object = handle.Get())
+                DestroyNow(*object);
+    }
+}
+
+void Scene::CompactComponents() {
+    auto end = std::remove(_components.begin(), _components.end(), nullptr);
+    if (end == _components.end())
+        return;
+    _components.erase(end, _components.end());
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+}
+
+std::vector<Object*> Scene::Roots() const {
+    std::vector<Object*> roots;
+    for (const auto& root : _roots) roots.push_back(root.get());
+    return roots;
+}
+
+Object* Scene::Find(std::string_view name, bool includeInactive) const {
+    std::vector<Object*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Object* object = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !object->ActiveSelf())
+            continue;
+        if (object->Name() == name && !object->IsDestroying())
+            return object;
+        for (auto it = object->_children.rbegin(); it != object->_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle)
+        return;
+    if (!owner.IsActiveAndEnabled()) {
+        handle.destroy();
+        return;
+    }
+    _routines.push_back({Weak<Component>(owner), handle, Time::FrameCount()});
+    const Routine::Handle outer = _resuming;
+    _resuming = handle;
+    handle.resume();
+    _resuming = outer;
+    for (auto& running : _routines) {
+        if (running.handle != handle)
+            continue;
+        if (handle.done() || running.stopped) {
+            handle.destroy();
+            running.handle = {};
+        }
+        break;
+    }
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (auto& running : _routines) {
+        if (!running.handle || running.owner.Get() != &owner)
+            continue;
+        if (running.handle == _resuming) {
+            running.stopped = true;  // destroyed once it returns control
+        } else {
+            running.handle.destroy();
+            running.handle = {};
+        }
+    }
+}
+
+void Scene::ResumeRoutines() {
+    const std::size_t count = _routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningRoutine& running = _routines[i];
+        if (!running.handle || running.startFrame >= Time::FrameCount())
+            continue;
+        Component* owner = running.owner.Get();
+        if (!owner || !owner->IsActiveAndEnabled()) {
+            running.handle.destroy();
+            running.handle = {};
+            continue;
+        }
+        auto& promise = running.handle.promise();
+        if (promise.waitSeconds > 0) {
+            promise.waitSeconds -= Time::DeltaTime();
+            if (promise.waitSeconds > 0)
+                continue;
+        }
+        const Routine::Handle handle = running.handle;
+        _resuming = handle;
+        handle.resume();
+        _resuming = {};
+        RunningRoutine& after = _routines[i];  // the vector may have grown meanwhile
+        if (handle.done() || after.stopped) {
+            handle.destroy();
+            after.handle = {};
+        }
+    }
+    std::erase_if(_routines, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+void Scene::Step(float realSeconds) {
+    Time::Advance(realSeconds);
+    _inFrame = true;
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && !component->_started && component->_live && component->IsActiveAndEnabled()) {
+            component->_started = true;
+            component->Start();
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && component->_started && component->_live && component->IsActiveAndEnabled())
+            component->Update();
+    }
+    ResumeRoutines();
+
+    for (auto& delayed : _delayedDestroy) {
+        delayed.secondsLeft -= Time::DeltaTime();
+        if (delayed.secondsLeft <= 0)
+            if (Object* object = delayed.target.Get())
+                Destroy(*object);
+    }
+    std::erase_if(_delayedDestroy, [](const DelayedDestroy& d) { return d.secondsLeft <= 0 || !d.target; });
+
+    RunPendingDestroys();
+    CompactComponents();
+    _inFrame = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/platform/Haptics.h"
+
+#include "engine/core/ProcessState.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+namespace {
+
+Haptics::Backend& CurrentBackend() {
+    static Haptics::Backend backend;
+    return backend;
+}
+
+}  // namespace
+
+std::string_view HapticImpactName(HapticImpact impact) {
+    return impact == HapticImpact::Heavy ? "heavy" : "light";
+}
+
+void Haptics::Impact(HapticImpact impact) {
+    Trace::Named("haptic", HapticImpactName(impact));
+    if (CurrentBackend())
+        CurrentBackend()(impact);
+}
+
+void Haptics::SetBackend(Backend backend) {
+    CurrentBackend() = std::move(backend);
+}
+
+void RecordingHaptics::Install() {
+    Haptics::SetBackend([this](HapticImpact impact) { _impacts.push_back(impact); });
+}
+
+static const bool kHapticsReset = (OnProcessReset([] { Haptics::SetBackend({}); }), true);
+
+}  // namespace engine
