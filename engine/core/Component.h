@@ -37,7 +37,8 @@ public:
     void StopAllRoutines();
 
 protected:
-    Component() = default;
+    /// `updates`: false for components with no per-frame work, which the frame loop then skips.
+    explicit Component(bool updates = true) : _updates(updates) {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -53,6 +54,7 @@ private:
     bool _awoken = false;
     bool _live = false;  ///< OnEnable called and not yet answered by OnDisable
     bool _started = false;
+    bool _updates = true;
     std::size_t _slot = 0;  ///< index in the scene's update list
 };
 

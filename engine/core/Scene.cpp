@@ -311,7 +311,9 @@ void Scene::Step(float realSeconds) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (component && component->_started && component->_live && component->IsActiveAndEnabled())
+        // `_live` follows activity and enabling (kept in step by SyncComponent), so the loop stays cheap.
+        if (component && component->_updates && component->_started && component->_live &&
+            !component->Owner().IsDestroying())
             component->Update();
     }
     ResumeRoutines();

@@ -10,6 +10,7 @@ namespace engine::ui {
 
 class Canvas : public Component {
 public:
+    Canvas() : Component(false) {}
     static constexpr glm::vec2 DEFAULT_SIZE{1080.0f, 1920.0f};
 
     glm::vec2 Size() const { return _size; }

@@ -20,7 +20,7 @@ public:
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
 protected:
-    explicit Graphic(bool raycastTarget) : _raycastTarget(raycastTarget) {}
+    explicit Graphic(bool raycastTarget) : Component(false), _raycastTarget(raycastTarget) {}
 
 private:
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};

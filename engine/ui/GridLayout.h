@@ -15,6 +15,7 @@ namespace engine::ui {
 
 class GridLayout : public Component {
 public:
+    GridLayout() : Component(false) {}
     glm::vec2 cellSize{100.0f, 100.0f};
     glm::vec2 spacing{10.0f, 10.0f};
     /// Cells per row; the last row may hold fewer.

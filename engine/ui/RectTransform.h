@@ -22,6 +22,7 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    RectTransform() : Component(false) {}
     /// Both anchors at `anchor`, the rect `size` big, its pivot at `anchor` plus `position`.
     void Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f});
     /// Fills the parent, inset by `inset` pixels on every side.

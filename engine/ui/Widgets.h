@@ -19,6 +19,7 @@ public:
 
 protected:
     friend class Pointer;
+    Selectable() : Component(false) {}
     /// A touch landed on this widget (it is interactable, active and topmost under the finger).
     virtual void OnPointerClick(glm::vec2 point) = 0;
 

@@ -1,0 +1,50 @@
+#pragma once
+/// Small file service for persistent data: whole-file reads with a size cap, writes that replace a
+/// file atomically, deletes and moves. Nothing here throws; every failure comes back as a reason a
+/// person can read ("cannot create /d/f.tmp-12: No space left on device").
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::storage {
+
+/// The outcome of an operation that yields nothing: empty `error` on success.
+struct [[nodiscard]] Status {
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+};
+
+enum class ReadOutcome {
+    Read,     ///< `bytes` holds the whole file
+    Missing,  ///< nothing exists at the path
+    Failed,   ///< something exists but could not be read whole; see `error`
+};
+
+struct [[nodiscard]] ReadResult {
+    ReadOutcome outcome = ReadOutcome::Failed;
+    std::string bytes;
+    std::string error;
+};
+
+/// True if anything (file, directory, ...) exists at `path`.
+bool Exists(const std::string& path);
+
+/// Reads a regular file whole. A file larger than `maxBytes` is not read (outcome Failed), so a
+/// huge or endless file cannot exhaust memory.
+ReadResult ReadWhole(const std::string& path, std::size_t maxBytes);
+
+/// Replaces the file at `path` with `bytes` so that a crash or power cut at any moment leaves
+/// either the old file or the new one whole: writes a temporary file in the same directory,
+/// flushes it to disk, renames it over `path` and flushes the directory. On failure the old file
+/// is untouched and the temporary file removed.
+Status WriteAtomically(const std::string& path, std::string_view bytes);
+
+/// Removes the file at `path`. A missing file is an error (the caller asked for one to exist).
+Status Delete(const std::string& path);
+
+/// Renames `from` to `to` in the same file system, never replacing an existing `to`.
+Status MoveWithoutReplacing(const std::string& from, const std::string& to);
+
+}  // namespace engine::storage

@@ -1,0 +1,82 @@
+#pragma once
+/// Writes an [MS-NRBF] stream record by record. The writer knows the layout of each record, not
+/// what the records mean: the caller writes the header, the records in an order the format allows
+/// (a class or array record is followed by its member or element values) and the message end.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/nrbf/Format.h"
+#include "engine/platform/nrbf/Graph.h"
+
+namespace engine::nrbf {
+
+/// A member of a class record: its name and declared type.
+struct MemberDefinition {
+    std::string_view name;
+    MemberType type;
+};
+
+class Writer {
+public:
+    /// SerializedStreamHeader, version 1.0. `rootId` names the object the stream holds.
+    void Header(std::int32_t rootId, std::int32_t headerId = -1);
+    /// BinaryLibrary: declares `id` for the classes of the library named `name`.
+    void Library(std::int32_t id, std::string_view name);
+
+    /// ClassWithMembersAndTypes when `libraryId` is set, else SystemClassWithMembersAndTypes (a class
+    /// of the core library). The member values follow: primitives raw, every other value a record.
+    void Class(std::int32_t id, std::string_view name, std::span<const MemberDefinition> members,
+               std::optional<std::int32_t> libraryId);
+    /// ClassWithId: another instance of the class declared by the record of object `metadataId`.
+    void ClassWithId(std::int32_t id, std::int32_t metadataId);
+
+    /// BinaryObjectString; the text goes out as UTF-8 (an unpaired surrogate as U+FFFD, as .NET does).
+    void String(std::int32_t id, std::u16string_view text);
+    /// MemberReference to an object written elsewhere in the stream.
+    void Reference(std::int32_t id);
+    /// ObjectNull.
+    void Null();
+    /// A run of `count` null array elements (ObjectNullMultiple256 up to 255, else ObjectNullMultiple).
+    void Nulls(std::int32_t count);
+    /// MemberPrimitiveTyped: a primitive standing where a record is expected (an Object member).
+    void PrimitiveTyped(PrimitiveType type, std::uint64_t bits);
+
+    /// ArraySingleString, ArraySingleObject: `length` element records follow (runs of nulls count
+    /// for their length). ArraySinglePrimitive: `length` raw values follow.
+    void ArraySingleString(std::int32_t id, std::int32_t length);
+    void ArraySingleObject(std::int32_t id, std::int32_t length);
+    void ArraySinglePrimitive(std::int32_t id, std::int32_t length, PrimitiveType type);
+    /// BinaryArray of any shape; `lowerBounds` is written only for the offset shapes.
+    void BinaryArray(std::int32_t id, BinaryArrayType shape, std::span<const std::int32_t> lengths,
+                     std::span<const std::int32_t> lowerBounds, const MemberType& element);
+
+    /// Raw primitive values, for members and elements of primitive type. `bits` as `Value::bits`
+    /// gives them, except Decimal, whose text is `bits` as a whole number (`Decimal` writes any text).
+    void Primitive(PrimitiveType type, std::uint64_t bits);
+    void Int32(std::int32_t value) { Primitive(PrimitiveType::Int32, static_cast<std::uint32_t>(value)); }
+    void Boolean(bool value) { Primitive(PrimitiveType::Boolean, value ? 1 : 0); }
+    void Decimal(std::string_view text);
+
+    /// MessageEnd: the stream is complete.
+    void MessageEnd();
+
+    const std::string& Bytes() const { return _out; }
+    /// Hands over the bytes written so far and starts empty.
+    std::string Take();
+
+private:
+    void Byte(std::uint8_t value) { _out.push_back(static_cast<char>(value)); }
+    void LittleEndian(std::uint64_t value, int size);
+    void I32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
+    void LengthPrefixed(std::string_view bytes);
+    void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
+    void TypeInfo(const MemberType& type);
+
+    std::string _out;
+};
+
+}  // namespace engine::nrbf
