@@ -1,0 +1,169 @@
+#include "app/Headless.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Text.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Widgets.h"
+#include "game/controllers/TurnController.h"
+#include "game/ui/UIResultPopup/UIResultPopupView.h"
+
+namespace app {
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos)
+        return {};
+    const auto end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& source) {
+    std::vector<ScriptAction> actions;
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        const std::string line = Trim(raw.substr(0, raw.find('#')));
+        if (line.empty())
+            continue;
+        const auto space = line.find_first_of(" \t");
+        const std::string verb = line.substr(0, space);
+        const std::string argument = space == std::string::npos ? "" : Trim(line.substr(space));
+        const auto fail = [&](const std::string& why) -> ScriptError {
+            return ScriptError(source + ":" + std::to_string(number) + ": " + why);
+        };
+        ScriptAction action{ScriptAction::Kind::Quit, argument, 0, number};
+        if (verb == "wait") {
+            action.kind = ScriptAction::Kind::Wait;
+            std::istringstream number_in(argument);
+            if (!(number_in >> action.seconds) || action.seconds < 0 || !number_in.eof())
+                throw fail("wait needs a number of seconds, not '" + argument + "'");
+        } else if (verb == "click" || verb == "press" || verb == "type") {
+            action.kind = verb == "click"   ? ScriptAction::Kind::Click
+                          : verb == "press" ? ScriptAction::Kind::Press
+                                            : ScriptAction::Kind::Type;
+            if (argument.empty())
+                throw fail(verb + " needs an argument");
+            if (action.kind == ScriptAction::Kind::Press && engine::text::ToUtf16(argument).size() != 1)
+                throw fail("press needs one letter, not '" + argument + "'");
+        } else if (verb == "next" || verb == "leave" || verb == "quit") {
+            action.kind = verb == "next"    ? ScriptAction::Kind::Next
+                          : verb == "leave" ? ScriptAction::Kind::Leave
+                                            : ScriptAction::Kind::Quit;
+            if (!argument.empty())
+                throw fail(verb + " takes no argument");
+        } else {
+            throw fail("unknown action '" + verb + "'");
+        }
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
+    : _frameStep(frameStep) {
+    tarvel::SceneSetup::BuildGameScene(_scene, content);
+    _scene.Step(0.0f);
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::Frame() {
+    _scene.Step(_frameStep);
+}
+
+void HeadlessGame::Wait(double seconds) {
+    const auto frames = static_cast<long>(std::llround(seconds / _frameStep));
+    for (long i = 0; i < frames; ++i) Frame();
+}
+
+bool HeadlessGame::Click(const std::string& name) {
+    engine::Object* target = _scene.Find(name);
+    if (!target || !target->ActiveInHierarchy())
+        throw ScriptError("no active object named '" + name + "'");
+    const engine::ui::TouchResult touch = engine::ui::Pointer::TouchCenterOf(*target);
+    const bool pressed = touch.widget && &touch.widget->Owner() == target;
+    if (!pressed) {
+        const std::string reason =
+            touch.widget ? "'" + touch.widget->Owner().Name() + "' took the touch" : touch.refusal;
+        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
+    }
+    return pressed;
+}
+
+bool HeadlessGame::Press(const std::string& letter) {
+    return Click("Key_" + letter);
+}
+
+void HeadlessGame::Type(const std::string& text) {
+    engine::ui::InputField* field = engine::ui::InputField::Focused();
+    if (!field) {
+        engine::Trace::Write(
+            "touch", {{"name", "type"}, {"pressed", false}, {"reason", "no text field has the focus"}});
+        return;
+    }
+    std::string rest = text;
+    for (std::size_t at; (at = rest.find("\\n")) != std::string::npos;) {
+        field->Type(engine::text::ToUtf16(rest.substr(0, at)));
+        field->Submit();
+        rest = rest.substr(at + 2);
+        if (!(field = engine::ui::InputField::Focused()))
+            return;
+    }
+    field->Type(engine::text::ToUtf16(rest));
+}
+
+void HeadlessGame::Next() {
+    tarvel::UI::UIResultPopup::UIResultPopupView::Hide();
+    tarvel::Controllers::TurnController::Instance()->RestartTurn();
+}
+
+void HeadlessGame::Leave() {
+    tarvel::UI::UIResultPopup::UIResultPopupView::Hide();
+    tarvel::Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
+}
+
+void HeadlessGame::Run(const std::vector<ScriptAction>& script) {
+    for (const ScriptAction& action : script) {
+        try {
+            if (!RunAction(action))
+                return;
+        } catch (const ScriptError& error) {
+            throw ScriptError("line " + std::to_string(action.line) + ": " + error.what());
+        }
+    }
+}
+
+bool HeadlessGame::RunAction(const ScriptAction& action) {
+    {
+        switch (action.kind) {
+            case ScriptAction::Kind::Wait:
+                Wait(action.seconds);
+                break;
+            case ScriptAction::Kind::Click:
+                Click(action.argument);
+                break;
+            case ScriptAction::Kind::Press:
+                Press(action.argument);
+                break;
+            case ScriptAction::Kind::Type:
+                Type(action.argument);
+                break;
+            case ScriptAction::Kind::Next:
+                Next();
+                break;
+            case ScriptAction::Kind::Leave:
+                Leave();
+                break;
+            case ScriptAction::Kind::Quit:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,210 @@
+#include "game/controllers/TurnController.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Text.h"
+#include "game/managers/EnemyManager.h"
+#include "game/managers/SaveManager.h"
+#include "game/managers/TurnsManager.h"
+#include "game/ui/CanvasHandler.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIWordProgress/UIWordProgress.h"
+#include "game/utils/FunctionTimer.h"
+#include "game/utils/StringsOperations.h"
+
+namespace tarvel::Controllers {
+namespace {
+
+using Managers::SaveManager;
+using Managers::Turn;
+using Managers::TurnsManager;
+using UI::UIKeyboard::UIKeyboard;
+using Utils::FunctionTimer;
+
+engine::Weak<TurnController>& Registered() {
+    static engine::Weak<TurnController> instance;
+    return instance;
+}
+
+bool EndsAtCharacter(const char* anim) {
+    for (const char* move : {"Enemy_player", "Player_enemy", "Camera_enemy", "Camera_player"})
+        if (std::strcmp(anim, move) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+engine::Weak<TurnController> TurnController::Instance() {
+    return Registered();
+}
+
+void TurnController::Awake() {
+    if (!Registered())
+        Registered() = this;
+}
+
+void TurnController::EventsSetup() {
+    TurnsManager& turns = TurnsManager::Instance();
+    const engine::Weak<TurnController> self(this);
+    turns.OnPlayerWin += [self] {
+        if (self)
+            self->IncreaseExperience();
+    };
+    turns.OnHealthEnded += [self] {
+        if (self)
+            self->OpenWord();
+    };
+    turns.OnWordComplete += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
+    turns.OnGoToMenuInLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
+    turns.OnGoToMenuAfterLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
+    const auto toMenu = [] {
+        UI::CanvasHandler::Instance()->GoToMenu();
+        TurnsManager::Instance().EndGame();
+    };
+    turns.OnGoToMenuInLevel += toMenu;
+    turns.OnGoToMenuAfterLevel += toMenu;
+    HapticVibrationInitialize();
+    AnimatorActionsSet();
+}
+
+void TurnController::IncreaseExperience() {
+    auto& save = SaveManager::Instance().PlayerSave;
+    save.SetPlayerExp(save.GetPlayerExp() + 1);
+    SaveManager::Instance().Save();
+}
+
+void TurnController::OpenWord() {
+    UI::UIWordProgress::UIWordProgress::Instance()->OpenWord();
+}
+
+void TurnController::StartNewSession() {
+    TurnsManager::Instance().OnNewSessionStarted.Invoke();
+}
+void TurnController::GoBackToMenu() {
+    TurnsManager::Instance().OnGoToMenuInLevel.Invoke();
+}
+void TurnController::GoBackToMenuAfterGame() {
+    TurnsManager::Instance().OnGoToMenuAfterLevel.Invoke();
+}
+
+void TurnController::RestartTurn() {
+    TurnsManager::Instance().FreshGame();
+    std::u16string word = GetNextWord();
+    const auto& words = LanguagePack->Words;
+    const auto index = static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
+    const std::u16string hint = LanguagePack->Hints.at(index);
+    word = engine::text::ToLower(word);
+    engine::Trace::Write("word",
+                         {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
+    UIKeyboard::Instance()->FirstTurn(word);
+    UI::UIWordProgress::UIWordProgress::Instance()->InstantiateNewWord(word, hint);
+    Managers::EnemyManager::Instance().UpdateAlphabet();
+}
+
+std::u16string TurnController::GetNextWord() {
+    auto& completed = SaveManager::Instance().PlayerSave.CompletedWords;
+    const auto firstUnplayed = [&]() -> const std::u16string* {
+        for (const auto& word : LanguagePack->Words)
+            if (std::find(completed.begin(), completed.end(), word) == completed.end())
+                return &word;
+        return nullptr;
+    };
+    const std::u16string* next = firstUnplayed();
+    if (!next) {
+        completed.clear();
+        SaveManager::Instance().Save();
+        next = firstUnplayed();
+    }
+    return next ? *next : LanguagePack->Words.at(0);
+}
+
+std::u16string TurnController::GetRandomWord() {
+    return Utils::StringsOperations::GetRandomStringFromList(LanguagePack->Words);
+}
+
+void TurnController::HapticVibrationInitialize() {
+    auto keyboard = UIKeyboard::Instance();
+    keyboard->OnEnemyMistake += [] { engine::Haptics::Light(); };
+    keyboard->OnPlayerMistake += [] { engine::Haptics::Light(); };
+    keyboard->OnEnemyHitted += [] { engine::Haptics::Light(); };
+    keyboard->OnPlayerHitted += [] { engine::Haptics::Light(); };
+    TurnsManager::Instance().OnWordComplete += [] { engine::Haptics::Light(); };
+}
+
+void TurnController::AnimatorActionsSet() {
+    TurnsManager& turns = TurnsManager::Instance();
+    const engine::Weak<TurnController> self(this);
+    const auto with = [self](void (*act)(TurnController&)) {
+        return [self, act] {
+            if (self)
+                act(*self);
+        };
+    };
+    turns.OnNewSessionStarted += with([](TurnController& c) {
+        FunctionTimer::StopAllTimersWithName("Animations");
+        const engine::Weak<TurnController> controller(c);
+        FunctionTimer::Create(
+            [controller] {
+                if (controller)
+                    controller->RestartTurn();
+            },
+            1.5f);
+    });
+    turns.OnGoToMenuInLevel += with([](TurnController& c) {
+        c.SetAnimationTo(TurnsManager::Instance().ThisTurn() == Turn::Enemy ? ENEMY_TO_PLAYER : nullptr);
+    });
+    turns.OnGoToMenuAfterLevel += with([](TurnController& c) { c.SetAnimationTo(CAMERA_TO_PLAYER); });
+    turns.OnEnemyWin += with([](TurnController& c) { c.SetAnimationTo(ENEMY_TO_CAMERA); });
+    turns.OnPlayerWin += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
+    turns.OnFirstStart += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
+    turns.OnNewWordCreated += with([](TurnController& c) {
+        const Turn noted = TurnsManager::Instance().ThisTurn();
+        const engine::Weak<TurnController> controller(c);
+        FunctionTimer::Create(
+            [controller, noted] {
+                if (controller)
+                    controller->SetAnimationTo(noted == Turn::Player ? CAMERA_TO_PLAYER : CAMERA_TO_ENEMY);
+            },
+            WATCH_THEM_DIE_DELAY);
+    });
+    turns.OnPlayerTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(ENEMY_TO_PLAYER); });
+    turns.OnEnemyTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(PLAYER_TO_ENEMY); });
+}
+
+void TurnController::SetAnimationTo(const char* anim) {
+    if (anim)
+        _cameraAnimator->SetTrigger(anim);
+    if (anim && EndsAtCharacter(anim)) {
+        CameraComplete();
+    } else {
+        OnWrongCameraToSpeech.Invoke();
+    }
+}
+
+void TurnController::SetAnimationIfGame(const char* anim) {
+    if (!TurnsManager::Instance().GameBegin)
+        return;
+    const engine::Weak<TurnController> self(this);
+    FunctionTimer::Create(
+        [self, anim] {
+            if (self)
+                self->SetAnimationTo(anim);
+        },
+        1.5f, "Animations");
+}
+
+void TurnController::CameraComplete() {
+    const engine::Weak<TurnController> self(this);
+    FunctionTimer::Create(
+        [self] {
+            if (self)
+                self->CameraCompleteAction();
+        },
+        2.0f);
+}
+
+}  // namespace tarvel::Controllers

@@ -1,0 +1,40 @@
+#pragma once
+/// A word pack: the hidden words in serving order, one hint per word, and the language that picks
+/// the keyboard's alphabet. Packs are content files (JSON with the fields `Language`, `Words`,
+/// `Hints`); a pack that breaks the rules stops the start with a message naming the file, the entry
+/// and the rule.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarvel::Scriptable {
+
+class LanguagePack {
+public:
+    enum class Languages { English = 0, Russian = 1 };
+
+    Languages Language = Languages::English;
+    std::vector<std::u16string> Words;
+    std::vector<std::u16string> Hints;
+
+    /// The keyboard alphabet of a language, lower case, in key order.
+    static const std::u16string& AlphabetOf(Languages language);
+};
+
+/// Bad content: the message names the file, the entry and the broken rule.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What a pack file must hold.
+enum class PackRules {
+    Words,  ///< battle words: each with a hint, lower case, letters of the pack's alphabet only, no repeats
+    Names,  ///< opponent names: letters of the pack's alphabet only, no repeats; hints not needed
+};
+
+/// Reads and checks a pack file. Throws ContentError.
+LanguagePack LoadLanguagePack(const std::string& path, PackRules rules = PackRules::Words);
+
+}  // namespace tarvel::Scriptable

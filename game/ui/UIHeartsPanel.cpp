@@ -1,0 +1,68 @@
+#include "game/ui/UIHeartsPanel.h"
+
+#include "game/managers/TurnsManager.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+
+namespace tarvel::UI {
+
+void UIHeart::SetFull() {
+    _full->SetActive(true);
+    _empty->SetActive(false);
+    isFull = true;
+}
+
+void UIHeart::SetEmpty() {
+    _full->SetActive(false);
+    _empty->SetActive(true);
+    isFull = false;
+}
+
+void UIHeartsPanel::Start() {
+    SetHearts();
+    auto& turns = Managers::TurnsManager::Instance();
+    auto keyboard = UIKeyboard::UIKeyboard::Instance();
+    const engine::Weak<UIHeartsPanel> self(this);
+    turns.OnNewWordCreated += [self] {
+        if (self)
+            self->ResetHearts();
+    };
+    turns.OnWordComplete += [self] {
+        if (self)
+            self->contentAnimator->SetTrigger("End");
+    };
+    keyboard->OnPlayerMistake += [self] {
+        if (self)
+            Reduce(self->_playerHearts);
+    };
+    keyboard->OnEnemyMistake += [self] {
+        if (self)
+            Reduce(self->_enemyHearts);
+    };
+}
+
+void UIHeartsPanel::SetHearts() {
+    _playerHearts.clear();
+    _enemyHearts.clear();
+    for (const auto& object : playerContent->Objects())
+        _playerHearts.emplace_back(object->GetComponent<UIHeart>());
+    for (const auto& object : enemyContent->Objects())
+        _enemyHearts.emplace_back(object->GetComponent<UIHeart>());
+}
+
+void UIHeartsPanel::ResetHearts() {
+    contentAnimator->SetTrigger("Begin");
+    for (const auto& heart : _playerHearts) heart->SetFull();
+    for (const auto& heart : _enemyHearts) heart->SetFull();
+}
+
+void UIHeartsPanel::Reduce(const std::vector<engine::Weak<UIHeart>>& hearts) {
+    // Content with fewer hearts than a side's health simply has nothing left to empty.
+    for (const auto& heart : hearts) {
+        if (heart && heart->isFull) {
+            heart->SetEmpty();
+            return;
+        }
+    }
+}
+
+}  // namespace tarvel::UI

@@ -1,0 +1,217 @@
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+
+#include <stdexcept>
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Text.h"
+#include "game/controllers/TurnController.h"
+#include "game/managers/EnemyManager.h"
+#include "game/managers/TurnsManager.h"
+#include "game/ui/UISpeechBubble.h"
+#include "game/ui/UIWordProgress/UIWordProgress.h"
+#include "game/utils/FunctionTimer.h"
+
+namespace tarvel::UI::UIKeyboard {
+namespace {
+
+using Managers::Turn;
+using Managers::TurnsManager;
+
+engine::Weak<UIKeyboard>& Registered() {
+    static engine::Weak<UIKeyboard> instance;
+    return instance;
+}
+
+std::u16string Upper(char16_t letter) {
+    return engine::text::ToUpper(std::u16string(1, letter));
+}
+
+}  // namespace
+
+engine::Weak<UIKeyboard> UIKeyboard::Instance() {
+    return Registered();
+}
+
+void UIKeyboard::Awake() {
+    if (!Registered())
+        Registered() = this;
+}
+
+void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
+    UpdateAlphabet();
+    DestroyKeys();
+    InstantiateKeys();
+    ThisWord = firstWord;
+    SetBlockerTo(true);
+    Utils::FunctionTimer::Create(
+        [self = engine::Weak<UIKeyboard>(this)] {
+            if (self)
+                self->SetBlockerTo(false);
+        },
+        5.0f);
+    ClearKeys();
+}
+
+void UIKeyboard::UpdateAlphabet() {
+    using Languages = Scriptable::LanguagePack::Languages;
+    switch (Controllers::TurnController::Instance()->LanguagePack->Language) {
+        case Languages::English:
+            _alphabet = ENGLISH_ALPHABET;
+            break;
+        case Languages::Russian:
+            _alphabet = RUSSIAN_ALPHABET;
+            break;
+    }
+}
+
+void UIKeyboard::InstantiateKeys() {
+    for (char16_t ch : _alphabet) InstantiateKey(ch);
+}
+
+void UIKeyboard::InstantiateKey(char16_t ch) {
+    engine::Object& key = GetScene().Instantiate(_keysPrefab, _content.Get());
+    UIKeyButton* button = key.GetComponent<UIKeyButton>();
+    button->SetContent(ch, *this);
+    _keys.emplace_back(button);
+}
+
+void UIKeyboard::DestroyKeys() {
+    for (engine::Object* child : _content->Children()) GetScene().Destroy(*child);
+    _keys.clear();
+}
+
+void UIKeyboard::ClearKeys() {
+    for (const auto& key : _keys)
+        if (key)
+            key->DefaultHighlight();
+}
+
+void UIKeyboard::SetBlockerTo(bool to) {
+    engine::Object* blocker = _blocker.Get();
+    if (!blocker)
+        return;
+    engine::Trace::Write("blocker", {{"shown", to}});
+    blocker->SetActive(to);
+}
+
+bool UIKeyboard::BlockerShown() const {
+    const engine::Object* blocker = _blocker.Get();
+    return blocker && blocker->ActiveSelf();
+}
+
+void UIKeyboard::ButtonChecked(char16_t key, UIKeyButton& button) {
+    TurnsManager& turns = TurnsManager::Instance();
+    // A finished battle takes no more letters: a press that slipped through (a key touched in the
+    // last frame of a battle) must not complete the battle a second time.
+    if (turns.GameCompleted)
+        return;
+    turns.GameBegin = true;
+    const bool hit = ThisWord.find(key) != std::u16string::npos;
+    engine::Trace::Write("judge", {{"letter", engine::text::ToUtf8(std::u16string(1, key))},
+                                   {"side", Managers::TurnName(turns.ThisTurn())},
+                                   {"hit", hit}});
+    if (hit) {
+        Passed(key);
+    } else {
+        NotPassed(key);
+    }
+    button.UpdateHighlight(hit);
+    Managers::EnemyManager::Instance().RemoveCharFromLists(key);
+    turns.CheckWordEnded();
+}
+
+void UIKeyboard::Passed(char16_t key) {
+    TurnsManager& turns = TurnsManager::Instance();
+    if (UISpeechBubble* bubble = UISpeechBubble::Instance().Get())
+        bubble->SetLetterAgain(Upper(key));
+    turns.ChangeTurnTo(turns.ThisTurn());
+    turns.IncreaseHitted();
+    turns.OnCorrectChosed.Invoke();
+    UIWordProgress::UIWordProgress::Instance()->UnlockKeys(key);
+    InvokeHitted(turns.ThisTurn());
+}
+
+void UIKeyboard::NotPassed(char16_t key) {
+    TurnsManager& turns = TurnsManager::Instance();
+    if (UISpeechBubble* bubble = UISpeechBubble::Instance().Get())
+        bubble->SetLetter(Upper(key));
+    turns.OnWrongChosed.Invoke();
+    const Turn pressed = turns.ThisTurn();
+    if (pressed == Turn::Player) {
+        turns.ReduceHealthPlayer();
+    } else {
+        turns.ReduceHealthEnemy();
+    }
+    turns.NextTurn();
+    DestoyPlate(pressed == Turn::Player ? Turn::Enemy : Turn::Player);
+}
+
+void UIKeyboard::InvokeHitted(Turn at) {
+    switch (at) {
+        case Turn::Player:
+            OnPlayerHitted.Invoke();
+            return;
+        case Turn::Enemy:
+            OnEnemyHitted.Invoke();
+            return;
+    }
+    throw std::out_of_range("InvokeHitted: no such side");
+}
+
+void UIKeyboard::DestoyPlate(Turn at) {
+    switch (at) {
+        case Turn::Player:
+            OnEnemyMistake.Invoke();
+            return;
+        case Turn::Enemy:
+            OnPlayerMistake.Invoke();
+            return;
+    }
+    throw std::out_of_range("DestoyPlate: no such side");
+}
+
+void UIKeyboard::SetButtonCheckedByChar(char16_t ch) {
+    UIKeyButton* found = nullptr;
+    int count = 0;
+    for (const auto& key : _keys) {
+        if (key && key->_key() == ch) {
+            found = key.Get();
+            ++count;
+        }
+    }
+    if (count != 1)
+        throw std::invalid_argument("SetButtonCheckedByChar: " + std::to_string(count) +
+                                    " keys carry the letter '" + engine::text::ToUtf8(std::u16string(1, ch)) +
+                                    "'");
+    found->ClickEvent();
+}
+
+void UIKeyButton::SetContent(char16_t key, UIKeyboard& keyboard) {
+    _button = GetComponent<engine::ui::Button>();
+    _button->onClick += [self = engine::Weak<UIKeyButton>(this)] {
+        if (self)
+            self->ClickEvent();
+    };
+    _letter = key;
+    _keyboard = &keyboard;
+    Owner().SetName("Key_" + engine::text::ToUtf8(std::u16string(1, key)));
+    _charField->SetText(std::u16string(1, key));
+    PaintHighlight(DEFAULT_COLOR);
+}
+
+void UIKeyButton::ClickEvent() {
+    TurnsManager& turns = TurnsManager::Instance();
+    if (turns.ThisTurn() == Turn::Player)
+        turns.OnPlayerTurnEnded.Invoke();
+    _keyboard->ButtonChecked(_letter, *this);
+    _button->SetInteractable(false);
+}
+
+void UIKeyButton::PaintHighlight(const std::string& tag) {
+    if (auto* colors = _imageColorKeyDep.Get())
+        colors->SetColorFromTag(tag);
+    if (tag == DEFAULT_COLOR)
+        _button->SetInteractable(true);
+}
+
+}  // namespace tarvel::UI::UIKeyboard

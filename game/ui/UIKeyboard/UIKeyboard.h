@@ -1,0 +1,99 @@
+#pragma once
+/// The on-screen keyboard of the battle screen and the referee of every letter: one key per letter
+/// of the pack's alphabet, the hidden word, and the judging of each press against it. Both sides
+/// press the same keys: the player by touch, the computer opponent through `SetButtonCheckedByChar`.
+/// A blocker overlay keeps the player's touches off the keys while it is not the player's moment.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+#include "game/managers/Turn.h"
+#include "game/ui/UIutils/UIutils.h"
+
+namespace tarvel::UI::UIKeyboard {
+
+class UIKeyButton;
+
+class UIKeyboard : public engine::Component {
+public:
+    static constexpr const char16_t* ENGLISH_ALPHABET = u"abcdefghijklmnopqrstuvwxyz";
+    static constexpr const char16_t* RUSSIAN_ALPHABET = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+
+    /// The keyboard of the scene: the first live one created.
+    static engine::Weak<UIKeyboard> Instance();
+
+    // Scene references
+    engine::Template _keysPrefab;  ///< one key: a UIKeyButton and a Button on its root
+    engine::Weak<engine::Object> _content;
+    engine::Weak<engine::Object> _blocker;
+
+    engine::Event<> OnEnemyMistake{"OnEnemyMistake"};
+    engine::Event<> OnPlayerMistake{"OnPlayerMistake"};
+    engine::Event<> OnPlayerHitted{"OnPlayerHitted"};
+    engine::Event<> OnEnemyHitted{"OnEnemyHitted"};
+
+    /// The hidden word of the battle, lower case, as the turn controller passed it.
+    std::u16string ThisWord;
+    const std::u16string& Alphabet() const { return _alphabet; }
+    const std::vector<engine::Weak<UIKeyButton>>& Keys() const { return _keys; }
+
+    /// Sets up the keys and the word of a new battle; the keys stay blocked for the first 5 s.
+    void FirstTurn(const std::u16string& firstWord);
+    /// Shows or hides the blocker overlay.
+    void SetBlockerTo(bool to);
+    bool BlockerShown() const;
+    /// Judges one pressed letter for the side that holds the turn.
+    void ButtonChecked(char16_t key, UIKeyButton& button);
+    /// The computer opponent's press of the key `ch`, through the blocker. Throws
+    /// std::invalid_argument unless exactly one key carries `ch`.
+    void SetButtonCheckedByChar(char16_t ch);
+
+protected:
+    void Awake() override;
+
+private:
+    void UpdateAlphabet();
+    void InstantiateKeys();
+    void InstantiateKey(char16_t ch);
+    void DestroyKeys();
+    void ClearKeys();
+    void Passed(char16_t key);
+    void NotPassed(char16_t key);
+    void InvokeHitted(Managers::Turn at);
+    void DestoyPlate(Managers::Turn at);
+
+    std::u16string _alphabet = ENGLISH_ALPHABET;
+    std::vector<engine::Weak<UIKeyButton>> _keys;
+};
+
+class UIKeyButton : public engine::Component {
+public:
+    static constexpr const char* DEFAULT_COLOR = "default";
+
+    // Scene references
+    engine::Weak<engine::ui::Text> _charField;
+    engine::Weak<UIutils::UIImageColorKeyDep> _imageColorKeyDep;  ///< may be absent
+
+    char16_t _key() const { return _letter; }
+    bool Pressable() const { return _button && _button->Interactable(); }
+
+    void SetContent(char16_t key, UIKeyboard& keyboard);
+    void DefaultHighlight() { PaintHighlight(DEFAULT_COLOR); }
+    void UpdateHighlight(bool isHitted) { PaintHighlight(isHitted ? "hit" : "miss"); }
+    /// The press: by the player's touch, or by the opponent directly.
+    void ClickEvent();
+
+private:
+    void PaintHighlight(const std::string& tag);
+
+    engine::Weak<engine::ui::Button> _button;
+    char16_t _letter = 0;
+    engine::Weak<UIKeyboard> _keyboard;
+};
+
+}  // namespace tarvel::UI::UIKeyboard

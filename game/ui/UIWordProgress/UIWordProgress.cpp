@@ -1,0 +1,72 @@
+#include "game/ui/UIWordProgress/UIWordProgress.h"
+
+namespace tarvel::UI::UIWordProgress {
+namespace {
+
+engine::Weak<UIWordProgress>& Registered() {
+    static engine::Weak<UIWordProgress> instance;
+    return instance;
+}
+
+}  // namespace
+
+engine::Weak<UIWordProgress> UIWordProgress::Instance() {
+    return Registered();
+}
+
+void UIWordProgress::Awake() {
+    if (!Registered())
+        Registered() = this;
+}
+
+void UIWordProgress::InstantiateNewWord(const std::u16string& word, const std::u16string& hint) {
+    ClearWordIfExist();
+    _hint->SetText(hint);
+    _hintAnimator->SetTrigger("New");
+    for (char16_t ch : word) InstantiateKey(ch);
+}
+
+void UIWordProgress::ClearWordIfExist() {
+    _keyContainers.clear();
+    for (engine::Object* child : _content->Children()) GetScene().Destroy(*child);
+}
+
+void UIWordProgress::InstantiateKey(char16_t ch) {
+    engine::Object& cell = GetScene().Instantiate(_keyContainerPrefab, _content.Get());
+    UIKeyContainer* container = cell.GetComponent<UIKeyContainer>();
+    container->SetContent(ch);
+    _keyContainers.emplace_back(container);
+}
+
+void UIWordProgress::UnlockKeys(char16_t key) {
+    for (const auto& cell : _keyContainers)
+        if (cell && cell->Key == key)
+            cell->ShowLetter();
+}
+
+void UIWordProgress::OpenWord() {
+    for (const auto& cell : _keyContainers)
+        if (cell)
+            cell->ShowLetterNotFound();
+}
+
+void UIKeyContainer::SetContent(char16_t key) {
+    Opened = false;
+    _text->SetText(std::u16string(1, key));
+    Key = key;
+}
+
+void UIKeyContainer::ShowLetter() {
+    _animator->SetTrigger("Open");
+    Opened = true;
+}
+
+void UIKeyContainer::ShowLetterNotFound() {
+    if (Opened)
+        return;
+    _text->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    _animator->SetTrigger("Open");
+    Opened = true;
+}
+
+}  // namespace tarvel::UI::UIWordProgress
