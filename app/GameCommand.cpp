@@ -27,9 +27,9 @@ int RunHeadless(const CommandLine& commandLine, const GameOptions& game) {
             return 1;
         UseErrorConsole();
         HeadlessGame headless(*content);
-        headless.Run(script);
+        headless.Run(script, game.script);
     } catch (const ScriptError& error) {
-        std::fprintf(stderr, "word-duel: %s: %s\n", game.script.c_str(), error.what());
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -127,13 +127,13 @@ void HeadlessGame::Leave() {
     tarvel::Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
 }
 
-void HeadlessGame::Run(const std::vector<ScriptAction>& script) {
+void HeadlessGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
     for (const ScriptAction& action : script) {
         try {
             if (!RunAction(action))
                 return;
         } catch (const ScriptError& error) {
-            throw ScriptError("line " + std::to_string(action.line) + ": " + error.what());
+            throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());
         }
     }
 }

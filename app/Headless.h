@@ -63,8 +63,8 @@ public:
     void Next();
     void Leave();
 
-    /// Runs a whole script; returns when it ends or quits.
-    void Run(const std::vector<ScriptAction>& script);
+    /// Runs a whole script; returns when it ends or quits. Errors name `source` and the line.
+    void Run(const std::vector<ScriptAction>& script, const std::string& source = "script");
 
 private:
     /// False for quit.

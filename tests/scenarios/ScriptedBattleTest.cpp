@@ -1,0 +1,156 @@
+// Battles played by the real binary from script files, as a player would script them, in English and
+// Russian; and the simulation tool's summary.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/Text.h"
+#include "game/managers/TurnsManager.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "scenarios/ScenarioSupport.h"
+
+namespace {
+
+using testing_support::GameFixture;
+using testing_support::PackOptions;
+using Strings = std::vector<std::string>;
+
+struct GameRun {
+    int exitCode;
+    std::vector<nlohmann::json> trace;
+    std::string out;
+};
+
+/// Runs the game binary with `arguments` (a script file is written from `script` if given).
+GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
+                const std::string& script = "") {
+    const auto scriptPath = dir / "script.txt";
+    const auto tracePath = dir / "trace.jsonl";
+    const auto outPath = dir / "out.txt";
+    std::string command = std::string(WORD_DUEL_BINARY) + " --data-dir " + dir.string() + " " + arguments;
+    if (!script.empty()) {
+        std::ofstream(scriptPath) << script;
+        command += " --headless --script " + scriptPath.string() + " --trace " + tracePath.string();
+    }
+    const int status = std::system((command + " > " + outPath.string() + " 2>&1").c_str());
+    GameRun run{WEXITSTATUS(status), {}, {}};
+    std::ifstream trace(tracePath);
+    for (std::string line; std::getline(trace, line);) run.trace.push_back(nlohmann::json::parse(line));
+    std::stringstream out;
+    out << std::ifstream(outPath).rdbuf();
+    run.out = out.str();
+    return run;
+}
+
+std::vector<nlohmann::json> Kind(const GameRun& run, const std::string& kind) {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : run.trace)
+        if (line["kind"] == kind)
+            found.push_back(line);
+    return found;
+}
+
+class ScriptedBattleTest : public GameFixture {};
+
+TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
+    // The Russian pack opens with "кот"; hits keep the turn, so three presses win it.
+    const GameRun run = RunGame(
+        DataDir(), "--language ru --seed 3",
+        "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto words = Kind(run, "word");
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0]["word"], "кот");
+    Strings judged;
+    for (const auto& line : Kind(run, "judge")) {
+        judged.push_back(line["letter"]);
+        EXPECT_EQ(line["side"], "Player");
+        EXPECT_EQ(line["hit"], true);
+    }
+    EXPECT_EQ(judged, (Strings{"к", "о", "т"}));
+    Strings events;
+    for (const auto& line : Kind(run, "event")) events.push_back(line["name"]);
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnPlayerWin"), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), "OnEnemyWin"), events.end());
+    EXPECT_EQ(Kind(run, "save").size(), 2u);  // the experience point, then the played word
+
+    // The record survives in the data directory: one more experience point and the played word.
+    const GameRun show = RunGame(DataDir(), "save show");
+    ASSERT_EQ(show.exitCode, 0) << show.out;
+    const auto record = nlohmann::json::parse(show.out);
+    EXPECT_EQ(record["exp"], 6);
+    EXPECT_EQ(record["words"], (Strings{"кот"}));
+}
+
+TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"click PlayButton\nwait soon\n", "script.txt:2: wait needs a number"},
+        {"# a comment\njump\n", "script.txt:2: unknown action 'jump'"},
+        {"press ab\n", "script.txt:1: press needs one letter"},
+        {"wait 1\nclick NoSuchButton\n", "script.txt:2: no active object named 'NoSuchButton'"},
+    };
+    for (const auto& [script, message] : cases) {
+        const GameRun run = RunGame(DataDir(), "", script);
+        EXPECT_EQ(run.exitCode, 1) << script;
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(ScriptedBattleTest, WrongArgumentsExitWithUsage) {
+    for (const char* arguments : {"--no-such-option", "simulate", "simulate --battles 0", "--language de"}) {
+        const GameRun run = RunGame(DataDir(), arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.out;
+        EXPECT_NE(run.out.find("Usage"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(ScriptedBattleTest, SimulationSummarisesWholeBattlesAndUpdatesTheSave) {
+    const GameRun run = RunGame(DataDir(), "simulate --battles 12 --seed 7");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["battles"], 12);
+    EXPECT_EQ(summary["playerWins"].get<int>() + summary["opponentWins"].get<int>(), 12);
+    EXPECT_EQ(summary["endedByWord"].get<int>() + summary["endedByHearts"].get<int>(), 12);
+    // Words come in pack order, one per battle.
+    const auto pack = tarvel::Scriptable::LoadLanguagePack(tarvel::SceneSetup::ContentRoot() +
+                                                           "/LanguagePacks/English.json");
+    ASSERT_EQ(summary["words"].size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(summary["words"][i], engine::text::ToUtf8(pack.Words[i]));
+    int letters = 0;
+    for (const auto& [band, halves] : summary["opponentLetters"].items())
+        for (const auto& [half, count] : halves.items()) {
+            EXPECT_LE(count["hits"].get<int>(), count["letters"].get<int>());
+            letters += count["letters"].get<int>();
+        }
+    EXPECT_GT(letters, 12);
+
+    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save show").out);
+    EXPECT_EQ(record["exp"], 5 + summary["playerWins"].get<int>());
+    EXPECT_EQ(record["words"].size(), 12u);
+}
+
+class YoYeTest : public GameFixture, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(YoYeTest, YoAndYeAreTwoKeysOfTheRussianKeyboard) {
+    const auto [letter, hit] = GetParam();
+    StartGame(PackOptions(DataDir(), "Russian", {"ёж"}));
+    Script("click PlayButton\nwait 6.5");
+    auto* keyboard = tarvel::UI::UIKeyboard::UIKeyboard::Instance().Get();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->Keys().size(), 33u);
+    ASSERT_TRUE(Game().Press(letter));
+    const auto judged = Lines("judge");
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0]["hit"], hit);
+    EXPECT_EQ(tarvel::Managers::TurnsManager::Instance().HittedCharsCount(), hit ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, YoYeTest,
+                         ::testing::Values(std::pair<const char*, bool>{"е", false},
+                                           std::pair<const char*, bool>{"ё", true}));
+
+}  // namespace
