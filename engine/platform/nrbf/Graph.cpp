@@ -24,8 +24,9 @@ const Value* ClassObject::Member(std::string_view name) const {
 }
 
 Value ArrayObject::At(std::int32_t index) const {
-    auto found = std::lower_bound(entries.begin(), entries.end(), index,
-                                  [](const auto& entry, std::int32_t wanted) { return entry.first < wanted; });
+    auto found =
+        std::lower_bound(entries.begin(), entries.end(), index,
+                         [](const auto& entry, std::int32_t wanted) { return entry.first < wanted; });
     if (found != entries.end() && found->first == index)
         return found->second;
     return Value::Null();

@@ -33,7 +33,9 @@ struct Value {
 
     static Value Null() { return {}; }
     static Value Reference(std::int32_t id) { return {ValueKind::Reference, PrimitiveType::None, id, 0}; }
-    static Value Primitive(PrimitiveType type, std::uint64_t raw) { return {ValueKind::Primitive, type, 0, raw}; }
+    static Value Primitive(PrimitiveType type, std::uint64_t raw) {
+        return {ValueKind::Primitive, type, 0, raw};
+    }
 
     bool IsNull() const { return kind == ValueKind::Null; }
     /// The value if it is a primitive of exactly that type.

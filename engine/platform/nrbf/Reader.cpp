@@ -63,7 +63,8 @@ public:
         }
         for (const auto& [id, offset] : _references)
             if (!_graph.Find(id))
-                Throw(offset, "reference to object " + std::to_string(id) + ", which the stream never defines");
+                Throw(offset,
+                      "reference to object " + std::to_string(id) + ", which the stream never defines");
         if (!_graph.Find(_graph.rootId))
             Throw(1, "the root object " + std::to_string(_graph.rootId) + " is not in the stream");
         return std::move(_graph);
@@ -72,7 +73,9 @@ public:
 private:
     // ---- bytes
 
-    [[noreturn]] void Throw(std::size_t offset, std::string message) const { throw Fault{offset, std::move(message)}; }
+    [[noreturn]] void Throw(std::size_t offset, std::string message) const {
+        throw Fault{offset, std::move(message)};
+    }
 
     std::size_t Left() const { return _bytes.size() - _pos; }
 
@@ -90,7 +93,9 @@ private:
         return value;
     }
 
-    std::uint8_t U8(const char* what = "a record") { return static_cast<std::uint8_t>(LittleEndian(1, what)); }
+    std::uint8_t U8(const char* what = "a record") {
+        return static_cast<std::uint8_t>(LittleEndian(1, what));
+    }
 
     std::int32_t I32(const char* what = "a record") {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4, what)));
@@ -262,8 +267,7 @@ private:
         const std::int32_t major = I32("the header");
         const std::int32_t minor = I32("the header");
         if (major != 1 || minor != 0)
-            Throw(9, "format version " + std::to_string(major) + "." + std::to_string(minor) +
-                         " is not 1.0");
+            Throw(9, "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
     }
 
     void ReadLibrary() {
@@ -283,7 +287,8 @@ private:
 
     void Push(ClassObject& object, std::int32_t id) {
         if (!object.info->memberNames.empty())
-            _stack.push_back({&object, nullptr, id, 0, static_cast<std::int64_t>(object.info->memberNames.size())});
+            _stack.push_back(
+                {&object, nullptr, id, 0, static_cast<std::int64_t>(object.info->memberNames.size())});
     }
 
     void Push(ArrayObject& array, std::int32_t id) {
@@ -306,8 +311,8 @@ private:
                 Throw(at, "class " + Quote(info->name) + " names the member " + Quote(name) + " twice");
             info->memberNames.emplace_back(name);
         }
-        const bool typed =
-            record == RecordType::ClassWithMembersAndTypes || record == RecordType::SystemClassWithMembersAndTypes;
+        const bool typed = record == RecordType::ClassWithMembersAndTypes ||
+                           record == RecordType::SystemClassWithMembersAndTypes;
         if (typed) {
             info->memberTypes.resize(static_cast<std::size_t>(count));
             for (MemberType& type : info->memberTypes) type.binaryType = BinaryTypeCode();
@@ -332,8 +337,8 @@ private:
         const std::int32_t metadata = I32("a class record");
         auto known = _classes.find(metadata);
         if (known == _classes.end())
-            Throw(at, "object " + std::to_string(id) + " reuses the class of object " + std::to_string(metadata) +
-                          ", which has not appeared");
+            Throw(at, "object " + std::to_string(id) + " reuses the class of object " +
+                          std::to_string(metadata) + ", which has not appeared");
         ClassObject& object = Add(id, ClassObject{known->second, {}});
         Push(object, id);
         return id;
@@ -344,8 +349,9 @@ private:
             return;
         const std::size_t size = MinimumPrimitiveSize(array.element.primitive);
         if (static_cast<std::uint64_t>(array.length) * size > Left())
-            Throw(at, "an array of " + std::to_string(array.length) + " " + nrbf::Name(array.element.primitive) +
-                          " claims more than the " + std::to_string(Left()) + " bytes left");
+            Throw(at, "an array of " + std::to_string(array.length) + " " +
+                          nrbf::Name(array.element.primitive) + " claims more than the " +
+                          std::to_string(Left()) + " bytes left");
     }
 
     std::int32_t ReadSingleArray(RecordType record) {
@@ -392,7 +398,8 @@ private:
         const bool offset = array.shape == BinaryArrayType::SingleOffset ||
                             array.shape == BinaryArrayType::JaggedOffset ||
                             array.shape == BinaryArrayType::RectangularOffset;
-        for (std::int32_t i = 0; i < rank; ++i) array.lowerBounds.push_back(offset ? I32("an array record") : 0);
+        for (std::int32_t i = 0; i < rank; ++i)
+            array.lowerBounds.push_back(offset ? I32("an array record") : 0);
         array.length = static_cast<std::int32_t>(total);
         at = _pos;
         array.element.binaryType = BinaryTypeCode();
@@ -459,9 +466,10 @@ private:
                 case RecordType::ObjectNullMultiple: {
                     if (nullsLeft == 0)
                         Throw(_recordStart, "a run of nulls stands outside an array");
-                    const std::int64_t count = static_cast<RecordType>(code) == RecordType::ObjectNullMultiple256
-                                                   ? U8("a run of nulls")
-                                                   : I32("a run of nulls");
+                    const std::int64_t count =
+                        static_cast<RecordType>(code) == RecordType::ObjectNullMultiple256
+                            ? U8("a run of nulls")
+                            : I32("a run of nulls");
                     if (count < 1 || count > nullsLeft)
                         Throw(_recordStart, "a run of " + std::to_string(count) + " nulls does not fit the " +
                                                 std::to_string(nullsLeft) + " slots left in the array");

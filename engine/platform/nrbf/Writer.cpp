@@ -66,6 +66,18 @@ void Writer::Class(std::int32_t id, std::string_view name, std::span<const Membe
         I32(*libraryId);
 }
 
+void Writer::ClassWithoutTypes(std::int32_t id, std::string_view name,
+                               std::span<const std::string_view> memberNames,
+                               std::optional<std::int32_t> libraryId) {
+    Record(libraryId ? RecordType::ClassWithMembers : RecordType::SystemClassWithMembers);
+    I32(id);
+    LengthPrefixed(name);
+    I32(static_cast<std::int32_t>(memberNames.size()));
+    for (std::string_view member : memberNames) LengthPrefixed(member);
+    if (libraryId)
+        I32(*libraryId);
+}
+
 void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
     Record(RecordType::ClassWithId);
     I32(id);
@@ -162,7 +174,8 @@ void Writer::Primitive(PrimitiveType type, std::uint64_t bits) {
             std::u16string unit(1, static_cast<char16_t>(bits));
             if (bits > 0xffff) {
                 const auto point = static_cast<char32_t>(bits - 0x10000);
-                unit = {static_cast<char16_t>(0xd800 + (point >> 10)), static_cast<char16_t>(0xdc00 + (point & 0x3ff))};
+                unit = {static_cast<char16_t>(0xd800 + (point >> 10)),
+                        static_cast<char16_t>(0xdc00 + (point & 0x3ff))};
             }
             _out += engine::text::ToUtf8(unit);
             break;

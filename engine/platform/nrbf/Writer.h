@@ -31,6 +31,11 @@ public:
     /// of the core library). The member values follow: primitives raw, every other value a record.
     void Class(std::int32_t id, std::string_view name, std::span<const MemberDefinition> members,
                std::optional<std::int32_t> libraryId);
+    /// ClassWithMembers when `libraryId` is set, else SystemClassWithMembers: members without types,
+    /// so every value follows as a record (MemberPrimitiveTyped for primitives).
+    void ClassWithoutTypes(std::int32_t id, std::string_view name,
+                           std::span<const std::string_view> memberNames,
+                           std::optional<std::int32_t> libraryId);
     /// ClassWithId: another instance of the class declared by the record of object `metadataId`.
     void ClassWithId(std::int32_t id, std::int32_t metadataId);
 
