@@ -1,0 +1,339 @@
+#include "game/managers/PlayerSaveFile.h"
+
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/platform/nrbf/Reader.h"
+#include "engine/platform/nrbf/Writer.h"
+
+namespace tarvel::Managers {
+namespace {
+
+using engine::nrbf::ArrayObject;
+using engine::nrbf::BinaryType;
+using engine::nrbf::ClassObject;
+using engine::nrbf::Graph;
+using engine::nrbf::MemberDefinition;
+using engine::nrbf::MemberType;
+using engine::nrbf::PrimitiveType;
+using engine::nrbf::StringObject;
+using engine::nrbf::Value;
+
+#define CORE_LIBRARY "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
+constexpr const char* LIST_TYPE = "System.Collections.Generic.List`1[[System.String, " CORE_LIBRARY "]]";
+constexpr const char* DICTIONARY_TYPE =
+    "System.Collections.Generic.Dictionary`2[[System.String, " CORE_LIBRARY "],[System.Boolean, " CORE_LIBRARY
+    "]]";
+constexpr const char* COMPARER_TYPE =
+    "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " CORE_LIBRARY "]]";
+constexpr const char* PAIR_TYPE = "System.Collections.Generic.KeyValuePair`2[[System.String, " CORE_LIBRARY
+                                  "],[System.Boolean, " CORE_LIBRARY "]]";
+constexpr const char* PAIR_ARRAY_TYPE =
+    "System.Collections.Generic.KeyValuePair`2[[System.String, " CORE_LIBRARY
+    "],[System.Boolean, " CORE_LIBRARY "]][]";
+#undef CORE_LIBRARY
+
+constexpr std::int32_t ROOT_ID = 1;
+constexpr std::int32_t LIBRARY_ID = 2;
+
+MemberType Primitive(PrimitiveType type) {
+    return {BinaryType::Primitive, type, {}, 0};
+}
+MemberType Of(BinaryType type) {
+    return {type, PrimitiveType::None, {}, 0};
+}
+MemberType SystemClass(const char* name) {
+    return {BinaryType::SystemClass, PrimitiveType::None, name, 0};
+}
+
+/// The dictionary's hash table size: .NET sizes its tables by primes, so write the least prime
+/// that holds every entry.
+std::int32_t HashSize(std::size_t count) {
+    auto isPrime = [](std::size_t n) {
+        for (std::size_t d = 2; d * d <= n; ++d)
+            if (n % d == 0)
+                return false;
+        return true;
+    };
+    std::size_t size = count < 3 ? 3 : count;
+    while (!isPrime(size)) ++size;
+    return static_cast<std::int32_t>(size);
+}
+
+class Encoder {
+public:
+    std::string Run(const PlayerSave& save) {
+        const auto& words = save.CompletedWords;
+        const auto& marks = save.StoredUnlockShown();
+        const std::int32_t listId = NewId();
+        const std::int32_t dictionaryId = NewId();
+
+        _out.Header(ROOT_ID);
+        _out.Library(LIBRARY_ID, PlayerSaveFile::LIBRARY_NAME);
+        const MemberDefinition root[] = {
+            {"_playerExp", Primitive(PrimitiveType::Int32)},
+            {"_playerName", Of(BinaryType::String)},
+            {"CompletedWords", SystemClass(LIST_TYPE)},
+            {"_currentCharacterSelected", Of(BinaryType::String)},
+            {"characterUnlockShown", SystemClass(DICTIONARY_TYPE)},
+        };
+        _out.Class(ROOT_ID, "PlayerSave", root, LIBRARY_ID);
+        _out.Int32(save.GetPlayerExp());
+        Text(save.StoredPlayerName());
+        _out.Reference(listId);
+        Text(save.StoredCharacterSelected());
+        _out.Reference(dictionaryId);
+
+        const std::int32_t itemsId = NewId();
+        const MemberDefinition list[] = {
+            {"_items", Of(BinaryType::StringArray)},
+            {"_size", Primitive(PrimitiveType::Int32)},
+            {"_version", Primitive(PrimitiveType::Int32)},
+        };
+        _out.Class(listId, LIST_TYPE, list, std::nullopt);
+        _out.Reference(itemsId);
+        _out.Int32(static_cast<std::int32_t>(words.size()));
+        _out.Int32(static_cast<std::int32_t>(words.size()));
+
+        // A dictionary that never held an entry has no hash table and no pairs, as in .NET.
+        const std::int32_t comparerId = NewId();
+        const std::int32_t pairsId = marks.empty() ? 0 : NewId();
+        const MemberDefinition dictionary[] = {
+            {"Version", Primitive(PrimitiveType::Int32)},
+            {"Comparer", SystemClass(COMPARER_TYPE)},
+            {"HashSize", Primitive(PrimitiveType::Int32)},
+            {"KeyValuePairs", SystemClass(PAIR_ARRAY_TYPE)},
+        };
+        _out.Class(dictionaryId, DICTIONARY_TYPE, std::span(dictionary, marks.empty() ? 3 : 4), std::nullopt);
+        _out.Int32(static_cast<std::int32_t>(marks.size()));
+        _out.Reference(comparerId);
+        _out.Int32(marks.empty() ? 0 : HashSize(marks.size()));
+        if (!marks.empty())
+            _out.Reference(pairsId);
+
+        _out.ArraySingleString(itemsId, static_cast<std::int32_t>(words.size()));
+        for (const std::u16string& word : words) Text(word);
+
+        _out.Class(comparerId, COMPARER_TYPE, {}, std::nullopt);
+
+        if (!marks.empty()) {
+            const std::int32_t length[] = {static_cast<std::int32_t>(marks.size())};
+            _out.BinaryArray(pairsId, engine::nrbf::BinaryArrayType::Single, length, {},
+                             SystemClass(PAIR_TYPE));
+            const MemberDefinition pair[] = {
+                {"key", Of(BinaryType::String)},
+                {"value", Primitive(PrimitiveType::Boolean)},
+            };
+            const std::int32_t pairClassId = _nextId;
+            for (const auto& [name, shown] : marks) {
+                const std::int32_t id = NewId();
+                if (id == pairClassId)
+                    _out.Class(id, PAIR_TYPE, pair, std::nullopt);
+                else
+                    _out.ClassWithId(id, pairClassId);
+                Text(name);
+                _out.Boolean(shown);
+            }
+        }
+        _out.MessageEnd();
+        return _out.Take();
+    }
+
+private:
+    std::int32_t NewId() { return _nextId++; }
+
+    void Text(const std::optional<std::u16string>& text) {
+        if (text)
+            Text(*text);
+        else
+            _out.Null();
+    }
+
+    void Text(const std::u16string& text) {
+        auto [known, added] = _strings.try_emplace(text, 0);
+        if (!added) {
+            _out.Reference(known->second);
+            return;
+        }
+        known->second = NewId();
+        _out.String(known->second, text);
+    }
+
+    engine::nrbf::Writer _out;
+    std::int32_t _nextId = LIBRARY_ID + 1;
+    std::unordered_map<std::u16string_view, std::int32_t> _strings;
+};
+
+/// Thrown inside the decoder only; `Decode` turns it into the error text.
+struct Fault {
+    std::string message;
+};
+
+class Decoder {
+public:
+    Decoder(const Graph& graph, std::size_t inputSize)
+        : _graph(graph), _textBudget(1024 * 1024 + 16 * inputSize) {}
+
+    PlayerSave Run() {
+        const ClassObject* root = _graph.Get<ClassObject>(_graph.rootId);
+        if (!root)
+            Fail("the stream's root object is not a class instance");
+        if (root->info->name != "PlayerSave")
+            Fail("the stream holds a " + Shorten(root->info->name) + ", not a PlayerSave record");
+
+        PlayerSave save;
+        std::optional<std::int32_t> exp = Member(*root, "_playerExp").AsInt32();
+        if (!exp)
+            Fail("_playerExp is not an Int32");
+        save.SetPlayerExp(*exp);
+        save.SetPlayerName(OptionalText(Member(*root, "_playerName"), "_playerName"));
+        save.CompletedWords = Words(Member(*root, "CompletedWords"));
+        save.StoreCharacterSelected(
+            OptionalText(Member(*root, "_currentCharacterSelected"), "_currentCharacterSelected"));
+        save.StoreUnlockShown(Marks(Member(*root, "characterUnlockShown")));
+        return save;
+    }
+
+private:
+    [[noreturn]] static void Fail(std::string message) { throw Fault{std::move(message)}; }
+
+    static std::string Shorten(std::string_view name) {
+        constexpr std::size_t LIMIT = 80;
+        std::string out(name.substr(0, LIMIT));
+        for (char& c : out)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = '?';
+        return out.size() < name.size() ? out + "..." : out;
+    }
+
+    static const Value& Member(const ClassObject& object, std::string_view name) {
+        const Value* value = object.Member(name);
+        if (!value)
+            Fail(Shorten(object.info->name) + " has no member " + std::string(name));
+        return *value;
+    }
+
+    /// Copies a text, within a budget: references let a small stream repeat one long text many
+    /// times, and each copy costs memory here.
+    std::u16string Copy(const StringObject& text) {
+        if (text.text.size() > _textBudget)
+            Fail("the record's texts are too long for its size");
+        _textBudget -= text.text.size();
+        return text.text;
+    }
+
+    std::optional<std::u16string> OptionalText(const Value& value, const std::string& what) {
+        if (value.IsNull())
+            return std::nullopt;
+        const StringObject* text = _graph.Get<StringObject>(value);
+        if (!text)
+            Fail(what + " is not a text");
+        return Copy(*text);
+    }
+
+    std::vector<std::u16string> Words(const Value& value) {
+        std::vector<std::u16string> words;
+        if (value.IsNull())
+            return words;
+        const ClassObject* list = _graph.Get<ClassObject>(value);
+        if (!list)
+            Fail("CompletedWords is not a list");
+        std::optional<std::int32_t> size = Member(*list, "_size").AsInt32();
+        if (!size || *size < 0)
+            Fail("CompletedWords has no valid _size");
+        const Value& itemsValue = Member(*list, "_items");
+        if (itemsValue.IsNull() && *size == 0)
+            return words;
+        const ArrayObject* items = _graph.Get<ArrayObject>(itemsValue);
+        if (!items || items->lengths.size() != 1)
+            Fail("CompletedWords._items is not an array");
+        if (*size > items->length)
+            Fail("CompletedWords._size " + std::to_string(*size) + " is more than its " +
+                 std::to_string(items->length) + " slots");
+        // Entries hold the non-null elements by index, so the first _size must be entries 0.._size-1.
+        for (std::int32_t i = 0; i < *size; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (index >= items->entries.size() || items->entries[index].first != i)
+                Fail("CompletedWords holds a null word at " + std::to_string(i));
+            const StringObject* word = _graph.Get<StringObject>(items->entries[index].second);
+            if (!word)
+                Fail("CompletedWords holds something other than a text at " + std::to_string(i));
+            words.push_back(Copy(*word));
+        }
+        return words;
+    }
+
+    PlayerSave::UnlockShownEntries Marks(const Value& value) {
+        PlayerSave::UnlockShownEntries marks;
+        if (value.IsNull())
+            return marks;
+        const ClassObject* dictionary = _graph.Get<ClassObject>(value);
+        if (!dictionary)
+            Fail("characterUnlockShown is not a dictionary");
+        const Value* pairsValue = dictionary->Member("KeyValuePairs");
+        if (!pairsValue || pairsValue->IsNull())
+            return marks;
+        const ArrayObject* pairs = _graph.Get<ArrayObject>(*pairsValue);
+        if (!pairs || pairs->lengths.size() != 1)
+            Fail("characterUnlockShown.KeyValuePairs is not an array");
+        if (pairs->entries.size() != static_cast<std::size_t>(pairs->length))
+            Fail("characterUnlockShown holds a null pair");
+        std::unordered_set<std::u16string_view> seen;
+        for (const auto& [index, pairValue] : pairs->entries) {
+            const ClassObject* pair = _graph.Get<ClassObject>(pairValue);
+            if (!pair)
+                Fail("characterUnlockShown holds something other than a pair at " + std::to_string(index));
+            const StringObject* key = _graph.Get<StringObject>(Member(*pair, "key"));
+            if (!key)
+                Fail("characterUnlockShown has a key that is not a text at " + std::to_string(index));
+            std::optional<bool> shown = Member(*pair, "value").AsBoolean();
+            if (!shown)
+                Fail("characterUnlockShown has a value that is not a Boolean at " + std::to_string(index));
+            if (!seen.insert(key->text).second)
+                Fail("characterUnlockShown holds one key twice, at " + std::to_string(index));
+            marks.emplace_back(Copy(*key), *shown);
+        }
+        return marks;
+    }
+
+    const Graph& _graph;
+    std::size_t _textBudget;
+};
+
+}  // namespace
+
+std::string PlayerSaveFile::Encode(const PlayerSave& save) {
+    return Encoder().Run(save);
+}
+
+PlayerSaveFile::Decoded PlayerSaveFile::Decode(std::string_view bytes) {
+    engine::nrbf::ReadResult read = engine::nrbf::Read(bytes);
+    if (!read.graph)
+        return {std::nullopt, std::move(read.error)};
+    try {
+        return {Decoder(*read.graph, bytes.size()).Run(), {}};
+    } catch (const Fault& fault) {
+        return {std::nullopt, fault.message};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "the record needs more memory than there is"};
+    }
+}
+
+PlayerSaveFile::ReadResult PlayerSaveFile::Read(const std::string& path) {
+    engine::storage::ReadResult file = engine::storage::ReadWhole(path, MAX_FILE_BYTES);
+    if (file.outcome == engine::storage::ReadOutcome::Missing)
+        return {Outcome::Missing, {}, {}};
+    if (file.outcome == engine::storage::ReadOutcome::Failed)
+        return {Outcome::Unreadable, {}, std::move(file.error)};
+    Decoded decoded = Decode(file.bytes);
+    if (!decoded.save)
+        return {Outcome::Unreadable, {}, std::move(decoded.error)};
+    return {Outcome::Read, std::move(*decoded.save), {}};
+}
+
+engine::storage::Status PlayerSaveFile::Write(const std::string& path, const PlayerSave& save) {
+    return engine::storage::WriteAtomically(path, Encode(save));
+}
+
+}  // namespace tarvel::Managers

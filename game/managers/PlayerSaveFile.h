@@ -1,0 +1,53 @@
+#pragma once
+/// The save file's form of the player record: one [MS-NRBF] stream, as .NET's BinaryFormatter
+/// writes a [Serializable] PlayerSave class of the same five fields, so either side reads the
+/// other's files. Reading builds only the PlayerSave shape, whatever types the stream names.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Storage.h"
+#include "game/managers/PlayerSave.h"
+
+namespace tarvel::Managers {
+
+class PlayerSaveFile {
+public:
+    /// Larger files are refused unread: a real record with ten thousand words takes ~150 KB.
+    static constexpr std::size_t MAX_FILE_BYTES = 8 * 1024 * 1024;
+    /// The library record's name for the game's own code, which declares PlayerSave.
+    static constexpr std::string_view LIBRARY_NAME =
+        "WordDuel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    struct [[nodiscard]] Decoded {
+        std::optional<PlayerSave> save;
+        std::string error;  ///< why there is no record
+    };
+
+    enum class Outcome { Read, Missing, Unreadable };
+
+    struct [[nodiscard]] ReadResult {
+        Outcome outcome = Outcome::Unreadable;
+        PlayerSave save;    ///< the record if `Read`, else a new record
+        std::string error;  ///< why, if `Unreadable`
+    };
+
+    /// The record as one stream: header, library, the PlayerSave class record with member types,
+    /// the list and dictionary as core-library classes, the dictionary's comparer, message end.
+    /// Equal texts are written once and referred to after.
+    static std::string Encode(const PlayerSave& save);
+
+    /// Any conforming stream of a PlayerSave record, whatever its library names, object ids and
+    /// record order. Null texts stay null; a null list or dictionary reads as empty.
+    static Decoded Decode(std::string_view bytes);
+
+    /// Reads and decodes the file at `path`; never changes the file.
+    static ReadResult Read(const std::string& path);
+
+    /// Encodes and writes atomically: the file holds the old record or the new one, never a part.
+    static engine::storage::Status Write(const std::string& path, const PlayerSave& save);
+};
+
+}  // namespace tarvel::Managers
