@@ -1,0 +1,7 @@
+// libFuzzer target for the save file reader: ./dev fuzz [SECONDS].
+#include "fuzz/SaveFuzzEntry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzSaveReader(data, size);
+    return 0;
+}
