@@ -146,7 +146,7 @@ void Scene::Destroy(Object& object, float delaySeconds) {
     if (object.IsDestroying())
         return;
     if (delaySeconds > 0) {
-        _delayedDestroy.push_back({Weak<Object>(object), delaySeconds});
+        _delayedDestroy.push_back({Weak<Object>(object), delaySeconds, Time::FrameCount()});
         return;
     }
     MarkDestroying(object);
@@ -319,6 +319,7 @@ void Scene::Step(float realSeconds) {
     ResumeRoutines();
 
     for (auto& delayed : _delayedDestroy) {
+        if (delayed.requestedFrame >= Time::FrameCount()) continue;
         delayed.secondsLeft -= Time::DeltaTime();
         if (delayed.secondsLeft <= 0)
             if (Object* object = delayed.target.Get())

@@ -87,6 +87,7 @@ private:
     struct DelayedDestroy {
         Weak<Object> target;
         float secondsLeft;
+        std::int64_t requestedFrame;  ///< counting starts with the frame after the request
     };
 
     void Register(Component& component);
