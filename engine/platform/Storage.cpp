@@ -74,7 +74,7 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT || errno == ENOTDIR) {
             result.outcome = ReadOutcome::Missing;
         } else {
             result.error = Reason("cannot open", path, errno);

@@ -18,7 +18,7 @@ struct [[nodiscard]] Status {
 
 enum class ReadOutcome {
     Read,     ///< `bytes` holds the whole file
-    Missing,  ///< nothing exists at the path
+    Missing,  ///< nothing exists at the path (or a folder on the way is a file)
     Failed,   ///< something exists but could not be read whole; see `error`
 };
 

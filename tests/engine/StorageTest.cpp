@@ -51,6 +51,20 @@ TEST_F(StorageTest, AtomicWriteCreatesThenReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"record.save"});
 }
 
+TEST_F(StorageTest, AtomicWriteReplacesTheFileInsteadOfRewritingIt) {
+    // A reader that opened the old file keeps reading the old file whole: the new one is another
+    // file renamed over it, never the old one cut and rewritten in place.
+    const std::string path = PathOf("record.save");
+    const std::string old(100000, 'o');
+    ASSERT_TRUE(storage::WriteAtomically(path, old).Ok());
+    std::ifstream reader(path, std::ios::binary);
+    ASSERT_TRUE(storage::WriteAtomically(path, "new").Ok());
+    std::stringstream seen;
+    seen << reader.rdbuf();
+    EXPECT_EQ(seen.str(), old);
+    EXPECT_EQ(Contents(path), "new");
+}
+
 TEST_F(StorageTest, FailedWritesGiveTheReasonAndLeaveTheOldFile) {
     // A folder that is gone, and a path taken by a folder: both fail, as root too.
     const std::string gone = PathOf("gone/record.save");

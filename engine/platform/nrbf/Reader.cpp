@@ -126,8 +126,8 @@ private:
                 break;
         }
         if (length > Left())
-            Throw(at, std::string("the length of ") + what + " (" + std::to_string(length) +
-                          ") is more than the " + std::to_string(Left()) + " bytes left");
+            Throw(at, std::string("the stream ends inside ") + what + " (length " + std::to_string(length) +
+                          ", " + std::to_string(Left()) + " bytes left)");
         std::string_view text = _bytes.substr(_pos, length);
         _pos += length;
         return text;
