@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "app/Commands.h"
@@ -45,7 +46,11 @@ int Show(const std::string& path) {
     return 0;
 }
 
-int Import(const std::string& path, const std::string& json) {
+int Import(const std::string& path, const std::string& argument) {
+    // "-" reads the JSON from standard input: a long record does not fit one argument.
+    std::string json = argument;
+    if (argument == "-")
+        json.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     PlayerSaveJson::Parsed parsed = PlayerSaveJson::FromJson(json);
     if (!parsed.save)
         return Fail("import: " + parsed.error);
@@ -92,7 +97,10 @@ void AddSaveCommands(CommandLine& commandLine) {
     runs(exported, [options] { return Show(SaveFile(*options)); });
 
     CLI::App* imported = save->add_subcommand("import", "Replace the record with one given as JSON");
-    imported->add_option("JSON", options->json, R"(The record, e.g. {"exp":12,"name":"Ada","words":["cat"]})")
+    imported
+        ->add_option(
+            "JSON", options->json,
+            R"(The record, e.g. {"exp":12,"name":"Ada","words":["cat"]}; - reads it from standard input)")
         ->required();
     AddFileOption(imported, *options);
     runs(imported, [options] { return Import(SaveFile(*options), options->json); });

@@ -1,0 +1,273 @@
+// `word-duel save ...` and `word-duel debug ...`, run as the player would run them.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "engine/platform/Text.h"
+#include "game/managers/PlayerSaveFile.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvel::Managers::PlayerSaveFile;
+
+struct Finished {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class SaveCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "word-duel-cli-XXXXXX").string();
+        _root = mkdtemp(pattern.data());
+        _data = _root / "data";
+        fs::create_directory(_data);
+    }
+    void TearDown() override { fs::remove_all(_root); }
+
+    /// The environment without WORD_DUEL_DATA_DIR, plus `extra`.
+    static std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::string_view(*entry).rfind("WORD_DUEL_DATA_DIR=", 0) != 0)
+                env.emplace_back(*entry);
+        env.insert(env.end(), extra.begin(), extra.end());
+        return env;
+    }
+
+    /// Starts the binary with its output going to files (or nowhere); returns its pid.
+    pid_t Start(const std::vector<std::string>& arguments, const std::string& input = {},
+                const std::vector<std::string>& extraEnv = {}, bool quiet = false) const {
+        std::vector<std::string> args = {WORD_DUEL_BINARY};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = Environment(extraEnv);
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        std::ofstream(_root / "stdin") << input;
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string in = (_root / "stdin").string();
+        const std::string out = quiet ? "/dev/null" : (_root / "stdout").string();
+        const std::string err = quiet ? "/dev/null" : (_root / "stderr").string();
+        posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, WORD_DUEL_BINARY, &files, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+
+    Finished RunBinary(const std::vector<std::string>& arguments, const std::string& input = {},
+                       const std::vector<std::string>& extraEnv = {}) const {
+        const pid_t pid = Start(arguments, input, extraEnv);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(_root / "stdout"),
+                Contents(_root / "stderr")};
+    }
+
+    static std::string Contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::vector<std::string> DataNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(_data))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Data() const { return _data.string(); }
+    std::string SavePath() const { return (_data / "PlayerSave.save").string(); }
+
+    nlohmann::json Show() const {
+        Finished show = RunBinary({"save", "show", "--data-dir", Data()});
+        EXPECT_EQ(show.exitCode, 0) << show.err;
+        return nlohmann::json::parse(show.out);
+    }
+
+    fs::path _root;
+    fs::path _data;
+};
+
+TEST_F(SaveCommandTest, GlobalOptionsWorkBeforeOrAfterTheCommandAndFromTheEnvironment) {
+    const std::string expected = Data() + "/PlayerSave.save\n";
+    EXPECT_EQ(RunBinary({"--data-dir", Data(), "save", "path"}).out, expected);
+    EXPECT_EQ(RunBinary({"save", "path", "--data-dir", Data()}).out, expected);
+    EXPECT_EQ(RunBinary({"save", "--data-dir", Data(), "path"}).out, expected);
+    EXPECT_EQ(RunBinary({"save", "path"}, {}, {"WORD_DUEL_DATA_DIR=" + Data()}).out, expected);
+
+    Finished wrong = RunBinary({"save", "polish", "--data-dir", Data()});
+    EXPECT_EQ(wrong.exitCode, 2);
+}
+
+TEST_F(SaveCommandTest, ShowPrintsANewRecordWhenThereIsNoFileAndMakesNone) {
+    Finished show = RunBinary({"save", "show", "--data-dir", Data()});
+    EXPECT_EQ(show.exitCode, 0);
+    EXPECT_EQ(show.out, R"({"exp":5,"level":1,"name":"","words":[],"selected":null,"unlockShown":{}})"
+                        "\n");
+    EXPECT_TRUE(DataNames().empty());
+}
+
+TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
+    const std::string record =
+        R"({"exp":47,"level":9,"name":"Ёжик","words":["кот","cat","кот"],"selected":"Knight","unlockShown":{"Knight":true,"Mage":false}})";
+    Finished imported = RunBinary({"save", "import", record, "--data-dir", Data()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(RunBinary({"--data-dir", Data(), "save", "export"}).out, record + "\n");
+
+    // A record too long for one argument comes on standard input; --file names any file.
+    nlohmann::json many = {{"exp", 9}, {"words", nlohmann::json::array()}};
+    for (int i = 0; i < 20000; ++i) many["words"].push_back("word" + std::to_string(i % 700));
+    const std::string other = (_root / "other.save").string();
+    ASSERT_EQ(RunBinary({"save", "import", "-", "--file", other}, many.dump()).exitCode, 0);
+    Finished exported = RunBinary({"save", "export", "--file", other});
+    EXPECT_EQ(nlohmann::json::parse(exported.out)["words"], many["words"]);
+}
+
+TEST_F(SaveCommandTest, ImportRefusesBadJsonNamingTheFieldAndWritesNothing) {
+    ASSERT_EQ(RunBinary({"save", "import", R"({"exp":8})", "--data-dir", Data()}).exitCode, 0);
+    const std::string before = Contents(SavePath());
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"exp":8,"colour":"red"})", "colour"},
+        {R"({"words":["a",1]})", "words[1]"},
+        {R"({"exp":8)", "not valid JSON"},
+    };
+    for (auto [json, field] : cases) {
+        Finished imported = RunBinary({"save", "import", json, "--data-dir", Data()});
+        EXPECT_EQ(imported.exitCode, 1) << json;
+        EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err;
+        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1) << imported.err;
+    }
+    EXPECT_EQ(Contents(SavePath()), before);
+}
+
+TEST_F(SaveCommandTest, ADamagedSaveIsReportedByShowAndKeptAsideByTheGame) {
+    const std::string damaged = PlayerSaveFile::Encode(PlayerSave()).substr(0, 200);
+    std::ofstream(SavePath(), std::ios::binary) << damaged;
+
+    for (const char* command : {"show", "export"}) {
+        Finished show = RunBinary({"save", command, "--data-dir", Data()});
+        EXPECT_EQ(show.exitCode, 1);
+        EXPECT_TRUE(show.out.empty());
+        EXPECT_EQ(show.err.rfind("word-duel: " + SavePath() + ": at byte ", 0), 0u) << show.err;
+        EXPECT_EQ(std::count(show.err.begin(), show.err.end(), '\n'), 1) << show.err;
+        EXPECT_EQ(Contents(SavePath()), damaged) << "show changes nothing";
+        EXPECT_EQ(DataNames(), std::vector<std::string>{"PlayerSave.save"});
+    }
+
+    Finished add = RunBinary({"--data-dir", Data(), "debug", "add-exp"});
+    EXPECT_EQ(add.exitCode, 0) << add.err;
+    EXPECT_NE(add.err.find("is unreadable (at byte "), std::string::npos) << add.err;
+    EXPECT_NE(add.out.find("Created new playerSave"), std::string::npos) << add.out;
+    const std::vector<std::string> names = DataNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "PlayerSave.save");
+    EXPECT_TRUE(std::regex_match(names[1], std::regex(R"(PlayerSave\.save\.damaged-[0-9]{8}T[0-9]{6}Z)")))
+        << names[1];
+    EXPECT_EQ(Contents(_data / names[1]), damaged);
+    EXPECT_EQ(Show()["exp"], 6);
+}
+
+TEST_F(SaveCommandTest, DebugCommandsEditTheSaveOfTheDataDirectory) {
+    const std::pair<const char*, int> cases[] = {{"add-exp", 6}, {"add-level", 11}, {"add-5-levels", 36}};
+    for (auto [command, exp] : cases) {
+        Finished run = RunBinary({"debug", command, "--data-dir", Data()});
+        EXPECT_EQ(run.exitCode, 0) << command << ": " << run.err;
+        EXPECT_EQ(Show()["exp"], exp) << command;
+    }
+    EXPECT_EQ(RunBinary({"debug", "add-exp", "--times", "3", "--data-dir", Data()}).exitCode, 0);
+    EXPECT_EQ(Show()["exp"], 39);
+
+    ASSERT_EQ(RunBinary({"save", "import", R"({"exp":12,"words":["a","b"]})", "--data-dir", Data()}).exitCode,
+              0);
+    EXPECT_EQ(RunBinary({"debug", "clear-completed-words", "--data-dir", Data()}).exitCode, 0);
+    EXPECT_EQ(Show()["words"], nlohmann::json::array());
+    EXPECT_EQ(Show()["exp"], 12);
+
+    Finished clear = RunBinary({"debug", "clear-save", "--data-dir", Data()});
+    EXPECT_EQ(clear.exitCode, 0);
+    EXPECT_EQ(clear.out, "Save cleared\nCreated new playerSave\n");
+    EXPECT_TRUE(DataNames().empty());
+}
+
+TEST_F(SaveCommandTest, AFailedSaveExitsWithItsReason) {
+    std::ofstream(_root / "a file") << "not a folder";
+    const std::string nowhere = (_root / "a file" / "data").string();
+    Finished add = RunBinary({"debug", "add-exp", "--data-dir", nowhere});
+    EXPECT_EQ(add.exitCode, 1);
+    EXPECT_NE(add.err.find("Save failed"), std::string::npos) << add.err;
+    EXPECT_NE(add.err.find("Not a directory"), std::string::npos) << add.err;
+    EXPECT_EQ(add.err.find("unreadable"), std::string::npos) << "no file is not a damaged file: " << add.err;
+}
+
+TEST_F(SaveCommandTest, KillingTheGameWhileItSavesNeverLeavesAnUnreadableFile) {
+    PlayerSave big;
+    for (int i = 0; i < 5000; ++i)
+        big.CompletedWords.push_back(engine::text::ToUtf16("слово" + std::to_string(i)));
+    ASSERT_TRUE(PlayerSaveFile::Write(SavePath(), big).Ok());
+
+    std::mt19937 random(4821);
+    int exp = big.GetPlayerExp();
+    for (int kill = 0; kill < 12; ++kill) {
+        const pid_t child =
+            Start({"--data-dir", Data(), "debug", "add-exp", "--times", "100000"}, {}, {}, true);
+        // Wait until the loop of saves is running, then kill it at a random moment of it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(SavePath());
+            ASSERT_EQ(read.outcome, PlayerSaveFile::Outcome::Read) << read.error;
+            if (read.save.GetPlayerExp() > exp)
+                break;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child never saved";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Until the kill, the file must read whole at every moment, as a crash at that moment
+        // would leave it.
+        const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 60000);
+        while (std::chrono::steady_clock::now() < killAt) {
+            PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(SavePath());
+            ASSERT_EQ(read.outcome, PlayerSaveFile::Outcome::Read) << "while saving: " << read.error;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before the kill";
+
+        PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(SavePath());
+        ASSERT_EQ(read.outcome, PlayerSaveFile::Outcome::Read) << "after kill " << kill << ": " << read.error;
+        EXPECT_EQ(read.save.CompletedWords, big.CompletedWords);
+        EXPECT_GT(read.save.GetPlayerExp(), exp);
+        exp = read.save.GetPlayerExp();
+    }
+}
+
+}  // namespace
