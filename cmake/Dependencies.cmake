@@ -2,5 +2,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The window's drawing (OpenGL ES 3 through Mesa) and its text (FreeType glyphs, fontconfig's font).
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 REQUIRED)

@@ -1,0 +1,68 @@
+#pragma once
+/// Fonts for the window's text: fontconfig finds the font file, FreeType renders its glyphs as
+/// coverage bitmaps at a pixel size. DejaVu Sans is the default family: it covers Latin and Cyrillic.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// No font could be found or read: the message says which and why.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One glyph as drawn at a pixel size: an 8-bit coverage bitmap, rows top to bottom, and where it
+/// sits against the pen on the baseline (y grows down on screen, so `top` is above the baseline).
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;                      ///< pixels from the pen to the bitmap's left edge
+    int top = 0;                       ///< pixels from the baseline up to the bitmap's top row
+    float advance = 0;                 ///< pixels the pen moves on after this glyph
+    std::vector<std::uint8_t> pixels;  ///< width × height bytes
+};
+
+/// Vertical measures of a face at a pixel size, in pixels.
+struct LineMetrics {
+    float ascender = 0;    ///< baseline to the top of the tallest glyphs (positive)
+    float descender = 0;   ///< baseline to the bottom of the lowest glyphs (positive, downwards)
+    float lineHeight = 0;  ///< baseline to baseline
+};
+
+class Font {
+public:
+    static constexpr const char* DEFAULT_PATTERN = "DejaVu Sans:weight=bold";
+
+    /// The file fontconfig picks for a pattern ("DejaVu Sans", "DejaVu Sans:weight=bold"). A pattern
+    /// that no installed font matches gets fontconfig's nearest font. Throws FontError when there
+    /// is no font at all.
+    static std::string FindFile(const std::string& pattern = DEFAULT_PATTERN);
+
+    /// Opens the font file. Throws FontError when FreeType cannot read it.
+    explicit Font(const std::string& file);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& File() const { return _file; }
+    /// The glyph of `codepoint` at `pixelSize` (the em size in pixels, at least 1). A codepoint the
+    /// font lacks draws as the font's missing-glyph box.
+    GlyphBitmap Render(char32_t codepoint, int pixelSize);
+    /// Extra pen movement between two glyphs at `pixelSize` (usually negative or 0).
+    float Kerning(char32_t left, char32_t right, int pixelSize);
+    LineMetrics Metrics(int pixelSize);
+
+private:
+    struct Face;
+    void UseSize(int pixelSize);
+
+    std::string _file;
+    std::unique_ptr<Face> _face;
+};
+
+}  // namespace engine

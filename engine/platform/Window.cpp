@@ -1,0 +1,228 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr const char* NO_DISPLAY =
+    "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool IsOnlyDrawingOffscreen(const char* driver) {
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+/// The requested size, shrunk (keeping its shape) to fit the display's usable area.
+glm::ivec2 FitToDisplay(glm::ivec2 size) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return size;
+    const float room = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(size.x),
+                                 0.95f * static_cast<float>(usable.h) / static_cast<float>(size.y)});
+    return {std::max(1, static_cast<int>(static_cast<float>(size.x) * room)),
+            std::max(1, static_cast<int>(static_cast<float>(size.y) * room))};
+}
+
+Uint16 MotorStrength(float strength) {
+    return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+}
+
+}  // namespace
+
+struct Window::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<SDL_GameController*> controllers;
+};
+
+Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
+    // A finger makes one Press, not a finger event and a made-up mouse click too.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // EGL everywhere: the same path on X11, Wayland and the offscreen driver.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const bool driverAsked = IsSet("SDL_VIDEODRIVER");
+    // Without a display SDL's probes write their own complaints; one clear line is better.
+    if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        throw WindowError(NO_DISPLAY);
+    if (!driverAsked && !IsSet("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string(NO_DISPLAY) + ": " + SDL_GetError());
+    // SDL falls back to drawing nowhere when it finds no display; that is only wanted when asked for.
+    if (!driverAsked && IsOnlyDrawingOffscreen(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw WindowError(NO_DISPLAY);
+    }
+    // Controllers only rumble; a machine where they cannot start still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    const glm::ivec2 size = FitToDisplay(options.size);
+    _sdl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_sdl->window) {
+        const std::string why = SDL_GetError();
+        SDL_Quit();
+        throw WindowError("cannot open the window: " + why);
+    }
+    SDL_SetWindowMinimumSize(_sdl->window, 135, 240);
+    _sdl->context = SDL_GL_CreateContext(_sdl->window);
+    if (!_sdl->context) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(_sdl->window);
+        SDL_Quit();
+        throw WindowError("no OpenGL ES 3.0 for the window: " + why);
+    }
+    SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
+    _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+    SDL_StartTextInput();
+}
+
+Window::~Window() {
+    for (SDL_GameController* controller : _sdl->controllers) SDL_GameControllerClose(controller);
+    SDL_StopTextInput();
+    SDL_GL_DeleteContext(_sdl->context);
+    SDL_DestroyWindow(_sdl->window);
+    SDL_Quit();
+}
+
+glm::ivec2 Window::Size() const {
+    glm::ivec2 size;
+    SDL_GetWindowSize(_sdl->window, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(_sdl->window, &size.x, &size.y);
+    return size;
+}
+
+std::string Window::VideoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+std::vector<InputEvent> Window::PollEvents() {
+    std::vector<InputEvent> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        InputEvent input;
+        switch (event.type) {
+            case SDL_QUIT:
+                input.kind = InputEvent::Kind::Quit;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event != SDL_WINDOWEVENT_CLOSE)
+                    continue;
+                input.kind = InputEvent::Kind::Quit;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+                    continue;
+                input.kind = InputEvent::Kind::Press;
+                // The centre of the pixel clicked.
+                input.point = {static_cast<float>(event.button.x) + 0.5f,
+                               static_cast<float>(event.button.y) + 0.5f};
+                break;
+            case SDL_FINGERDOWN:
+                input.kind = InputEvent::Kind::Press;
+                input.point = glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(Size());
+                break;
+            case SDL_TEXTINPUT:
+                input.kind = InputEvent::Kind::Text;
+                input.text = event.text.text;
+                break;
+            case SDL_KEYDOWN: {
+                input.kind = InputEvent::Kind::Key;
+                const SDL_Keycode code = event.key.keysym.sym;
+                input.key = code == SDLK_BACKSPACE                         ? Key::Backspace
+                            : code == SDLK_RETURN || code == SDLK_KP_ENTER ? Key::Enter
+                            : code == SDLK_ESCAPE                          ? Key::Escape
+                                                                           : Key::Other;
+                input.physicalKey = static_cast<int>(event.key.keysym.scancode);
+                input.repeat = event.key.repeat != 0;
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+                    _sdl->controllers.push_back(controller);
+                continue;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
+                    std::erase(_sdl->controllers, gone);
+                    SDL_GameControllerClose(gone);
+                }
+                continue;
+            default:
+                continue;
+        }
+        events.push_back(std::move(input));
+    }
+    return events;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_sdl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return std::max(mode.refresh_rate, 0);
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(_sdl->window);
+}
+
+double Window::Seconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void Window::Sleep(double seconds) {
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool Window::HasRumble() const {
+    return std::any_of(
+        _sdl->controllers.begin(), _sdl->controllers.end(),
+        [](SDL_GameController* controller) { return SDL_GameControllerHasRumble(controller); });
+}
+
+void Window::Rumble(float low, float high, int milliseconds) {
+    for (SDL_GameController* controller : _sdl->controllers)
+        SDL_GameControllerRumble(controller, MotorStrength(low), MotorStrength(high),
+                                 static_cast<Uint32>(std::max(milliseconds, 0)));
+}
+
+Haptics::Backend ControllerRumble(Window& window) {
+    return [&window](HapticImpact impact) {
+        if (impact == HapticImpact::Heavy)
+            window.Rumble(0.9f, 1.0f, 220);
+        else
+            window.Rumble(0.2f, 0.35f, 60);
+    };
+}
+
+}  // namespace engine

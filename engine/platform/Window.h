@@ -1,0 +1,97 @@
+#pragma once
+/// The game's window on SDL2: one resizable window with an OpenGL ES 3.0 context, the input that
+/// reaches it as plain events, the display's clock, and the rumble of game controllers. SDL stays
+/// inside Window.cpp. One window at a time per process.
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Haptics.h"
+
+namespace engine {
+
+/// The window could not be opened; the message is one line that says why.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Keys the front end treats apart from typed text.
+enum class Key { Other, Backspace, Enter, Escape };
+
+/// One thing the player did, in the order it happened.
+struct InputEvent {
+    enum class Kind {
+        Quit,   ///< the window was closed
+        Press,  ///< a left click or a finger down at `point`
+        Text,   ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
+        Key,    ///< `key` went down; `physicalKey` says which key it was
+    };
+    Kind kind = Kind::Quit;
+    glm::vec2 point{0.0f};  ///< Press: window points (see Size), continuous, y down
+    std::string text;       ///< Text: UTF-8
+    Key key = Key::Other;
+    /// Key: the key's position on the keyboard as a USB HID usage id, whatever the layout
+    /// (4 is the key of A on a US layout, 20 that of Q).
+    int physicalKey = 0;
+    bool repeat = false;  ///< Key: a repeat of a key held down
+};
+
+struct WindowOptions {
+    std::string title = "Word Duel";
+    /// Window points; shrunk, keeping the shape, when the display is smaller.
+    glm::ivec2 size{540, 960};
+    bool vsync = true;
+};
+
+class Window {
+public:
+    /// Opens the window and makes its GL context current. Without a display to show it on (no X11 or
+    /// Wayland; SDL's offscreen or dummy drivers count only when SDL_VIDEODRIVER names them) or
+    /// without OpenGL ES 3, throws WindowError.
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The size in window points, the unit of Press events.
+    glm::ivec2 Size() const;
+    /// The size in drawable pixels (larger than `Size` on high-density displays).
+    glm::ivec2 DrawableSize() const;
+    /// The name of SDL's video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string VideoDriver() const;
+
+    /// Everything that happened since the last call. Controllers that come and go are taken care of
+    /// here too.
+    std::vector<InputEvent> PollEvents();
+    /// Shows the frame drawn; waits for the display's refresh when vsync is on.
+    void Swap();
+    /// Whether Swap was asked to wait for the display (some drivers say yes and do not).
+    bool Vsync() const { return _vsync; }
+    /// The refresh rate of the window's display in Hz; 0 when the display does not say.
+    int RefreshRate() const;
+    /// Seconds on a steady clock, from an arbitrary start.
+    static double Seconds();
+    /// Sleeps this thread for a while.
+    static void Sleep(double seconds);
+
+    /// Whether a game controller that can rumble is plugged in.
+    bool HasRumble() const;
+    /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
+    /// motors. Nothing happens without a controller.
+    void Rumble(float low, float high, int milliseconds);
+
+private:
+    struct Sdl;
+    std::unique_ptr<Sdl> _sdl;
+    bool _vsync = false;
+};
+
+/// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one
+/// a longer strong one. The window must outlive the backend.
+Haptics::Backend ControllerRumble(Window& window);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+/// The UI pass on OpenGL ES 3: lays out the scene's canvases, builds their triangles and draws them
+/// letterboxed into the current drawable, in one draw call from one dynamic vertex buffer and the
+/// glyph atlas texture.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/CanvasFit.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/UiBatch.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+class Font;
+class Scene;
+}  // namespace engine
+
+namespace engine::render {
+
+/// The GL objects of the pass could not be made: the message says which.
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UiRenderer {
+public:
+    /// Needs a current OpenGL ES 3 context, which must outlive the renderer. Text uses `font`, which
+    /// must outlive it too. Throws RenderError when the shaders do not build.
+    explicit UiRenderer(Font& font);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// The colour of the canvas behind every graphic, and of the bars beside it.
+    void SetBackground(const ui::Color& canvas, const ui::Color& bars) {
+        _background = canvas;
+        _bars = bars;
+    }
+
+    /// Runs the layout pass and draws every active canvas of the scene into a drawable of
+    /// `drawableSize` pixels. Returns where the canvas landed, in drawable pixels.
+    CanvasFit Draw(Scene& scene, glm::ivec2 drawableSize);
+
+    /// The drawable's pixels as RGBA bytes, rows top to bottom, before the swap shows them.
+    static std::vector<std::uint8_t> ReadPixels(glm::ivec2 drawableSize);
+
+private:
+    struct Gl;
+
+    GlyphAtlas _atlas;
+    UiBatch _batch;
+    std::unique_ptr<Gl> _gl;
+    ui::Color _background{0.68f, 0.80f, 0.90f, 1.0f};
+    ui::Color _bars{0.05f, 0.05f, 0.07f, 1.0f};
+};
+
+}  // namespace engine::render
