@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/SceneLoading.h"
+#include "app/WindowFrontEnd.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -51,9 +52,7 @@ void AddGameCommand(CommandLine& commandLine) {
         }
         if (game->headless)
             return RunHeadless(commandLine, *game);
-        std::fprintf(stderr,
-                     "word-duel: the window front end is not built yet; run --headless --script FILE\n");
-        return 1;
+        return RunWindowGame(commandLine.options);
     };
 }
 

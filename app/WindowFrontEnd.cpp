@@ -1,0 +1,215 @@
+#include "app/WindowFrontEnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "app/SceneLoading.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace app {
+namespace {
+
+/// The refresh rate assumed when the display does not say.
+constexpr int DEFAULT_REFRESH_RATE = 60;
+
+/// Letters by physical key: USB HID usage ids, as the keys sit on a US keyboard.
+struct KeyLetters {
+    int usage;
+    const char* latin;
+    const char* cyrillic;
+};
+
+// clang-format off
+constexpr std::array<KeyLetters, 33> PHYSICAL_KEYS{{
+    {20, "q", "й"}, {26, "w", "ц"}, {8, "e", "у"}, {21, "r", "к"}, {23, "t", "е"}, {28, "y", "н"},
+    {24, "u", "г"}, {12, "i", "ш"}, {18, "o", "щ"}, {19, "p", "з"}, {47, "", "х"}, {48, "", "ъ"},
+    {4, "a", "ф"}, {22, "s", "ы"}, {7, "d", "в"}, {9, "f", "а"}, {10, "g", "п"}, {11, "h", "р"},
+    {13, "j", "о"}, {14, "k", "л"}, {15, "l", "д"}, {51, "", "ж"}, {52, "", "э"},
+    {29, "z", "я"}, {27, "x", "ч"}, {6, "c", "с"}, {25, "v", "м"}, {5, "b", "и"}, {17, "n", "т"},
+    {16, "m", "ь"}, {54, "", "б"}, {55, "", "ю"}, {53, "", "ё"},
+}};
+// clang-format on
+
+constexpr const char* KEY_PREFIX = "Key_";
+
+/// Whether the object is on the canvas now: screens that the animator moved aside are not.
+bool Showing(const engine::Object& object) {
+    if (!object.ActiveInHierarchy())
+        return false;
+    const auto* transform = object.GetComponent<engine::ui::RectTransform>();
+    if (!transform)
+        return false;
+    const engine::ui::Rect rect = transform->WorldRect();
+    const glm::vec2 canvas = engine::ui::Canvas::DEFAULT_SIZE;
+    return rect.max.x > 0 && rect.max.y > 0 && rect.min.x < canvas.x && rect.min.y < canvas.y;
+}
+
+}  // namespace
+
+std::vector<std::string> LettersOnPhysicalKey(int physicalKey) {
+    std::vector<std::string> letters;
+    for (const KeyLetters& key : PHYSICAL_KEYS)
+        if (key.usage == physicalKey) {
+            if (*key.latin)
+                letters.emplace_back(key.latin);
+            letters.emplace_back(key.cyrillic);
+        }
+    return letters;
+}
+
+std::vector<std::string> KeyNamesFor(std::string_view typed, int physicalKey) {
+    const std::u16string character = engine::text::ToUtf16(typed);
+    if (character.size() != 1)
+        return {};
+    std::vector<std::string> names{KEY_PREFIX + engine::text::ToUtf8(engine::text::ToLower(character))};
+    for (const std::string& letter : LettersOnPhysicalKey(physicalKey))
+        if (std::find(names.begin(), names.end(), KEY_PREFIX + letter) == names.end())
+            names.push_back(KEY_PREFIX + letter);
+    return names;
+}
+
+WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window)
+    : _window(window), _font(engine::Font::FindFile()), _renderer(_font) {
+    engine::Haptics::SetBackend(engine::ControllerRumble(_window));
+    tarvel::SceneSetup::BuildGameScene(_scene, content);
+    _scene.Step(0.0f);
+}
+
+WindowGame::~WindowGame() {
+    engine::Haptics::SetBackend({});
+}
+
+engine::render::CanvasFit WindowGame::Fit() const {
+    return engine::render::CanvasFit::Of(engine::ui::Canvas::DEFAULT_SIZE, glm::vec2(_window.Size()));
+}
+
+void WindowGame::Handle(const engine::InputEvent& event) {
+    switch (event.kind) {
+        case engine::InputEvent::Kind::Quit:
+            _closed = true;
+            break;
+        case engine::InputEvent::Kind::Press:
+            if (const auto point = Fit().ToCanvas(event.point))
+                engine::ui::Pointer::Touch(_scene, *point);
+            break;
+        case engine::InputEvent::Kind::Text:
+            Type(event.text);
+            _lastPhysicalKey = 0;
+            break;
+        case engine::InputEvent::Kind::Key:
+            _lastPhysicalKey = event.physicalKey;
+            PressKey(event.key);
+            break;
+    }
+}
+
+void WindowGame::Type(std::string_view utf8) {
+    if (engine::ui::InputField* field = engine::ui::InputField::Focused()) {
+        field->Type(engine::text::ToUtf16(utf8));
+        return;
+    }
+    // One press per character; only the first came from the key that went down last.
+    const std::u16string text = engine::text::ToUtf16(utf8);
+    int physicalKey = _lastPhysicalKey;
+    for (const char16_t character : text) {
+        const std::string typed = engine::text::ToUtf8(std::u16string_view(&character, 1));
+        // The first name with a key takes the press; a letter with no key here presses nothing.
+        for (const std::string& name : KeyNamesFor(typed, std::exchange(physicalKey, 0)))
+            if (TouchNamed(name))
+                break;
+    }
+}
+
+void WindowGame::PressKey(engine::Key key) {
+    engine::ui::InputField* field = engine::ui::InputField::Focused();
+    switch (key) {
+        case engine::Key::Backspace:
+            if (field)
+                field->Backspace();
+            break;
+        case engine::Key::Enter:
+            if (field)
+                field->Submit();
+            break;
+        case engine::Key::Escape:
+            if (field) {
+                field->Deselect();
+            } else if (const engine::Object* battle = _scene.Find("BattleScreen");
+                       battle && Showing(*battle)) {
+                TouchNamed("BackToMenuButton");
+            }
+            break;
+        case engine::Key::Other:
+            break;
+    }
+}
+
+bool WindowGame::TouchNamed(const std::string& name) {
+    engine::Object* target = _scene.Find(name);
+    if (!target || !target->ActiveInHierarchy())
+        return false;
+    const engine::ui::TouchResult touch = engine::ui::Pointer::TouchCenterOf(*target);
+    if (!touch.widget || &touch.widget->Owner() != target) {
+        const std::string reason =
+            touch.widget ? "'" + touch.widget->Owner().Name() + "' took the touch" : touch.refusal;
+        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
+    }
+    return true;
+}
+
+bool WindowGame::Frame(float seconds) {
+    for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
+    if (_closed)
+        return false;
+    _scene.Step(seconds);
+    _renderer.Draw(_scene, _window.DrawableSize());
+    _window.Swap();
+    return true;
+}
+
+void WindowGame::Run() {
+    // A swap that waits for the display paces the loop by itself. One that does not (no vsync, or a
+    // virtual display) would spin the CPU: frames then last at least nearly a refresh period.
+    const int rate = _window.RefreshRate();
+    const double shortest = 0.9 / (rate > 0 ? rate : DEFAULT_REFRESH_RATE);
+    double last = engine::Window::Seconds();
+    for (;;) {
+        const double start = engine::Window::Seconds();
+        if (!Frame(static_cast<float>(start - last)))
+            return;
+        last = start;
+        engine::Window::Sleep(shortest - (engine::Window::Seconds() - start));
+    }
+}
+
+int RunWindowGame(const GlobalOptions& options) {
+    const auto content = LoadContentOrExplain(options);
+    if (!content)
+        return 1;
+    UseErrorConsole();
+    try {
+        engine::Window window;
+        WindowGame game(*content, window);
+        game.Run();
+    } catch (const engine::WindowError& error) {
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
+        return 1;
+    } catch (const engine::FontError& error) {
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
+        return 1;
+    } catch (const engine::render::RenderError& error) {
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

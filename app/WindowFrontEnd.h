@@ -1,0 +1,78 @@
+#pragma once
+/// The window front end: the real game scene in a window, one frame per display refresh, played
+/// with the mouse, fingers and the physical keyboard.
+///
+///   A left click or a finger touch is a touch at that canvas point (the bars beside a letterboxed
+///   canvas take none).
+///   Typed text goes into the focused text field when there is one (Backspace and Enter too);
+///   otherwise each typed letter touches the centre of its on-screen key, "Key_<letter>", as a
+///   finger would: the keyboard's blocker and pressed keys refuse it, and a refused press is traced
+///   as {"kind":"touch","name":...,"pressed":false,"reason":...}. When the typed letter has no key
+///   (a Latin layout in a Russian battle, or the other way round), the letter that the same physical
+///   key carries on the other layout is tried.
+///   Escape on the battle screen presses its menu button; closing the window quits.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Commands.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Font.h"
+#include "engine/platform/Window.h"
+#include "engine/render/CanvasFit.h"
+#include "engine/render/UiRenderer.h"
+#include "game/scene/GameScene.h"
+
+namespace app {
+
+/// The letters a physical key (a USB HID usage id) carries on the US and the Russian (ЙЦУКЕН)
+/// layouts, as UTF-8: {"q", "й"} for the key of Q; fewer for keys with fewer letters.
+std::vector<std::string> LettersOnPhysicalKey(int physicalKey);
+
+/// The names of the on-screen keys that typing `typed` (one character, UTF-8) with the physical key
+/// `physicalKey` may press, best first: the typed character in lower case, then the letters of that
+/// physical key. No repeats; empty for text that is not one character.
+std::vector<std::string> KeyNamesFor(std::string_view typed, int physicalKey);
+
+class WindowGame {
+public:
+    /// Builds the scene from checked content into the open window and runs its first frame (a frame
+    /// of no time), like the headless front end. Installs the controller rumble as the haptics
+    /// backend until destroyed. Throws FontError or RenderError when text cannot be drawn.
+    WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window);
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    engine::Scene& Scene() { return _scene; }
+    /// Where the canvas lies in the window, in window points, for the window's size now.
+    engine::render::CanvasFit Fit() const;
+
+    /// Acts on one thing the player did.
+    void Handle(const engine::InputEvent& event);
+    /// One frame: the events waiting, a scene step of `seconds`, drawing, the swap. False once the
+    /// player has closed the window (the frame is then not run).
+    bool Frame(float seconds);
+    /// Frames on the display's clock until the window closes.
+    void Run();
+
+private:
+    void Type(std::string_view utf8);
+    void PressKey(engine::Key key);
+    /// Touches the centre of an active object, as a finger; false when there is none of that name.
+    bool TouchNamed(const std::string& name);
+
+    engine::Window& _window;
+    engine::Font _font;
+    engine::render::UiRenderer _renderer;
+    engine::Scene _scene;
+    int _lastPhysicalKey = 0;  ///< the key whose text is still to come
+    bool _closed = false;
+};
+
+/// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes.
+/// Returns the exit code; 1 with a one-line message when there is no display or no font.
+int RunWindowGame(const GlobalOptions& options);
+
+}  // namespace app
