@@ -66,6 +66,7 @@ public:
     std::string Run(const PlayerSave& save) {
         const auto& words = save.CompletedWords;
         const auto& marks = save.StoredUnlockShown();
+        _strings.reserve(words.size() + marks.size() + 2);
         const std::int32_t listId = NewId();
         const std::int32_t dictionaryId = NewId();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/nrbf/Reader.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -137,7 +138,12 @@ private:
 
     std::u16string Text(const char* what) {
         const std::size_t at = _pos;
-        std::optional<std::u16string> text = engine::text::ToUtf16Strict(RawString(what));
+        const std::string_view bytes = RawString(what);
+        // Most texts are ASCII, which widens as it is.
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return std::u16string(bytes.begin(), bytes.end());
+        std::optional<std::u16string> text = engine::text::ToUtf16Strict(bytes);
         if (!text)
             Throw(at, std::string(what) + " is not valid UTF-8");
         return std::move(*text);

@@ -1,5 +1,7 @@
 #include "engine/platform/nrbf/Writer.h"
 
+#include <algorithm>
+
 #include "engine/platform/Text.h"
 
 namespace engine::nrbf {
@@ -87,6 +89,14 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
 void Writer::String(std::int32_t id, std::u16string_view text) {
     Record(RecordType::BinaryObjectString);
     I32(id);
+    // Most texts are ASCII, which narrows as it is.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        std::string ascii(text.size(), '\0');
+        std::transform(text.begin(), text.end(), ascii.begin(),
+                       [](char16_t c) { return static_cast<char>(c); });
+        LengthPrefixed(ascii);
+        return;
+    }
     LengthPrefixed(engine::text::ToUtf8(text));
 }
 
