@@ -210,6 +210,10 @@ TEST_F(SaveManagerTest, DebugOperationsChangeTheRecordAndSave) {
         EXPECT_EQ(OnDisk().GetPlayerExp(), c.exp);
     }
 
+    SaveManager::Instance().PlayerSave.SetPlayerExp(2147483647 - 3);
+    SaveUtils::Add5Levels();
+    EXPECT_EQ(SaveManager::Instance().PlayerSave.GetPlayerExp(), 2147483647) << "stops at the largest count";
+
     SaveManager::Instance().PlayerSave.CompletedWords = {u"a", u"b"};
     SaveUtils::ClearCompletedWords();
     EXPECT_TRUE(SaveManager::Instance().PlayerSave.CompletedWords.empty());
