@@ -1,0 +1,295 @@
+// Word packs and colour lists: what bad content is refused with, and that the shipped content is good.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ProcessState.h"
+#include "engine/platform/Text.h"
+#include "game/scene/GameScene.h"
+#include "game/scriptable/CustomColor.h"
+#include "game/scriptable/LanguagePack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvel::Scriptable::ContentError;
+using tarvel::Scriptable::LanguagePack;
+using tarvel::Scriptable::LoadColorList;
+using tarvel::Scriptable::LoadLanguagePack;
+using tarvel::Scriptable::PackRules;
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetProcessState();
+        char pattern[] = "/tmp/word-duel-content-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        engine::ResetProcessState();
+    }
+
+    /// Writes the bytes as they are to a file in the test's folder; returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    /// The message of the ContentError that `load` throws, or a note that it threw none.
+    template <class Load>
+    static std::string ErrorOf(Load&& load) {
+        try {
+            load();
+        } catch (const ContentError& error) {
+            return error.what();
+        }
+        return "<no ContentError>";
+    }
+
+    static std::string Shipped(const std::string& relative) {
+        return tarvel::SceneSetup::ContentRoot() + "/" + relative;
+    }
+
+    fs::path dir;
+};
+
+struct BadContent {
+    std::string name;
+    std::string bytes;
+    std::string entry;  ///< how the message names the entry
+    std::string rule;   ///< a fragment of the broken rule
+};
+
+TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
+    const BadContent cases[] = {
+        {"no words", R"({"Language": "English", "Words": [], "Hints": []})", "Words", "no words"},
+        {"no word list", R"({"Language": "English", "Hints": []})", "Words", "list of texts"},
+        {"word not a text", R"({"Language": "English", "Words": ["cat", 7], "Hints": ["a", "b"]})",
+         "Words[1]", "must be a text"},
+        {"missing hint", R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["pet"]})",
+         R"(Words[1] "dog")", "no hint"},
+        {"empty hint", R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["pet", ""]})",
+         R"(Words[1] "dog")", "no hint"},
+        {"no hint list", R"({"Language": "English", "Words": ["cat"]})", "Hints", "list of texts"},
+        {"accented letter", R"({"Language": "English", "Words": ["cat", "café"], "Hints": ["a", "b"]})",
+         R"(Words[1] "café")", "'é' is not in the English alphabet"},
+        {"space", R"({"Language": "English", "Words": ["ice cream"], "Hints": ["a"]})",
+         R"(Words[0] "ice cream")", "' ' is not in the English alphabet"},
+        {"hyphen", R"({"Language": "English", "Words": ["x-ray"], "Hints": ["a"]})", R"(Words[0] "x-ray")",
+         "'-' is not in the English alphabet"},
+        {"Latin in a Russian pack",
+         R"({"Language": "Russian", "Words": ["кот", "cat"], "Hints": ["a", "b"]})", R"(Words[1] "cat")",
+         "'c' is not in the Russian alphabet"},
+        {"Cyrillic in an English pack", R"({"Language": "English", "Words": ["кот"], "Hints": ["a"]})",
+         R"(Words[0] "кот")", "not in the English alphabet"},
+        {"capital letter", R"({"Language": "English", "Words": ["cat", "Dog"], "Hints": ["a", "b"]})",
+         R"(Words[1] "Dog")", "lower case"},
+        {"capital Cyrillic letter", R"({"Language": "Russian", "Words": ["Ёж"], "Hints": ["a"]})",
+         R"(Words[0] "Ёж")", "lower case"},
+        {"duplicate word",
+         R"({"Language": "English", "Words": ["cat", "dog", "cat"], "Hints": ["a", "b", "c"]})",
+         R"(Words[2] "cat")", "already in the pack"},
+        {"empty word", R"({"Language": "English", "Words": ["", "cat"], "Hints": ["a", "b"]})",
+         R"(Words[0] "")", "empty"},
+        {"unknown language", R"({"Language": "French", "Words": ["chat"], "Hints": ["a"]})", "Language",
+         R"("English" or "Russian")"},
+        {"no language", R"({"Words": ["cat"], "Hints": ["a"]})", "Language", R"("English" or "Russian")"},
+        {"not JSON", R"({"Language": "English", "Words": ["cat")", "file", "JSON"},
+        {"JSON but not an object", R"(["cat", "dog"])", "file", "JSON object"},
+        {"not UTF-8", "{\"Language\": \"English\", \"Words\": [\"caf\xe9\"], \"Hints\": [\"a\"]}", "file",
+         "UTF-8"},
+        {"UTF-16 file", std::string("\xff\xfe{\0}\0", 6), "file", "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("pack.json", c.bytes);
+        const std::string message = ErrorOf([&] { LoadLanguagePack(path); });
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(": " + c.entry + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.rule), std::string::npos) << message;
+    }
+}
+
+TEST_F(ContentTest, MissingPackFileIsRefused) {
+    const std::string path = (dir / "absent.json").string();
+    const std::string message = ErrorOf([&] { LoadLanguagePack(path); });
+    EXPECT_NE(message.find(path + ": file: "), std::string::npos) << message;
+}
+
+TEST_F(ContentTest, GoodPackKeepsWordsHintsAndLanguageInOrder) {
+    const std::string path =
+        Write("pack.json", R"({"Language": "Russian", "Words": ["ёж", "кот"], "Hints": ["колючий", "мяу"]})");
+    const LanguagePack pack = LoadLanguagePack(path);
+    EXPECT_EQ(pack.Language, LanguagePack::Languages::Russian);
+    EXPECT_EQ(pack.Words, (std::vector<std::u16string>{u"ёж", u"кот"}));
+    EXPECT_EQ(pack.Hints, (std::vector<std::u16string>{u"колючий", u"мяу"}));
+}
+
+TEST_F(ContentTest, NamePacksNeedNoHintsAndMayBeCapitalisedButStillFollowTheAlphabet) {
+    const std::string names = Write("names.json", R"({"Language": "English", "Words": ["Zorro", "bob"]})");
+    const LanguagePack pack = LoadLanguagePack(names, PackRules::Names);
+    EXPECT_EQ(pack.Words, (std::vector<std::u16string>{u"Zorro", u"bob"}));
+    EXPECT_NE(ErrorOf([&] { LoadLanguagePack(names, PackRules::Words); }), "<no ContentError>")
+        << "as battle words the same file is bad";
+
+    const std::string bad = Write("bad.json", R"({"Language": "English", "Words": ["bob", "Bob", "bo b"]})");
+    const std::string message = ErrorOf([&] { LoadLanguagePack(bad, PackRules::Names); });
+    EXPECT_NE(message.find(R"(Words[2] "bo b")"), std::string::npos) << message;
+    const std::string twice = Write("twice.json", R"({"Language": "English", "Words": ["bob", "bob"]})");
+    EXPECT_NE(ErrorOf([&] { LoadLanguagePack(twice, PackRules::Names); }).find("already in the pack"),
+              std::string::npos);
+}
+
+TEST_F(ContentTest, BadColorListsAreRefusedNamingFileEntryAndRule) {
+    const BadContent cases[] = {
+        {"not JSON", R"({"colors": [)", "file", "'colors'"},
+        {"no list", R"({"colours": []})", "file", "'colors'"},
+        {"no tag", R"({"colors": [{"Tag": "hit", "Color": [0, 1, 0, 1]}, {"Color": [1, 0, 0, 1]}]})",
+         "colors[1]", "'Tag'"},
+        {"tag not a text", R"({"colors": [{"Tag": 3, "Color": [0, 1, 0, 1]}]})", "colors[0]", "'Tag'"},
+        {"three numbers", R"({"colors": [{"Tag": "hit", "Color": [0, 1, 0]}]})", "colors[0]", "[r, g, b, a]"},
+        {"no colour", R"({"colors": [{"Tag": "hit"}]})", "colors[0]", "[r, g, b, a]"},
+        {"text in colour", R"({"colors": [{"Tag": "hit", "Color": [0, "1", 0, 1]}]})", "colors[0]",
+         "must hold numbers"},
+        {"tag twice",
+         R"({"colors": [{"Tag": "hit", "Color": [0, 1, 0, 1]}, {"Tag": "hit", "Color": [1, 0, 0, 1]}]})",
+         "colors[1]", "'hit' is listed twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("colors.json", c.bytes);
+        const std::string message = ErrorOf([&] { LoadColorList(path); });
+        EXPECT_NE(message.find(path + ": " + c.entry + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.rule), std::string::npos) << message;
+    }
+}
+
+TEST_F(ContentTest, GoodColorListKeepsTagsAndColoursInOrder) {
+    const std::string path = Write(
+        "colors.json",
+        R"({"colors": [{"Tag": "hit", "Color": [0, 0.5, 0.25, 1]}, {"Tag": "Hit", "Color": [1, 0, 0, 0.5]}]})");
+    const auto colors = LoadColorList(path);
+    ASSERT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors[0].Tag, "hit");
+    EXPECT_EQ(colors[0].Color, engine::ui::Color(0.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(colors[1].Tag, "Hit") << "tags differing in case are different tags";
+    EXPECT_EQ(colors[1].Color, engine::ui::Color(1.0f, 0.0f, 0.0f, 0.5f));
+}
+
+TEST_F(ContentTest, ShippedPacksLoadAndTheirWordsUseEveryLetterOfTheAlphabet) {
+    const struct {
+        std::string file;
+        LanguagePack::Languages language;
+    } packs[] = {{"LanguagePacks/English.json", LanguagePack::Languages::English},
+                 {"LanguagePacks/Russian.json", LanguagePack::Languages::Russian}};
+    for (const auto& p : packs) {
+        SCOPED_TRACE(p.file);
+        const LanguagePack pack = LoadLanguagePack(Shipped(p.file));
+        EXPECT_EQ(pack.Language, p.language);
+        std::set<char16_t> used;
+        for (const auto& word : pack.Words) used.insert(word.begin(), word.end());
+        const std::u16string& alphabet = LanguagePack::AlphabetOf(p.language);
+        for (char16_t letter : alphabet)
+            EXPECT_TRUE(used.count(letter))
+                << "no word holds " << engine::text::ToUtf8(std::u16string(1, letter));
+    }
+    EXPECT_EQ(LanguagePack::AlphabetOf(LanguagePack::Languages::English).size(), 26u);
+    EXPECT_EQ(LanguagePack::AlphabetOf(LanguagePack::Languages::Russian).size(), 33u);
+    EXPECT_NE(LanguagePack::AlphabetOf(LanguagePack::Languages::Russian).find(u'ё'), std::u16string::npos);
+
+    const LanguagePack names = LoadLanguagePack(Shipped("LanguagePacks/EnemyNames.json"), PackRules::Names);
+    EXPECT_FALSE(names.Words.empty());
+}
+
+TEST_F(ContentTest, ShippedColorListsHoldEveryTagTheGameAsksFor) {
+    const struct {
+        std::string file;
+        std::vector<std::string> tags;
+    } lists[] = {{"Colors/Key.json", {"default", "hit", "miss"}},
+                 {"Colors/TurnLabel.json", {"player", "enemy"}},
+                 {"Colors/GameoverLabel.json", {"win", "lose"}}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.file);
+        std::set<std::string> tags;
+        for (const auto& color : LoadColorList(Shipped(l.file))) tags.insert(color.Tag);
+        for (const auto& tag : l.tags) EXPECT_TRUE(tags.count(tag)) << tag;
+    }
+}
+
+TEST_F(ContentTest, SceneContentLoadsForBothLanguagesAndRefusesABadPackOfThePlayers) {
+    for (const std::string language : {"en", "ru"}) {
+        tarvel::SceneSetup::SceneOptions options;
+        options.language = language;
+        const auto content = tarvel::SceneSetup::LoadSceneContent(options);
+        EXPECT_EQ(content.words->Language,
+                  language == "ru" ? LanguagePack::Languages::Russian : LanguagePack::Languages::English);
+    }
+    tarvel::SceneSetup::SceneOptions options;
+    options.packFile = Write("mine.json", R"({"Language": "English", "Words": ["Cat"], "Hints": ["a"]})");
+    const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadSceneContent(options); });
+    EXPECT_NE(message.find(options.packFile + R"(: Words[0] "Cat": )"), std::string::npos) << message;
+}
+
+// ---- The game binary, as a player starts it.
+
+struct RunResult {
+    int exitCode;
+    std::string stderrText;
+    std::string trace;
+};
+
+class ContentBinaryTest : public ContentTest {
+protected:
+    RunResult Run(const std::string& packPath) const {
+        const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
+        const fs::path err = dir / "stderr.txt";
+        const fs::path trace = dir / "trace.jsonl";
+        const std::string command = std::string("'") + WORD_DUEL_BINARY + "' --headless --script '" + script +
+                                    "' --pack '" + packPath + "' --data-dir '" + (dir / "data").string() +
+                                    "' --trace '" + trace.string() + "' >/dev/null 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err), Read(trace)};
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ContentBinaryTest, BadPackStopsTheStartWithTheReasonAndNoBattle) {
+    const std::string bad = Write(
+        "bad.json", R"({"Language": "English", "Words": ["cat", "dog", "cat"], "Hints": ["a", "b", "c"]})");
+    const RunResult result = Run(bad);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.stderrText.find(bad + R"(: Words[2] "cat": the word is already in the pack)"),
+              std::string::npos)
+        << result.stderrText;
+    EXPECT_EQ(result.trace.find("OnNewWordCreated"), std::string::npos) << result.trace;
+    EXPECT_EQ(result.trace.find("\"word\""), std::string::npos) << result.trace;
+}
+
+TEST_F(ContentBinaryTest, GoodPackOfThePlayersStartsABattleWithItsWord) {
+    const RunResult result =
+        Run(Write("good.json", R"({"Language": "English", "Words": ["zebra"], "Hints": ["a"]})"));
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_NE(result.trace.find("OnNewWordCreated"), std::string::npos);
+    EXPECT_NE(result.trace.find(R"("word":"zebra")"), std::string::npos) << result.trace;
+}
+
+}  // namespace
