@@ -270,6 +270,8 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
                 std::make_shared<const engine::AnimatorController>(std::move(controller));
         } catch (const Scriptable::ContentError&) {
             throw;
+        } catch (const nlohmann::json::exception& error) {
+            throw Scriptable::ContentError(path + ": " + error.what());  // a field of the wrong type
         } catch (const std::exception& error) {
             throw Scriptable::ContentError(error.what());
         }

@@ -49,7 +49,8 @@ LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
         Fail(path, "file", "must be a JSON object");
 
     LanguagePack pack;
-    const std::string language = json.value("Language", "");
+    const std::string language =
+        json.contains("Language") && json["Language"].is_string() ? json["Language"].get<std::string>() : "";
     if (language == "English") {
         pack.Language = LanguagePack::Languages::English;
     } else if (language == "Russian") {

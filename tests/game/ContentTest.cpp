@@ -107,6 +107,8 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
         {"unknown language", R"({"Language": "French", "Words": ["chat"], "Hints": ["a"]})", "Language",
          R"("English" or "Russian")"},
         {"no language", R"({"Words": ["cat"], "Hints": ["a"]})", "Language", R"("English" or "Russian")"},
+        {"language as its number", R"({"Language": 1, "Words": ["cat"], "Hints": ["a"]})", "Language",
+         R"("English" or "Russian")"},
         {"not JSON", R"({"Language": "English", "Words": ["cat")", "file", "JSON"},
         {"JSON but not an object", R"(["cat", "dog"])", "file", "JSON object"},
         {"not UTF-8", "{\"Language\": \"English\", \"Words\": [\"caf\xe9\"], \"Hints\": [\"a\"]}", "file",
