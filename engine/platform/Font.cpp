@@ -16,15 +16,20 @@ struct Font::Face {
 };
 
 std::string Font::FindFile(const std::string& pattern) {
-    if (!FcInit())
+    // A configuration of our own, destroyed after the one question, rather than fontconfig's
+    // process-wide one that lives until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
         throw FontError("fontconfig cannot start");
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!wanted)
+    if (!wanted) {
+        FcConfigDestroy(config);
         throw FontError("'" + pattern + "' is not a fontconfig pattern");
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    }
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcPattern* match = FcFontMatch(config, wanted, &result);
     FcPatternDestroy(wanted);
     std::string file;
     FcChar8* path = nullptr;
@@ -32,6 +37,7 @@ std::string Font::FindFile(const std::string& pattern) {
         file = reinterpret_cast<const char*>(path);
     if (match)
         FcPatternDestroy(match);
+    FcConfigDestroy(config);
     if (file.empty())
         throw FontError("no font is installed for '" + pattern + "' (install fonts-dejavu-core)");
     return file;
