@@ -175,6 +175,11 @@ bool WindowGame::Frame(float seconds) {
     return true;
 }
 
+std::vector<std::uint8_t> WindowGame::Screenshot() {
+    _renderer.Draw(_scene, _window.DrawableSize());
+    return engine::render::UiRenderer::ReadPixels(_window.DrawableSize());
+}
+
 void WindowGame::Run() {
     // A swap that waits for the display paces the loop by itself. One that does not (no vsync, or a
     // virtual display) would spin the CPU: frames then last at least nearly a refresh period.

@@ -12,6 +12,7 @@
 ///   key carries on the other layout is tried.
 ///   Escape on the battle screen presses its menu button; closing the window quits.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     bool Frame(float seconds);
     /// Frames on the display's clock until the window closes.
     void Run();
+    /// Draws the scene as it is now and returns the drawable's pixels (RGBA, rows top to bottom),
+    /// without showing them.
+    std::vector<std::uint8_t> Screenshot();
 
 private:
     void Type(std::string_view utf8);
