@@ -13,6 +13,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/CanvasHandler.h"
 
 namespace app {
 namespace {
@@ -145,6 +146,11 @@ void WindowGame::PressKey(engine::Key key) {
             } else if (const engine::Object* battle = _scene.Find("BattleScreen");
                        battle && Showing(*battle)) {
                 TouchNamed("BackToMenuButton");
+            } else if (const engine::Object* selector = _scene.Find("SelectorScreen");
+                       selector && Showing(*selector)) {
+                // The selector screen has no button of its own to leave by.
+                if (auto canvas = tarvel::UI::CanvasHandler::Instance())
+                    canvas->HideCharacterSelector();
             }
             break;
         case engine::Key::Other:

@@ -10,7 +10,8 @@
 ///   as {"kind":"touch","name":...,"pressed":false,"reason":...}. When the typed letter has no key
 ///   (a Latin layout in a Russian battle, or the other way round), the letter that the same physical
 ///   key carries on the other layout is tried.
-///   Escape on the battle screen presses its menu button; closing the window quits.
+///   Escape on the battle screen presses its menu button, and on the character selector goes back to
+///   the menu; closing the window quits.
 
 #include <cstdint>
 #include <string>
