@@ -1,5 +1,6 @@
 #include "engine/render/UiBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
