@@ -200,8 +200,8 @@ void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& con
 }
 
 void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& content) {
-    Object& hint = Panel(scene, &battle, "Hint", {0.5f, 0.55f}, {1000, 90});
-    Object& word = Panel(scene, &battle, "WordProgress", {0.5f, 0.63f}, {1040, 140});
+    Object& hint = Panel(scene, &battle, "Hint", {0.5f, 0.54f}, {1000, 90});
+    Object& word = Panel(scene, &battle, "WordProgress", {0.5f, 0.62f}, {1040, 140});
     auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
     progress._hint = AddTextPanel(hint, u"", 52);
     progress._hintAnimator = AddAnimator(hint, content, "Hint");
@@ -213,7 +213,7 @@ void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& conten
     progress._content = cells;
     progress._keyContainerPrefab = CellTemplate(content);
 
-    Object& keyboardObject = Panel(scene, &battle, "Keyboard", {0.5f, 0.85f}, {1060, 520});
+    Object& keyboardObject = Panel(scene, &battle, "Keyboard", {0.5f, 0.97f}, {1060, 500});
     auto& keyboard = keyboardObject.AddComponent<UI::UIKeyboard::UIKeyboard>();
     Object& keys = Filled(scene, &keyboardObject, "Keys");
     auto& keyGrid = keys.AddComponent<engine::ui::GridLayout>();
