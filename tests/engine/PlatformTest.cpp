@@ -1,0 +1,108 @@
+// Platform services behind small interfaces: haptic impacts (recorded and traced) and the
+// persistent data directory.
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Haptics.h"
+#include "tests/support/EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using EngineHapticsTest = EngineTest;
+
+TEST_F(EngineHapticsTest, ImpactsReachTheBackendAndTheTraceInOrder) {
+    engine::RecordingHaptics haptics;
+    haptics.Install();
+    trace.Open();
+    Step(2);
+    engine::Haptics::Light();
+    engine::Haptics::Heavy();
+    engine::Haptics::Impact(engine::HapticImpact::Light);
+
+    EXPECT_EQ(haptics.Impacts(),
+              (std::vector<engine::HapticImpact>{engine::HapticImpact::Light, engine::HapticImpact::Heavy,
+                                                 engine::HapticImpact::Light}));
+    const auto lines = trace.LinesOfKind("haptic");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"t", 0.5}, {"kind", "haptic"}, {"name", "light"}}));
+    EXPECT_EQ(lines[1]["name"], "heavy");
+    EXPECT_EQ(lines[2]["name"], "light");
+}
+
+TEST_F(EngineHapticsTest, WithoutABackendImpactsAreStillTraced) {
+    engine::RecordingHaptics haptics;
+    haptics.Install();
+    engine::Haptics::SetBackend({});
+    trace.Open();
+    engine::Haptics::Heavy();
+    EXPECT_TRUE(haptics.Impacts().empty());
+    EXPECT_EQ(trace.LinesOfKind("haptic").size(), 1u);
+}
+
+TEST_F(EngineHapticsTest, ProcessResetUninstallsTheRecorder) {
+    engine::RecordingHaptics haptics;
+    haptics.Install();
+    engine::ResetProcessState();
+    engine::Haptics::Light();
+    EXPECT_TRUE(haptics.Impacts().empty());
+}
+
+/// A scratch folder for the test, removed afterwards, and WORD_DUEL_DATA_DIR put back as it was.
+class EngineDataDirectoryTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               ("word-duel-engine-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        if (const char* value = std::getenv("WORD_DUEL_DATA_DIR"))
+            savedEnvironment = value;
+    }
+    void TearDown() override {
+        if (savedEnvironment)
+            ::setenv("WORD_DUEL_DATA_DIR", savedEnvironment->c_str(), 1);
+        else
+            ::unsetenv("WORD_DUEL_DATA_DIR");
+        EngineTest::TearDown();
+        std::filesystem::remove_all(root);
+    }
+
+    std::filesystem::path root;
+    std::optional<std::string> savedEnvironment;
+};
+
+TEST_F(EngineDataDirectoryTest, SetPathCreatesTheFolderAndDropsTrailingSlashes) {
+    const std::string path = (root / "nested" / "save").string();
+    engine::DataDirectory::SetPath(path + "//");
+    EXPECT_EQ(engine::DataDirectory::Path(), path);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(EngineDataDirectoryTest, CommandLineComesBeforeTheEnvironment) {
+    const std::string fromEnvironment = (root / "env").string();
+    const std::string fromCommandLine = (root / "cli").string();
+    ::setenv("WORD_DUEL_DATA_DIR", fromEnvironment.c_str(), 1);
+
+    engine::DataDirectory::Configure(fromCommandLine);
+    EXPECT_EQ(engine::DataDirectory::Path(), fromCommandLine);
+    engine::DataDirectory::Configure("");
+    EXPECT_EQ(engine::DataDirectory::Path(), fromEnvironment);
+    EXPECT_TRUE(std::filesystem::is_directory(fromEnvironment));
+
+    // An empty variable counts as unset: the path chosen before stays.
+    ::setenv("WORD_DUEL_DATA_DIR", "", 1);
+    engine::DataDirectory::Configure("");
+    EXPECT_EQ(engine::DataDirectory::Path(), fromEnvironment);
+}
+
+}  // namespace
+}  // namespace enginetest
