@@ -63,6 +63,8 @@ void Animator::ApplyClip(const AnimatorState& state) {
             continue;
         }
         if (auto* rect = target->GetComponent<ui::RectTransform>()) {
+            if (key.property == "z")
+                continue;  // a UI rect has no depth
             glm::vec2 position = rect->AnchoredPosition();
             (key.property == "x" ? position.x : position.y) = key.value;
             rect->SetAnchoredPosition(position);

@@ -9,11 +9,46 @@ namespace {
     throw std::runtime_error(source + ": " + entry + ": " + rule);
 }
 
+/// Runs `read` on one entry; a field of the wrong type becomes an error naming the entry.
+template <class Read>
+void Entry(const std::string& source, const std::string& entry, Read&& read) {
+    try {
+        read();
+    } catch (const nlohmann::json::exception& error) {
+        Fail(source, entry, std::string("a field has the wrong type (") + error.what() + ")");
+    }
+}
+
 std::string Text(const nlohmann::json& object, const char* key, const std::string& source,
                  const std::string& entry) {
     if (!object.contains(key) || !object[key].is_string())
         Fail(source, entry, std::string("needs the text '") + key + "'");
     return object[key].get<std::string>();
+}
+
+std::string OptionalText(const nlohmann::json& object, const char* key, const std::string& fallback,
+                         const std::string& source, const std::string& entry) {
+    if (!object.contains(key))
+        return fallback;
+    if (!object[key].is_string())
+        Fail(source, entry, std::string("'") + key + "' must be a text");
+    return object[key].get<std::string>();
+}
+
+float Number(const nlohmann::json& object, const char* key, const std::string& source,
+             const std::string& entry) {
+    if (!object[key].is_number())
+        Fail(source, entry, std::string("'") + key + "' must be a number");
+    return object[key].get<float>();
+}
+
+const nlohmann::json& List(const nlohmann::json& object, const char* key, const std::string& source) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    if (!object.contains(key))
+        return empty;
+    if (!object[key].is_array())
+        Fail(source, key, "must be a list");
+    return object[key];
 }
 
 bool KnownProperty(const std::string& property) {
@@ -33,41 +68,49 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
     AnimatorController controller;
     if (!json.is_object())
         Fail(source, "file", "must be a JSON object");
-    if (!json.contains("states") || !json["states"].is_array() || json["states"].empty())
+    const nlohmann::json& states = List(json, "states", source);
+    if (states.empty())
         Fail(source, "states", "needs at least one state");
-    for (std::size_t i = 0; i < json["states"].size(); ++i) {
-        const auto& entry = json["states"][i];
+    for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string where = "states[" + std::to_string(i) + "]";
-        AnimatorState state{Text(entry, "name", source, where), {}};
-        if (controller.FindState(state.name))
-            Fail(source, where, "duplicate state '" + state.name + "'");
-        for (const auto& key : entry.value("clip", nlohmann::json::array())) {
-            ClipKey clipKey{key.value("path", ""), Text(key, "property", source, where),
-                            key.value("value", 0.0f)};
-            if (!KnownProperty(clipKey.property))
-                Fail(source, where, "unknown property '" + clipKey.property + "'");
-            state.clip.push_back(std::move(clipKey));
-        }
-        controller.states.push_back(std::move(state));
+        Entry(source, where, [&] {
+            const auto& entry = states[i];
+            AnimatorState state{Text(entry, "name", source, where), {}};
+            if (controller.FindState(state.name))
+                Fail(source, where, "duplicate state '" + state.name + "'");
+            for (const auto& key : List(entry, "clip", source + ": " + where)) {
+                ClipKey clipKey{OptionalText(key, "path", "", source, where),
+                                Text(key, "property", source, where),
+                                key.contains("value") ? Number(key, "value", source, where) : 0.0f};
+                if (!KnownProperty(clipKey.property))
+                    Fail(source, where, "unknown property '" + clipKey.property + "'");
+                state.clip.push_back(std::move(clipKey));
+            }
+            controller.states.push_back(std::move(state));
+        });
     }
-    controller.initial = json.value("initial", controller.states.front().name);
+    controller.initial = OptionalText(json, "initial", controller.states.front().name, source, "initial");
     if (!controller.FindState(controller.initial))
         Fail(source, "initial", "unknown state '" + controller.initial + "'");
 
-    for (std::size_t i = 0; i < json.value("transitions", nlohmann::json::array()).size(); ++i) {
-        const auto& entry = json["transitions"][i];
+    const nlohmann::json& transitions = List(json, "transitions", source);
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
         const std::string where = "transitions[" + std::to_string(i) + "]";
-        AnimatorTransition transition{Text(entry, "from", source, where), Text(entry, "to", source, where),
-                                      entry.value("trigger", ""), std::nullopt};
-        if (entry.contains("after"))
-            transition.afterSeconds = entry["after"].get<float>();
-        if (transition.from != "*" && !controller.FindState(transition.from))
-            Fail(source, where, "unknown state '" + transition.from + "'");
-        if (!controller.FindState(transition.to))
-            Fail(source, where, "unknown state '" + transition.to + "'");
-        if (transition.trigger.empty() && !transition.afterSeconds)
-            Fail(source, where, "needs a trigger or an 'after' time");
-        controller.transitions.push_back(std::move(transition));
+        Entry(source, where, [&] {
+            const auto& entry = transitions[i];
+            AnimatorTransition transition{Text(entry, "from", source, where),
+                                          Text(entry, "to", source, where),
+                                          OptionalText(entry, "trigger", "", source, where), std::nullopt};
+            if (entry.contains("after"))
+                transition.afterSeconds = Number(entry, "after", source, where);
+            if (transition.from != "*" && !controller.FindState(transition.from))
+                Fail(source, where, "unknown state '" + transition.from + "'");
+            if (!controller.FindState(transition.to))
+                Fail(source, where, "unknown state '" + transition.to + "'");
+            if (transition.trigger.empty() && !transition.afterSeconds)
+                Fail(source, where, "needs a trigger or an 'after' time");
+            controller.transitions.push_back(std::move(transition));
+        });
     }
     return controller;
 }

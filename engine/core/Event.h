@@ -4,10 +4,10 @@
 /// A subscriber added while the event is being raised is called from the next raise on.
 /// A named event writes {"kind":"event","name":...} to the trace at every raise.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Trace.h"
 
@@ -45,7 +45,8 @@ public:
 
 private:
     std::string _name;
-    std::vector<Handler> _handlers;
+    // A deque keeps every stored handler in place when a running handler subscribes another.
+    std::deque<Handler> _handlers;
 };
 
 }  // namespace engine

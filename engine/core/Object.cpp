@@ -38,8 +38,6 @@ std::vector<Object*> Object::Children() const {
 }
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
-    if (parent == _parent)
-        return;
     for (Object* p = parent; p; p = p->_parent)
         if (p == this)
             return;  // an object cannot go under itself

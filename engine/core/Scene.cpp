@@ -91,11 +91,7 @@ void Scene::FlushBuild() {
 void Scene::Register(Component& component) {
     component._slot = _components.size();
     _components.push_back(&component);
-    if (_buildDepth > 0) {
-        _built.emplace_back(component);
-    } else {
-        SyncComponent(component);
-    }
+    SyncComponent(component);
 }
 
 void Scene::CollectComponents(Object& object, std::vector<Weak<Component>>& out) const {
@@ -104,18 +100,22 @@ void Scene::CollectComponents(Object& object, std::vector<Weak<Component>>& out)
 }
 
 void Scene::SyncActivity(Object& object) {
-    if (_buildDepth > 0)
-        return;  // the build wakes and enables everything when it ends
     std::vector<Weak<Component>> components;
     CollectComponents(object, components);
+    if (_buildDepth > 0) {  // the build brings them in line when it ends
+        _built.insert(_built.end(), components.begin(), components.end());
+        return;
+    }
     for (const auto& component : components)
         if (Component* c = component.Get())
             SyncComponent(*c);
 }
 
 void Scene::SyncComponent(Component& component) {
-    if (_buildDepth > 0)
+    if (_buildDepth > 0) {
+        _built.emplace_back(component);
         return;
+    }
     Object& owner = component.Owner();
     if (owner.IsDestroying())
         return;
@@ -319,7 +319,8 @@ void Scene::Step(float realSeconds) {
     ResumeRoutines();
 
     for (auto& delayed : _delayedDestroy) {
-        if (delayed.requestedFrame >= Time::FrameCount()) continue;
+        if (delayed.requestedFrame >= Time::FrameCount())
+            continue;
         delayed.secondsLeft -= Time::DeltaTime();
         if (delayed.secondsLeft <= 0)
             if (Object* object = delayed.target.Get())

@@ -60,7 +60,10 @@ TouchResult Pointer::TouchCenterOf(Object& object) {
         return {nullptr, nullptr, "'" + object.Name() + "' has no rect"};
     const Rect area = rect->WorldRect();
     const glm::vec2 center = area.Center();
-    const glm::vec2 canvas = Canvas::DEFAULT_SIZE;
+    glm::vec2 canvas = Canvas::DEFAULT_SIZE;
+    for (const Object* at = &object; at; at = at->Parent())
+        if (const auto* root = at->GetComponent<Canvas>())
+            canvas = root->Size();
     if (center.x < 0 || center.y < 0 || center.x > canvas.x || center.y > canvas.y)
         return {nullptr, nullptr, "'" + object.Name() + "' is off screen"};
     return Touch(object.GetScene(), center);

@@ -160,6 +160,14 @@ TEST_F(EngineAnimatorTest, ClipMovesA3DObjectByItsLocalPositionAndSkipsMissingPa
     EXPECT_EQ(screens->FindPath("Missing/Part"), nullptr);
 }
 
+TEST_F(EngineAnimatorTest, DepthKeyLeavesTheAnchoredPositionOfAUiRect) {
+    animator->SetController(Controller(R"({"states": [
+        { "name": "Start" },
+        { "name": "Raised", "clip": [ { "path": "Menu", "property": "z", "value": 5 } ] } ]})"));
+    animator->Play("Raised");
+    EXPECT_EQ(menu->AnchoredPosition(), glm::vec2(0, 40));
+}
+
 TEST_F(EngineAnimatorTest, InactiveAnimatorKeepsItsTriggersUntilItRunsAgain) {
     screens->SetActive(false);
     animator->SetTrigger("toGame");
@@ -287,6 +295,38 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"states": [{"name": "A"}, {"name": "B"}],
                        "transitions": [{"from": "A", "to": "B", "trigger": "t"}, {"from": "B", "to": "A"}]})",
                    "transitions[1]", "a trigger or an 'after' time"}),
+    CaseName);
+
+// Fields of the wrong type are bad content too, reported like the rest rather than as a JSON
+// library error that names neither the file nor the entry.
+class EngineAnimatorFieldTypeTest : public ::testing::TestWithParam<BadContent> {};
+
+TEST_P(EngineAnimatorFieldTypeTest, WrongTypeIsNamed) {
+    ExpectRejected(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, EngineAnimatorFieldTypeTest,
+    ::testing::Values(
+        BadContent{"name as a number", R"({"states": [{"name": 3}]})", "states[0]", "'name'"},
+        BadContent{
+            "after as text",
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "after": "soon"}]})",
+            "transitions[0]", "after"},
+        BadContent{"trigger as a number",
+                   R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": 7}]})",
+                   "transitions[0]", "trigger"},
+        BadContent{
+            "value as text",
+            R"({"states": [{"name": "A", "clip": [{"path": "P", "property": "x", "value": "left"}]}]})",
+            "states[0]", "value"},
+        BadContent{"initial as a number", R"({"initial": 1, "states": [{"name": "A"}]})", "initial",
+                   "initial"},
+        BadContent{"clip as a number", R"({"states": [{"name": "A", "clip": 5}]})", "states[0]", "clip"},
+        BadContent{
+            "transitions as an object",
+            R"({"states": [{"name": "A"}], "transitions": {"first": {"from": "A", "to": "A", "after": 1}}})",
+            "transitions", "transitions"}),
     CaseName);
 
 }  // namespace

@@ -33,16 +33,16 @@ TEST_F(EngineEventTest, SubscribersRunInSubscriptionOrderWithTheArguments) {
 TEST_F(EngineEventTest, SubscriberAddedDuringARaiseIsCalledFromTheNextRaise) {
     engine::Event<int> event;
     Lines calls;
+    // A small handler (two references) that subscribes, then goes on using what it captured.
     event.Subscribe([&event, &calls](int n) {
-        calls.push_back("early:" + std::to_string(n));
-        if (calls.size() == 1)
+        if (calls.empty())
             event.Subscribe([&calls](int m) { calls.push_back("late:" + std::to_string(m)); });
+        calls.push_back("early:" + std::to_string(n));
     });
-    event += [&calls](int n) { calls.push_back("second:" + std::to_string(n)); };
     event.Invoke(1);
-    EXPECT_EQ(calls, (Lines{"early:1", "second:1"}));
+    EXPECT_EQ(calls, (Lines{"early:1"}));
     event.Invoke(2);
-    EXPECT_EQ(calls, (Lines{"early:1", "second:1", "early:2", "second:2", "late:2"}));
+    EXPECT_EQ(calls, (Lines{"early:1", "early:2", "late:2"}));
 }
 
 TEST_F(EngineEventTest, ClearForgetsEverySubscriber) {

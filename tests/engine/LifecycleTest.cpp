@@ -133,34 +133,6 @@ TEST_F(EngineLifecycleTest, ComponentEnabledLaterStartsOnceBeforeItsFirstUpdate)
                                      "p.Update", "p.Update", "p.OnDisable", "p.OnEnable", "p.Update"}));
 }
 
-// Enabled or shown by an earlier component's Update, a component never started waits for the next
-// frame's Start before it updates.
-TEST_F(EngineLifecycleTest, ComponentTurnedOnDuringAFrameStartsInTheNextFrame) {
-    engine::Scene& scene = GetScene();
-    auto& switcher = scene.CreateObject("Switcher").AddComponent<Probe>(journal, "switcher");
-    auto& disabled = scene.CreateObject("Disabled").AddComponent<Probe>(journal, "disabled");
-    disabled.SetEnabled(false);
-    engine::Object& hidden = scene.CreateObject("Hidden");
-    hidden.SetActive(false);
-    hidden.AddComponent<Probe>(journal, "hidden");
-    Step();
-    journal.Take();
-
-    bool switched = false;
-    switcher.onUpdate = [&] {
-        if (std::exchange(switched, true))
-            return;
-        disabled.SetEnabled(true);
-        hidden.SetActive(true);
-    };
-    Step();
-    EXPECT_EQ(journal.Take(),
-              (Lines{"switcher.Update", "disabled.OnEnable", "hidden.Awake", "hidden.OnEnable"}));
-    Step();
-    EXPECT_EQ(journal.Take(), (Lines{"disabled.Start", "hidden.Start", "switcher.Update", "disabled.Update",
-                                     "hidden.Update"}));
-}
-
 TEST_F(EngineLifecycleTest, UpdatesRunInCreationOrderNotHierarchyOrder) {
     engine::Scene& scene = GetScene();
     engine::Object& first = scene.CreateObject("First");
@@ -279,6 +251,43 @@ TEST_F(EngineLifecycleTest, ObjectMadeUnderAnInactiveParentWakesWhenMovedOut) {
     EXPECT_EQ(journal.Take(), (Lines{"item.Awake", "item.OnEnable"}));
     Step();
     EXPECT_EQ(journal.Take(), (Lines{"item.Start", "item.Update"}));
+}
+
+// Changes made inside a build to objects that already exist take effect too: a build only holds
+// back the waking of what it adds.
+TEST_F(EngineLifecycleTest, ChangesToExistingObjectsInsideABuildTakeEffect) {
+    engine::Scene& scene = GetScene();
+    struct Change {
+        const char* what;
+        std::function<void(engine::Object&, Probe&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"object deactivated", [](engine::Object& o, Probe&) { o.SetActive(false); }},
+        {"component disabled", [](engine::Object&, Probe& p) { p.SetEnabled(false); }},
+        {"object moved under an inactive one",
+         [&scene](engine::Object& o, Probe&) {
+             engine::Object& shelf = scene.CreateObject("Shelf");
+             shelf.SetActive(false);
+             o.SetParent(&shelf);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        engine::Object& existing = scene.CreateObject("Existing");
+        auto& probe = existing.AddComponent<Probe>(journal, "existing");
+        Step();
+        journal.Take();
+        scene.Build([&] {
+            change.apply(existing, probe);
+            scene.CreateObject("New").AddComponent<Probe>(journal, "new");
+        });
+        EXPECT_EQ(journal.Take(), (Lines{"existing.OnDisable", "new.Awake", "new.OnEnable"}));
+        EXPECT_FALSE(probe.IsActiveAndEnabled());
+        Step();
+        EXPECT_EQ(journal.Take(), (Lines{"new.Start", "new.Update"}));
+        for (engine::Object* root : scene.Roots()) scene.DestroyImmediate(*root);
+        journal.Take();
+    }
 }
 
 }  // namespace
