@@ -1,8 +1,10 @@
 // Word packs and colour lists: what bad content is refused with, and that the shipped content is good.
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +33,7 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetProcessState();
-        char pattern[] = "/tmp/word-duel-content-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = testing_support::MakeTempDir("word-duel-content");
     }
     void TearDown() override {
         std::error_code ignored;

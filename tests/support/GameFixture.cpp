@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 
-#include <unistd.h>
+#include "support/TempDir.h"
+
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
@@ -11,9 +12,7 @@ namespace testing_support {
 
 void GameFixture::SetUp() {
     engine::ResetProcessState();
-    char pattern[] = "/tmp/word-duel-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    _dataDir = pattern;
+    _dataDir = MakeTempDir("word-duel-test");
     engine::DataDirectory::SetPath(_dataDir.string());
     engine::Random::Seed(20261223);  // repeatable opponents
     log.Attach();
