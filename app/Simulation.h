@@ -1,0 +1,48 @@
+#pragma once
+/// Whole battles headless: the computer opponent against an automatic player that touches a random
+/// unused letter whenever the keyboard lets it. Each next battle starts as the result popup's button
+/// would. The battles play on the real save of the data directory.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Headless.h"
+
+namespace app {
+
+class Simulation {
+public:
+    struct BandCount {
+        int letters = 0;
+        int hits = 0;
+    };
+    struct Summary {
+        int battles = 0;
+        int playerWins = 0;
+        int opponentWins = 0;
+        int byHearts = 0;
+        /// The opponent's drawn letters by chance band and by whether the word was 70 % open.
+        std::map<char, std::map<bool, BandCount>> bands;
+        std::vector<std::string> words;
+    };
+
+    explicit Simulation(const tarvel::SceneSetup::SceneContent& content);
+
+    /// Plays one battle to its end and waits until its result popup would open. False if the battle
+    /// did not end within an hour of game time.
+    bool PlayBattle();
+
+    const Summary& Result() const { return _summary; }
+    /// The summary as one JSON object.
+    nlohmann::ordered_json Report() const;
+
+private:
+    void PlayerMove();
+
+    HeadlessGame _game;
+    Summary _summary;
+};
+
+}  // namespace app
