@@ -8,6 +8,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 #include "game/controllers/TurnController.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 
 namespace app {
@@ -96,7 +97,7 @@ bool HeadlessGame::Click(const std::string& name) {
 }
 
 bool HeadlessGame::Press(const std::string& letter) {
-    return Click("Key_" + letter);
+    return Click(tarvel::UI::UIKeyboard::UIKeyButton::OBJECT_NAME_PREFIX + letter);
 }
 
 void HeadlessGame::Type(const std::string& text) {

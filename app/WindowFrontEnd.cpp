@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,7 @@ constexpr std::array<KeyLetters, 33> PHYSICAL_KEYS{{
 }};
 // clang-format on
 
-constexpr const char* KEY_PREFIX = "Key_";
+constexpr const char* KEY_PREFIX = tarvel::UI::UIKeyboard::UIKeyButton::OBJECT_NAME_PREFIX;
 
 /// Whether the object is on the canvas now: screens that the animator moved aside are not.
 bool Showing(const engine::Object& object) {

@@ -194,7 +194,7 @@ void UIKeyButton::SetContent(char16_t key, UIKeyboard& keyboard) {
     };
     _letter = key;
     _keyboard = &keyboard;
-    Owner().SetName("Key_" + engine::text::ToUtf8(std::u16string(1, key)));
+    Owner().SetName(OBJECT_NAME_PREFIX + engine::text::ToUtf8(std::u16string(1, key)));
     _charField->SetText(std::u16string(1, key));
     PaintHighlight(DEFAULT_COLOR);
 }

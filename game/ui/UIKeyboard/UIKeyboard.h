@@ -74,6 +74,9 @@ private:
 class UIKeyButton : public engine::Component {
 public:
     static constexpr const char* DEFAULT_COLOR = "default";
+    /// A key's object is named this and its letter (UTF-8), so that scripts and the physical keyboard
+    /// can find the key of a letter.
+    static constexpr const char* OBJECT_NAME_PREFIX = "Key_";
 
     // Scene references
     engine::Weak<engine::ui::Text> _charField;
