@@ -8,6 +8,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 #include "game/controllers/TurnController.h"
+#include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 
@@ -116,6 +117,13 @@ void HeadlessGame::Type(const std::string& text) {
             return;
     }
     field->Type(engine::text::ToUtf16(rest));
+}
+
+bool HeadlessGame::PlayerMayPress() {
+    const auto& turns = tarvel::Managers::TurnsManager::Instance();
+    const auto* keyboard = tarvel::UI::UIKeyboard::UIKeyboard::Instance().Get();
+    return keyboard && !turns.GameCompleted && turns.ThisTurn() == tarvel::Managers::Turn::Player &&
+           !keyboard->BlockerShown();
 }
 
 void HeadlessGame::Next() {

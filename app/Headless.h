@@ -59,6 +59,10 @@ public:
     bool Press(const std::string& letter);
     /// Types into the focused text field; "\n" submits it.
     void Type(const std::string& text);
+    /// The moment a player may touch a key: a battle runs, the player holds the turn and the
+    /// keyboard's blocker is away.
+    static bool PlayerMayPress();
+
     /// The result popup's buttons.
     void Next();
     void Leave();

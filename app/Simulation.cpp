@@ -11,7 +11,6 @@ namespace app {
 namespace {
 
 using tarvel::Managers::EnemyManager;
-using tarvel::Managers::Turn;
 using tarvel::Managers::TurnsManager;
 using tarvel::UI::UIKeyboard::UIKeyboard;
 
@@ -60,10 +59,9 @@ bool Simulation::PlayBattle() {
 }
 
 void Simulation::PlayerMove() {
-    const TurnsManager& turns = TurnsManager::Instance();
-    UIKeyboard* keyboard = UIKeyboard::Instance().Get();
-    if (!keyboard || turns.GameCompleted || turns.ThisTurn() != Turn::Player || keyboard->BlockerShown())
+    if (!HeadlessGame::PlayerMayPress())
         return;
+    UIKeyboard* keyboard = UIKeyboard::Instance().Get();
     std::vector<std::string> unused;
     for (const auto& key : keyboard->Keys())
         if (key && key->Pressable())

@@ -17,7 +17,6 @@
 
 namespace {
 
-using tarvel::Managers::Turn;
 using tarvel::Managers::TurnsManager;
 using tarvel::UI::UIHeart;
 using tarvel::UI::UIHeartsPanel;
@@ -91,8 +90,7 @@ protected:
             }
             if (TurnsManager::Instance().GameCompleted)
                 return false;
-            if (TurnsManager::Instance().ThisTurn() == Turn::Player &&
-                !UIKeyboard::Instance()->BlockerShown())
+            if (app::HeadlessGame::PlayerMayPress())
                 return true;
             Game().Frame();
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SaveRecords.h"
+
 #include <functional>
 
 #include "engine/platform/nrbf/Reader.h"
@@ -17,16 +19,7 @@ const MemberType OBJECT{BinaryType::Object, PrimitiveType::None, {}, 0};
 const MemberType INT32{BinaryType::Primitive, PrimitiveType::Int32, {}, 0};
 const MemberType BOOLEAN{BinaryType::Primitive, PrimitiveType::Boolean, {}, 0};
 
-PlayerSave Record(int exp, std::optional<std::u16string> name, std::vector<std::u16string> words,
-                  std::optional<std::u16string> selected, PlayerSave::UnlockShownEntries marks) {
-    PlayerSave save;
-    save.SetPlayerExp(exp);
-    save.SetPlayerName(std::move(name));
-    save.CompletedWords = std::move(words);
-    save.StoreCharacterSelected(std::move(selected));
-    save.StoreUnlockShown(std::move(marks));
-    return save;
-}
+using testing_support::Record;
 
 TEST(SaveFile, RecordsSurviveARoundTripExactly) {
     std::vector<std::u16string> many;

@@ -20,7 +20,6 @@
 namespace {
 
 using engine::ui::Color;
-using tarvel::Managers::Turn;
 using tarvel::Managers::TurnsManager;
 using tarvel::UI::UIKeyboard::UIKeyboard;
 using tarvel::UI::UIWordProgress::UIKeyContainer;
@@ -76,8 +75,7 @@ protected:
         for (int frame = 0; frame < 60 * 60; ++frame) {
             if (TurnsManager::Instance().GameCompleted)
                 return false;
-            if (TurnsManager::Instance().ThisTurn() == Turn::Player &&
-                !UIKeyboard::Instance()->BlockerShown())
+            if (app::HeadlessGame::PlayerMayPress())
                 return true;
             Game().Frame();
         }

@@ -2,7 +2,9 @@
 // the files we write deserialize in it with the same values. The peer is SaveInterop.cs on Mono.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "support/SaveRecords.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -100,16 +102,7 @@ TEST(SaveInterop, FilesFromBinaryFormatterReadBackFieldForField) {
     EXPECT_EQ(full.save.StoredCharacterSelected(), u"Knight");
 }
 
-PlayerSave Record(int exp, std::optional<std::u16string> name, std::vector<std::u16string> words,
-                  std::optional<std::u16string> selected, PlayerSave::UnlockShownEntries marks) {
-    PlayerSave save;
-    save.SetPlayerExp(exp);
-    save.SetPlayerName(std::move(name));
-    save.CompletedWords = std::move(words);
-    save.StoreCharacterSelected(std::move(selected));
-    save.StoreUnlockShown(std::move(marks));
-    return save;
-}
+using testing_support::Record;
 
 TEST(SaveInterop, OurFilesDeserializeInBinaryFormatterWithTheSameValues) {
     std::vector<std::u16string> many;
