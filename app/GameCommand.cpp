@@ -26,7 +26,7 @@ int RunHeadless(const CommandLine& commandLine, const GameOptions& game) {
         const auto content = LoadContentOrExplain(commandLine.options);
         if (!content)
             return 1;
-        UseErrorConsole();
+        engine::Log::UseErrorConsole();
         HeadlessGame headless(*content);
         headless.Run(script, game.script);
     } catch (const ScriptError& error) {

@@ -18,11 +18,4 @@ std::optional<tarvel::SceneSetup::SceneContent> LoadContentOrExplain(const Globa
     }
 }
 
-void UseErrorConsole() {
-    engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    });
-}
-
 }  // namespace app

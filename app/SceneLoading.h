@@ -12,7 +12,4 @@ namespace app {
 /// ("word-duel: bad content: FILE: ENTRY: RULE") and returns nothing.
 std::optional<tarvel::SceneSetup::SceneContent> LoadContentOrExplain(const GlobalOptions& options);
 
-/// Error log lines to stderr; information lines stay in the trace.
-void UseErrorConsole();
-
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/SceneLoading.h"
 #include "app/Simulation.h"
+#include "engine/core/Log.h"
 
 namespace app {
 namespace {
@@ -12,7 +13,7 @@ int Simulate(const CommandLine& commandLine, int battles) {
     const auto content = LoadContentOrExplain(commandLine.options);
     if (!content)
         return 1;
-    UseErrorConsole();
+    engine::Log::UseErrorConsole();
     Simulation simulation(*content);
     for (int battle = 1; battle <= battles; ++battle) {
         if (!simulation.PlayBattle()) {

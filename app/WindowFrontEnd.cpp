@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/SceneLoading.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
@@ -206,7 +207,7 @@ int RunWindowGame(const GlobalOptions& options) {
     const auto content = LoadContentOrExplain(options);
     if (!content)
         return 1;
-    UseErrorConsole();
+    engine::Log::UseErrorConsole();
     try {
         engine::Window window;
         WindowGame game(*content, window);

@@ -12,6 +12,21 @@ std::vector<Log::Sink>& Sinks() {
     return sinks;
 }
 
+bool& ErrorsToConsole() {
+    static bool toConsole = false;
+    return toConsole;
+}
+
+void AddConsoleSink(bool withInfo) {
+    ErrorsToConsole() = true;
+    Log::AddSink([withInfo](LogLevel level, std::string_view text) {
+        if (level != LogLevel::Error && !withInfo)
+            return;
+        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+        std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
+    });
+}
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -34,13 +49,17 @@ void Log::AddSink(Sink sink) {
 }
 void Log::ClearSinks() {
     Sinks().clear();
+    ErrorsToConsole() = false;
 }
 
 void Log::UseConsole() {
-    AddSink([](LogLevel level, std::string_view text) {
-        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-        std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
-    });
+    AddConsoleSink(true);
+}
+void Log::UseErrorConsole() {
+    AddConsoleSink(false);
+}
+bool Log::WritesErrorsToConsole() {
+    return ErrorsToConsole();
 }
 
 void RecordingLog::Attach() {

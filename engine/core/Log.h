@@ -29,6 +29,10 @@ public:
     static void ClearSinks();
     /// Writes info lines to stdout and error lines to stderr.
     static void UseConsole();
+    /// Writes error lines to stderr; information lines go only to the other sinks (the trace).
+    static void UseErrorConsole();
+    /// Whether some sink writes error lines to stderr.
+    static bool WritesErrorsToConsole();
 };
 
 /// A sink that keeps every line, for tests and tools that read what the game logged.

@@ -17,7 +17,8 @@ void OnProcessReset(std::function<void()> reset) {
 }
 
 void ResetProcessState() {
-    for (const auto& reset : Resets()) reset();
+    // By index: a reset may make a first use that registers another reset.
+    for (std::size_t i = 0; i < Resets().size(); ++i) Resets()[i]();
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "support/TempDir.h"
 
-
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
