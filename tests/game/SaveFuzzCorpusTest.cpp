@@ -74,7 +74,7 @@ TEST(SaveFuzzCorpus, MutatedSeedsEndInARecordOrAnError) {
                         break;
                 }
                 if (mutated.empty())
-                    mutated = "\x00";
+                    mutated.assign(1, '\0');  // one NUL byte: the next edit takes a position modulo the size
             }
             readable += Feed(mutated);
             ++inputs;
