@@ -5,12 +5,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
-#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
-#include "game/controllers/TurnController.h"
-#include "game/managers/TurnsManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
-#include "game/ui/UIResultPopup/UIResultPopupView.h"
 
 namespace app {
 namespace {
@@ -21,6 +16,13 @@ std::string Trim(const std::string& text) {
         return {};
     const auto end = text.find_last_not_of(" \t\r");
     return text.substr(begin, end - begin + 1);
+}
+
+/// Whether the touch pressed its widget; a touch with no widget to aim at stops the script.
+bool Touched(const tarvel::SceneSetup::TouchOutcome& touch) {
+    if (touch.result == tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
+        throw ScriptError(touch.reason);
+    return static_cast<bool>(touch);
 }
 
 }  // namespace
@@ -67,15 +69,12 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
 }
 
 HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
-    : _frameStep(frameStep) {
-    tarvel::SceneSetup::BuildGameScene(_scene, content);
-    _scene.Step(0.0f);
-}
+    : _session(content), _frameStep(frameStep) {}
 
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::Frame() {
-    _scene.Step(_frameStep);
+    _session.Step(_frameStep);
 }
 
 void HeadlessGame::Wait(double seconds) {
@@ -84,21 +83,14 @@ void HeadlessGame::Wait(double seconds) {
 }
 
 bool HeadlessGame::Click(const std::string& name) {
-    engine::Object* target = _scene.Find(name);
-    if (!target || !target->ActiveInHierarchy())
-        throw ScriptError("no active object named '" + name + "'");
-    const engine::ui::TouchResult touch = engine::ui::Pointer::TouchCenterOf(*target);
-    const bool pressed = touch.widget && &touch.widget->Owner() == target;
-    if (!pressed) {
-        const std::string reason =
-            touch.widget ? "'" + touch.widget->Owner().Name() + "' took the touch" : touch.refusal;
-        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
-    }
-    return pressed;
+    return Touched(_session.Touch(name));
 }
 
 bool HeadlessGame::Press(const std::string& letter) {
-    return Click(tarvel::UI::UIKeyboard::UIKeyButton::OBJECT_NAME_PREFIX + letter);
+    const std::u16string letters = engine::text::ToUtf16(letter);
+    if (letters.size() != 1)
+        throw ScriptError("press needs one letter, not '" + letter + "'");
+    return Touched(_session.Press(letters[0]));
 }
 
 void HeadlessGame::Type(const std::string& text) {
@@ -117,23 +109,6 @@ void HeadlessGame::Type(const std::string& text) {
             return;
     }
     field->Type(engine::text::ToUtf16(rest));
-}
-
-bool HeadlessGame::PlayerMayPress() {
-    const auto& turns = tarvel::Managers::TurnsManager::Instance();
-    const auto* keyboard = tarvel::UI::UIKeyboard::UIKeyboard::Instance().Get();
-    return keyboard && !turns.GameCompleted && turns.ThisTurn() == tarvel::Managers::Turn::Player &&
-           !keyboard->BlockerShown();
-}
-
-void HeadlessGame::Next() {
-    tarvel::UI::UIResultPopup::UIResultPopupView::Hide();
-    tarvel::Controllers::TurnController::Instance()->RestartTurn();
-}
-
-void HeadlessGame::Leave() {
-    tarvel::UI::UIResultPopup::UIResultPopupView::Hide();
-    tarvel::Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
 }
 
 void HeadlessGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
@@ -163,10 +138,10 @@ bool HeadlessGame::RunAction(const ScriptAction& action) {
                 Type(action.argument);
                 break;
             case ScriptAction::Kind::Next:
-                Next();
+                _session.Next();
                 break;
             case ScriptAction::Kind::Leave:
-                Leave();
+                _session.Leave();
                 break;
             case ScriptAction::Kind::Quit:
                 return false;

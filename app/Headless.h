@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "game/scene/GameScene.h"
+#include "game/scene/GameSession.h"
 
 namespace app {
 
@@ -42,30 +42,23 @@ class HeadlessGame {
 public:
     static constexpr float FRAME_STEP = 1.0f / 60.0f;
 
-    /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
-    /// every component has made its subscriptions before the first action.
+    /// Starts a game session on checked content (see GameSession).
     explicit HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep = FRAME_STEP);
     ~HeadlessGame();
 
-    engine::Scene& Scene() { return _scene; }
+    tarvel::SceneSetup::GameSession& Session() { return _session; }
+    engine::Scene& Scene() { return _session.Scene(); }
     void Frame();
     /// Runs frames until `seconds` more of frame time have passed.
     void Wait(double seconds);
 
-    /// Touches the active widget named `name`; returns whether a widget took the touch. Throws
+    /// Touches the active widget named `name`; returns whether it took the touch. Throws
     /// ScriptError when no active object has that name.
     bool Click(const std::string& name);
-    /// Touches the key of `letter` (UTF-8, one letter).
+    /// Touches the key of `letter` (UTF-8, one letter); throws ScriptError when no key carries it.
     bool Press(const std::string& letter);
     /// Types into the focused text field; "\n" submits it.
     void Type(const std::string& text);
-    /// The moment a player may touch a key: a battle runs, the player holds the turn and the
-    /// keyboard's blocker is away.
-    static bool PlayerMayPress();
-
-    /// The result popup's buttons.
-    void Next();
-    void Leave();
 
     /// Runs a whole script; returns when it ends or quits. Errors name `source` and the line.
     void Run(const std::vector<ScriptAction>& script, const std::string& source = "script");
@@ -74,7 +67,7 @@ private:
     /// False for quit.
     bool RunAction(const ScriptAction& action);
 
-    engine::Scene _scene;
+    tarvel::SceneSetup::GameSession _session;
     float _frameStep;
 };
 

@@ -1,18 +1,17 @@
 #include "app/Simulation.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
 #include "game/managers/EnemyManager.h"
 #include "game/managers/TurnsManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 
 namespace app {
 namespace {
 
 using tarvel::Managers::EnemyManager;
 using tarvel::Managers::TurnsManager;
-using tarvel::UI::UIKeyboard::UIKeyboard;
 
 /// Game time one battle may take before the simulation calls it stuck.
 constexpr double BATTLE_TIME_LIMIT = 3600;
@@ -23,29 +22,23 @@ constexpr double POPUP_DELAY = 5.0;
 
 Simulation::Simulation(const tarvel::SceneSetup::SceneContent& content) : _game(content) {
     TurnsManager& turns = TurnsManager::Instance();
-    turns.OnPlayerWin += [this] { ++_summary.playerWins; };
-    turns.OnEnemyWin += [this] { ++_summary.opponentWins; };
-    turns.OnHealthEnded += [this] { ++_summary.byHearts; };
-    turns.OnWordComplete += [this] {
-        ++_summary.battles;
-        _summary.words.push_back(engine::text::ToUtf8(UIKeyboard::Instance()->ThisWord));
-    };
-    turns.OnEnemyTurnEnded += [this] {
-        const auto& move = EnemyManager::Instance().LastMove();
-        if (!move || !move->drawn)
-            return;  // only one list was left: no coin was tossed
-        BandCount& count = _summary.bands[move->band][move->late];
-        ++count.letters;
-        count.hits += move->hit ? 1 : 0;
-    };
+    turns.OnPlayerWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.playerWins; });
+    turns.OnEnemyWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.opponentWins; });
+    turns.OnHealthEnded += engine::Bind(*this, [](Simulation& self) { ++self._summary.byHearts; });
+    turns.OnWordComplete += engine::Bind(*this, [](Simulation& self) {
+        ++self._summary.battles;
+        self._summary.words.push_back(engine::text::ToUtf8(self._game.Session().BattleWord()));
+    });
+    turns.OnEnemyTurnEnded += engine::Bind(*this, &Simulation::CountOpponentMove);
 }
 
 bool Simulation::PlayBattle() {
+    tarvel::SceneSetup::GameSession& session = _game.Session();
     const int ended = _summary.battles;
     if (ended == 0) {
-        _game.Click("PlayButton");
+        session.Play();
     } else {
-        _game.Next();
+        session.Next();
     }
     const double started = engine::Time::Now();
     while (_summary.battles == ended) {
@@ -59,16 +52,20 @@ bool Simulation::PlayBattle() {
 }
 
 void Simulation::PlayerMove() {
-    if (!HeadlessGame::PlayerMayPress())
+    const std::u16string letters = _game.Session().PressableLetters();
+    if (letters.empty())
         return;
-    UIKeyboard* keyboard = UIKeyboard::Instance().Get();
-    std::vector<std::string> unused;
-    for (const auto& key : keyboard->Keys())
-        if (key && key->Pressable())
-            unused.push_back(key->Owner().Name());
-    if (unused.empty())
-        return;
-    _game.Click(unused[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(unused.size())))]);
+    _game.Session().Press(
+        letters[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(letters.size())))]);
+}
+
+void Simulation::CountOpponentMove() {
+    const auto& move = EnemyManager::Instance().LastMove();
+    if (!move || !move->drawn)
+        return;  // only one list was left: no coin was tossed
+    BandCount& count = _summary.bands[move->band][move->late];
+    ++count.letters;
+    count.hits += move->hit ? 1 : 0;
 }
 
 nlohmann::ordered_json Simulation::Report() const {

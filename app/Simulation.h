@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "engine/core/Weak.h"
 
 namespace app {
 
-class Simulation {
+/// Counts what the battles raise through handlers bound to it (engine::Bind), so that the
+/// process-wide events it subscribes to never call into a simulation that is gone.
+class Simulation : public engine::Tracked {
 public:
     struct BandCount {
         int letters = 0;
@@ -40,6 +43,7 @@ public:
 
 private:
     void PlayerMove();
+    void CountOpponentMove();
 
     HeadlessGame _game;
     Summary _summary;

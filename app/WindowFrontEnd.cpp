@@ -1,21 +1,16 @@
 #include "app/WindowFrontEnd.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
 
 #include "app/SceneLoading.h"
 #include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Pointer.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/CanvasHandler.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 
 namespace app {
 namespace {
@@ -41,20 +36,6 @@ constexpr std::array<KeyLetters, 33> PHYSICAL_KEYS{{
 }};
 // clang-format on
 
-constexpr const char* KEY_PREFIX = tarvel::UI::UIKeyboard::UIKeyButton::OBJECT_NAME_PREFIX;
-
-/// Whether the object is on the canvas now: screens that the animator moved aside are not.
-bool Showing(const engine::Object& object) {
-    if (!object.ActiveInHierarchy())
-        return false;
-    const auto* transform = object.GetComponent<engine::ui::RectTransform>();
-    if (!transform)
-        return false;
-    const engine::ui::Rect rect = transform->WorldRect();
-    const glm::vec2 canvas = engine::ui::Canvas::DEFAULT_SIZE;
-    return rect.max.x > 0 && rect.max.y > 0 && rect.min.x < canvas.x && rect.min.y < canvas.y;
-}
-
 }  // namespace
 
 std::vector<std::string> LettersOnPhysicalKey(int physicalKey) {
@@ -68,27 +49,38 @@ std::vector<std::string> LettersOnPhysicalKey(int physicalKey) {
     return letters;
 }
 
-std::vector<std::string> KeyNamesFor(std::string_view typed, int physicalKey) {
+std::u16string KeyLettersFor(std::string_view typed, int physicalKey) {
     const std::u16string character = engine::text::ToUtf16(typed);
     if (character.size() != 1)
         return {};
-    std::vector<std::string> names{KEY_PREFIX + engine::text::ToUtf8(engine::text::ToLower(character))};
-    for (const std::string& letter : LettersOnPhysicalKey(physicalKey))
-        if (std::find(names.begin(), names.end(), KEY_PREFIX + letter) == names.end())
-            names.push_back(KEY_PREFIX + letter);
-    return names;
+    // A lower case of more than one letter (as of 'İ') is on no key.
+    std::u16string letters = engine::text::ToLower(character);
+    if (letters.size() != 1)
+        letters.clear();
+    for (const std::string& other : LettersOnPhysicalKey(physicalKey)) {
+        const std::u16string letter = engine::text::ToUtf16(other);
+        if (letters.find(letter) == std::u16string::npos)
+            letters += letter;
+    }
+    return letters;
+}
+
+WindowGame::Rumble::Rumble(engine::Window& window) {
+    engine::Haptics::SetBackend(engine::ControllerRumble(window));
+}
+
+WindowGame::Rumble::~Rumble() {
+    engine::Haptics::SetBackend({});
 }
 
 WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window)
-    : _window(window), _font(engine::Font::FindFile()), _renderer(_font) {
-    engine::Haptics::SetBackend(engine::ControllerRumble(_window));
-    tarvel::SceneSetup::BuildGameScene(_scene, content);
-    _scene.Step(0.0f);
-}
+    : _window(window),
+      _font(engine::Font::FindFile()),
+      _renderer(_font),
+      _rumble(window),
+      _session(content) {}
 
-WindowGame::~WindowGame() {
-    engine::Haptics::SetBackend({});
-}
+WindowGame::~WindowGame() = default;
 
 engine::render::CanvasFit WindowGame::Fit() const {
     return engine::render::CanvasFit::Of(engine::ui::Canvas::DEFAULT_SIZE, glm::vec2(_window.Size()));
@@ -101,7 +93,7 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             break;
         case engine::InputEvent::Kind::Press:
             if (const auto point = Fit().ToCanvas(event.point))
-                engine::ui::Pointer::Touch(_scene, *point);
+                engine::ui::Pointer::Touch(_session.Scene(), *point);
             break;
         case engine::InputEvent::Kind::Text:
             Type(event.text);
@@ -124,9 +116,9 @@ void WindowGame::Type(std::string_view utf8) {
     int physicalKey = _lastPhysicalKey;
     for (const char16_t character : text) {
         const std::string typed = engine::text::ToUtf8(std::u16string_view(&character, 1));
-        // The first name with a key takes the press; a letter with no key here presses nothing.
-        for (const std::string& name : KeyNamesFor(typed, std::exchange(physicalKey, 0)))
-            if (TouchNamed(name))
+        // The first letter with a key takes the press; a letter with no key here presses nothing.
+        for (const char16_t letter : KeyLettersFor(typed, std::exchange(physicalKey, 0)))
+            if (_session.Press(letter).result != tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
                 break;
     }
 }
@@ -145,14 +137,8 @@ void WindowGame::PressKey(engine::Key key) {
         case engine::Key::Escape:
             if (field) {
                 field->Deselect();
-            } else if (const engine::Object* battle = _scene.Find("BattleScreen");
-                       battle && Showing(*battle)) {
-                TouchNamed("BackToMenuButton");
-            } else if (const engine::Object* selector = _scene.Find("SelectorScreen");
-                       selector && Showing(*selector)) {
-                // The selector screen has no button of its own to leave by.
-                if (auto canvas = tarvel::UI::CanvasHandler::Instance())
-                    canvas->HideCharacterSelector();
+            } else {
+                _session.Back();
             }
             break;
         case engine::Key::Other:
@@ -160,31 +146,18 @@ void WindowGame::PressKey(engine::Key key) {
     }
 }
 
-bool WindowGame::TouchNamed(const std::string& name) {
-    engine::Object* target = _scene.Find(name);
-    if (!target || !target->ActiveInHierarchy())
-        return false;
-    const engine::ui::TouchResult touch = engine::ui::Pointer::TouchCenterOf(*target);
-    if (!touch.widget || &touch.widget->Owner() != target) {
-        const std::string reason =
-            touch.widget ? "'" + touch.widget->Owner().Name() + "' took the touch" : touch.refusal;
-        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
-    }
-    return true;
-}
-
 bool WindowGame::Frame(float seconds) {
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
     if (_closed)
         return false;
-    _scene.Step(seconds);
-    _renderer.Draw(_scene, _window.DrawableSize());
+    _session.Step(seconds);
+    _renderer.Draw(_session.Scene(), _window.DrawableSize());
     _window.Swap();
     return true;
 }
 
 std::vector<std::uint8_t> WindowGame::Screenshot() {
-    _renderer.Draw(_scene, _window.DrawableSize());
+    _renderer.Draw(_session.Scene(), _window.DrawableSize());
     return engine::render::UiRenderer::ReadPixels(_window.DrawableSize());
 }
 

@@ -5,13 +5,12 @@
 ///   A left click or a finger touch is a touch at that canvas point (the bars beside a letterboxed
 ///   canvas take none).
 ///   Typed text goes into the focused text field when there is one (Backspace and Enter too);
-///   otherwise each typed letter touches the centre of its on-screen key, "Key_<letter>", as a
-///   finger would: the keyboard's blocker and pressed keys refuse it, and a refused press is traced
-///   as {"kind":"touch","name":...,"pressed":false,"reason":...}. When the typed letter has no key
-///   (a Latin layout in a Russian battle, or the other way round), the letter that the same physical
-///   key carries on the other layout is tried.
-///   Escape on the battle screen presses its menu button, and on the character selector goes back to
-///   the menu; closing the window quits.
+///   otherwise each typed letter presses its on-screen key, as a finger would: the keyboard's
+///   blocker and pressed keys refuse it, and a refused press is traced (see GameSession::Touch).
+///   When the typed letter has no key (a Latin layout in a Russian battle, or the other way round),
+///   the letter that the same physical key carries on the other layout is tried.
+///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back);
+///   closing the window quits.
 
 #include <cstdint>
 #include <string>
@@ -19,12 +18,11 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CanvasFit.h"
 #include "engine/render/UiRenderer.h"
-#include "game/scene/GameScene.h"
+#include "game/scene/GameSession.h"
 
 namespace app {
 
@@ -32,22 +30,22 @@ namespace app {
 /// layouts, as UTF-8: {"q", "й"} for the key of Q; fewer for keys with fewer letters.
 std::vector<std::string> LettersOnPhysicalKey(int physicalKey);
 
-/// The names of the on-screen keys that typing `typed` (one character, UTF-8) with the physical key
+/// The letters whose on-screen keys typing `typed` (one character, UTF-8) with the physical key
 /// `physicalKey` may press, best first: the typed character in lower case, then the letters of that
 /// physical key. No repeats; empty for text that is not one character.
-std::vector<std::string> KeyNamesFor(std::string_view typed, int physicalKey);
+std::u16string KeyLettersFor(std::string_view typed, int physicalKey);
 
 class WindowGame {
 public:
-    /// Builds the scene from checked content into the open window and runs its first frame (a frame
-    /// of no time), like the headless front end. Installs the controller rumble as the haptics
-    /// backend until destroyed. Throws FontError or RenderError when text cannot be drawn.
+    /// Starts a game session on checked content (see GameSession) in the open window. Installs the
+    /// controller rumble as the haptics backend until destroyed. Throws FontError or RenderError
+    /// when text cannot be drawn.
     WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window);
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
 
-    engine::Scene& Scene() { return _scene; }
+    tarvel::SceneSetup::GameSession& Session() { return _session; }
     /// Where the canvas lies in the window, in window points, for the window's size now.
     engine::render::CanvasFit Fit() const;
 
@@ -65,13 +63,22 @@ public:
 private:
     void Type(std::string_view utf8);
     void PressKey(engine::Key key);
-    /// Touches the centre of an active object, as a finger; false when there is none of that name.
-    bool TouchNamed(const std::string& name);
+
+    /// The controller rumble as the haptics backend, from before the scene is built until after it
+    /// is gone.
+    class Rumble {
+    public:
+        explicit Rumble(engine::Window& window);
+        ~Rumble();
+        Rumble(const Rumble&) = delete;
+        Rumble& operator=(const Rumble&) = delete;
+    };
 
     engine::Window& _window;
     engine::Font _font;
     engine::render::UiRenderer _renderer;
-    engine::Scene _scene;
+    Rumble _rumble;
+    tarvel::SceneSetup::GameSession _session;
     int _lastPhysicalKey = 0;  ///< the key whose text is still to come
     bool _closed = false;
 };

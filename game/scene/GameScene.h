@@ -1,6 +1,8 @@
 #pragma once
 /// The game's one scene, assembled from content/: what a scene editor would hold. Content is loaded
-/// and checked first, so bad content stops the start before any object exists.
+/// and checked first, so bad content stops the start before any object exists. The scene's root
+/// objects are built here; each screen is built by its own file (MenuScreen, BattleScreen,
+/// SelectorScreen).
 
 #include <map>
 #include <memory>
@@ -9,6 +11,9 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
+#include "game/scene/BattleScreen.h"
+#include "game/scene/Layout.h"
+#include "game/scene/MenuScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 
@@ -29,12 +34,24 @@ struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
+    Palette palette;      ///< Colors/Palette.json
+    MenuLayout menu;      ///< Screens/Menu.json
+    BattleLayout battle;  ///< Screens/Battle.json
 };
 
 /// Loads and checks the content. Throws Scriptable::ContentError naming the file, entry and rule.
 SceneContent LoadSceneContent(const SceneOptions& options);
 
+/// The objects of the built scene that a game session acts on (see GameSession.h).
+struct SceneObjects {
+    engine::Weak<engine::Object> menuScreen;
+    engine::Weak<engine::Object> battleScreen;
+    engine::Weak<engine::Object> selectorScreen;
+    engine::Weak<engine::Object> playButton;        ///< the menu's
+    engine::Weak<engine::Object> backToMenuButton;  ///< the battle screen's
+};
+
 /// Builds the scene into `scene` (made active). Its first frame has not run yet.
-void BuildGameScene(engine::Scene& scene, const SceneContent& content);
+SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content);
 
 }  // namespace tarvel::SceneSetup

@@ -60,12 +60,13 @@ protected:
         const std::size_t index = (static_cast<std::size_t>(at.y) * size.x + at.x) * 4;
         return {pixels.at(index), pixels.at(index + 1), pixels.at(index + 2)};
     }
-    glm::vec2 CenterOf(const std::string& name) {
-        engine::Object* object = game->Scene().Find(name);
-        EXPECT_NE(object, nullptr) << name;
+    glm::vec2 CenterOf(const engine::Object* object) {
+        EXPECT_NE(object, nullptr);
         return object ? object->GetComponent<engine::ui::RectTransform>()->WorldRect().Center()
                       : glm::vec2(0);
     }
+    glm::vec2 CenterOf(const std::string& name) { return CenterOf(game->Session().Scene().Find(name)); }
+    glm::vec2 CenterOfKey(char16_t letter) { return CenterOf(game->Session().KeyFor(letter)); }
     /// A left click at a canvas point, as the window reports it: in window points.
     void ClickAt(glm::vec2 canvasPoint) {
         InputEvent click;
@@ -124,9 +125,9 @@ TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
     ClickAt(CenterOf("PlayButton"));
     Frames(3.0);  // the screens move at 1.5 s; the keys stay blocked until 6.5 s
     ASSERT_FALSE(Lines("trigger", "toGame").empty());
-    ExpectColor(PixelAt(CenterOf("Key_c") + kUnderLetter), kKeyUnderBlocker, "a blocked key");
+    ExpectColor(PixelAt(CenterOfKey(u'c') + kUnderLetter), kKeyUnderBlocker, "a blocked key");
     Frames(4.0);
-    ExpectColor(PixelAt(CenterOf("Key_c") + kUnderLetter), kKey, "a pressable key");
+    ExpectColor(PixelAt(CenterOfKey(u'c') + kUnderLetter), kKey, "a pressable key");
 
     TypeOnKey("C", 6);  // the key of C, with Shift
     const auto judged = Lines("judge");

@@ -1,4 +1,4 @@
-// Which on-screen key a physical key press reaches: the typed text first (any layout, Cyrillic
+// Which on-screen keys a physical key press may reach: the typed text first (any layout, Cyrillic
 // included, any case), then the letters that the same physical key carries on the other layout.
 
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 // USB HID usage ids of a few keys, as they sit on a US keyboard.
 constexpr int kKeyA = 4;
+constexpr int kKeyI = 12;
 constexpr int kKeyQ = 20;
 constexpr int kKeyR = 21;
 constexpr int kSemicolon = 51;
@@ -21,26 +20,28 @@ constexpr int kGrave = 53;
 constexpr int kDigit1 = 30;
 
 TEST(WindowKeys, TypedLatinLetterComesFirstThenTheRussianOnTheSameKey) {
-    EXPECT_EQ(app::KeyNamesFor("q", kKeyQ), (Names{"Key_q", "Key_й"}));
-    EXPECT_EQ(app::KeyNamesFor("A", kKeyA), (Names{"Key_a", "Key_ф"}));
+    EXPECT_EQ(app::KeyLettersFor("q", kKeyQ), u"qй");
+    EXPECT_EQ(app::KeyLettersFor("A", kKeyA), u"aф");
 }
 
 TEST(WindowKeys, TypedCyrillicIsLowerCasedAndComesFirst) {
-    EXPECT_EQ(app::KeyNamesFor("К", kKeyR), (Names{"Key_к", "Key_r"}));
-    EXPECT_EQ(app::KeyNamesFor("й", kKeyQ), (Names{"Key_й", "Key_q"}));
+    EXPECT_EQ(app::KeyLettersFor("К", kKeyR), u"кr");
+    EXPECT_EQ(app::KeyLettersFor("й", kKeyQ), u"йq");
     // Keys with a Russian letter and no Latin one; the typed letter is not repeated.
-    EXPECT_EQ(app::KeyNamesFor("Ж", kSemicolon), (Names{"Key_ж"}));
-    EXPECT_EQ(app::KeyNamesFor("ё", kGrave), (Names{"Key_ё"}));
+    EXPECT_EQ(app::KeyLettersFor("Ж", kSemicolon), u"ж");
+    EXPECT_EQ(app::KeyLettersFor("ё", kGrave), u"ё");
 }
 
 TEST(WindowKeys, TextWithoutAKeyDownStillNamesItsKey) {
-    EXPECT_EQ(app::KeyNamesFor("ё", 0), (Names{"Key_ё"}));
-    EXPECT_EQ(app::KeyNamesFor("1", kDigit1), (Names{"Key_1"}));
+    EXPECT_EQ(app::KeyLettersFor("ё", 0), u"ё");
+    EXPECT_EQ(app::KeyLettersFor("1", kDigit1), u"1");
 }
 
 TEST(WindowKeys, MoreOrLessThanOneCharacterNamesNothing) {
-    EXPECT_TRUE(app::KeyNamesFor("", kKeyQ).empty());
-    EXPECT_TRUE(app::KeyNamesFor("ab", kKeyA).empty());
+    EXPECT_TRUE(app::KeyLettersFor("", kKeyQ).empty());
+    EXPECT_TRUE(app::KeyLettersFor("ab", kKeyA).empty());
+    // One character whose lower case is two ('İ' is 'i' and a dot above): only the key's letters.
+    EXPECT_EQ(app::KeyLettersFor("İ", kKeyI), u"iш");
 }
 
 TEST(WindowKeys, EveryRussianLetterSitsOnExactlyOnePhysicalKey) {

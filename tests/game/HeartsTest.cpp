@@ -90,7 +90,7 @@ protected:
             }
             if (TurnsManager::Instance().GameCompleted)
                 return false;
-            if (app::HeadlessGame::PlayerMayPress())
+            if (Session().PlayerMayPress())
                 return true;
             Game().Frame();
         }

@@ -75,7 +75,7 @@ protected:
         for (int frame = 0; frame < 60 * 60; ++frame) {
             if (TurnsManager::Instance().GameCompleted)
                 return false;
-            if (app::HeadlessGame::PlayerMayPress())
+            if (Session().PlayerMayPress())
                 return true;
             Game().Frame();
         }

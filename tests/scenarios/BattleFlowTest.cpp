@@ -54,17 +54,17 @@ TEST_F(BattleFlowTest, PlayFromTheMenuFollowsTheStartTimeline) {
 TEST_F(BattleFlowTest, KeysStayBlockedForFiveSecondsAfterTheBattleStarts) {
     StartGame(PackOptions(DataDir(), "English", {"level"}));
     Script("click PlayButton\nwait 6.4");
-    EXPECT_FALSE(Game().Press("l"));
+    EXPECT_FALSE(Session().Press(u'l'));
     EXPECT_TRUE(Lines("judge").empty());
     Script("wait 0.1");
-    EXPECT_TRUE(Game().Press("l"));
+    EXPECT_TRUE(Session().Press(u'l'));
     EXPECT_EQ(Lines("judge").size(), 1u);
 }
 
 TEST_F(BattleFlowTest, PlayerHitKeepsTheTurnInOrder) {
     StartLevelBattle();
     const auto from = TraceSize();
-    ASSERT_TRUE(Game().Press("l"));
+    ASSERT_TRUE(Session().Press(u'l'));
     EXPECT_EQ(Happenings(from), (Strings{"OnPlayerTurnEnded", "judge l", "OnPlayerTurnBeginOrRepeat",
                                          "blocker on", "OnCorrectChosed", "OnPlayerHitted", "haptic light"}));
     EXPECT_EQ(TurnsManager::Instance().ThisTurn(), Turn::Player);
@@ -72,17 +72,17 @@ TEST_F(BattleFlowTest, PlayerHitKeepsTheTurnInOrder) {
 
     // The keys come back 1.25 s after the hit, and a pressed key stays unpressable.
     Script("wait 1.2");
-    EXPECT_FALSE(Game().Press("e"));
+    EXPECT_FALSE(Session().Press(u'e'));
     Script("wait 0.05");
-    EXPECT_FALSE(Game().Press("l"));
-    EXPECT_TRUE(Game().Press("e"));
+    EXPECT_FALSE(Session().Press(u'l'));
+    EXPECT_TRUE(Session().Press(u'e'));
 }
 
 TEST_F(BattleFlowTest, PlayerMissPassesTheTurnInOrderAndTheOpponentAnswers) {
     StartLevelBattle();
     const double missedAt = Now();
     const auto from = TraceSize();
-    ASSERT_TRUE(Game().Press("z"));
+    ASSERT_TRUE(Session().Press(u'z'));
     EXPECT_EQ(Happenings(from),
               (Strings{"OnPlayerTurnEnded", "judge z", "OnWrongChosed", "OnEnemyTurnBegin",
                        "OnEnemyTurnBeginOrRepeat", "blocker on", "OnPlayerMistake", "haptic light"}));
@@ -116,13 +116,13 @@ TEST_F(BattleFlowTest, PlayerMissPassesTheTurnInOrderAndTheOpponentAnswers) {
 
 TEST_F(BattleFlowTest, LastLetterWinsAddsExperienceAndOpensThePopupFiveSecondsLater) {
     StartLevelBattle();
-    ASSERT_TRUE(Game().Press("l"));
+    ASSERT_TRUE(Session().Press(u'l'));
     Script("wait 1.25");
-    ASSERT_TRUE(Game().Press("e"));
+    ASSERT_TRUE(Session().Press(u'e'));
     Script("wait 1.25");
     const double wonAt = Now();
     const auto from = TraceSize();
-    ASSERT_TRUE(Game().Press("v"));
+    ASSERT_TRUE(Session().Press(u'v'));
     EXPECT_EQ(Happenings(from), (Strings{"OnPlayerTurnEnded", "judge v", "OnPlayerTurnBeginOrRepeat",
                                          "blocker on", "OnCorrectChosed", "OnPlayerHitted", "haptic light",
                                          "blocker on", "OnWordComplete", "blocker on", "haptic light",
@@ -137,7 +137,7 @@ TEST_F(BattleFlowTest, LastLetterWinsAddsExperienceAndOpensThePopupFiveSecondsLa
     auto* keyboard = tarvel::UI::UIKeyboard::UIKeyboard::Instance().Get();
     ASSERT_NE(keyboard, nullptr);
     EXPECT_TRUE(keyboard->BlockerShown());
-    EXPECT_FALSE(Game().Press("a"));
+    EXPECT_FALSE(Session().Press(u'a'));
     Script("wait 4");
     EXPECT_EQ(record.GetPlayerExp(), 6);
     EXPECT_EQ(Lines("trigger", "Player_camera").back()["t"].get<double>(), wonAt);
@@ -147,7 +147,7 @@ TEST_F(BattleFlowTest, LastHeartLostEndsTheBattleForTheOpponentAndRevealsTheWord
     StartLevelBattle();
     for (int i = 0; i < 6; ++i) TurnsManager::Instance().ReduceHealthPlayer();
     const auto from = TraceSize();
-    ASSERT_TRUE(Game().Press("z"));
+    ASSERT_TRUE(Session().Press(u'z'));
     EXPECT_EQ(Happenings(from),
               (Strings{"OnPlayerTurnEnded", "judge z", "OnWrongChosed", "blocker on", "OnWordComplete",
                        "blocker on", "haptic light", "OnEnemyWin", "OnWrongCameraToSpeech", "save",
@@ -162,7 +162,7 @@ TEST_F(BattleFlowTest, LeavingARunningBattleCountsTheWordAndOpensNoPopup) {
     StartGame(PackOptions(DataDir(), "English", {"level", "tiger"}));
     Script("click PlayButton\nwait 7");
     const auto from = TraceSize();
-    ASSERT_TRUE(Game().Click("BackToMenuButton"));
+    ASSERT_TRUE(Session().Touch("BackToMenuButton"));
     EXPECT_EQ(Happenings(from), (Strings{"OnGoToMenuInLevel", "blocker on", "blocker on", "OnWordComplete",
                                          "blocker on", "haptic light", "save", "OnWrongCameraToSpeech"}));
     EXPECT_EQ(Lines("trigger", "toMenu").size(), 1u);
@@ -178,8 +178,8 @@ TEST_F(BattleFlowTest, LeavingARunningBattleCountsTheWordAndOpensNoPopup) {
 
 TEST_F(BattleFlowTest, PlayCannotBePressedTwiceBeforeReturningToTheMenu) {
     StartGame();
-    EXPECT_TRUE(Game().Click("PlayButton"));
-    EXPECT_FALSE(Game().Click("PlayButton"));
+    EXPECT_TRUE(Session().Play());
+    EXPECT_FALSE(Session().Play());
     EXPECT_EQ(Lines("event", "OnNewSessionStarted").size(), 1u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(BattleFlowTest, NextBattleStartsAtOnceAndLeavingFromThePopupStoresTheWord
     StartGame(PackOptions(DataDir(), "English", {"level", "tiger"}));
     Script("click PlayButton\nwait 6.5");
     for (int i = 0; i < 6; ++i) TurnsManager::Instance().ReduceHealthPlayer();
-    ASSERT_TRUE(Game().Press("z"));
+    ASSERT_TRUE(Session().Press(u'z'));
     Script("wait 5\nnext");
     EXPECT_EQ(Lines("word").size(), 2u);
     EXPECT_EQ(Lines("word").back()["t"].get<double>(), Now());

@@ -26,7 +26,7 @@ protected:
     }
 
     bool Active(const std::string& name) {
-        engine::Object* object = Game().Scene().Find(name, true);
+        engine::Object* object = Session().Scene().Find(name, true);
         return object && object->ActiveInHierarchy();
     }
 };
@@ -34,7 +34,7 @@ protected:
 TEST_F(FeedbackTimingTest, RightLetterShowsInTheBubbleThenDotsAndTheBannerLater) {
     UISpeechBubble& bubble = *UISpeechBubble::Instance().Get();
     ASSERT_TRUE(bubble.Shown());  // the camera settled on the player at 6.5 s
-    ASSERT_TRUE(Game().Press("l"));
+    ASSERT_TRUE(Session().Press(u'l'));
     EXPECT_EQ(bubble.Text(), u"L");
     Script("wait 0.45");
     EXPECT_EQ(bubble.Text(), u"L");
@@ -54,7 +54,7 @@ TEST_F(FeedbackTimingTest, RightLetterShowsInTheBubbleThenDotsAndTheBannerLater)
 
 TEST_F(FeedbackTimingTest, WrongLetterShowsInTheBubbleWhichHidesASecondLater) {
     UISpeechBubble& bubble = *UISpeechBubble::Instance().Get();
-    ASSERT_TRUE(Game().Press("q"));
+    ASSERT_TRUE(Session().Press(u'q'));
     EXPECT_EQ(bubble.Text(), u"Q");
     Script("wait 0.95");
     EXPECT_TRUE(bubble.Shown());
@@ -65,7 +65,7 @@ TEST_F(FeedbackTimingTest, WrongLetterShowsInTheBubbleWhichHidesASecondLater) {
 TEST_F(FeedbackTimingTest, CameraFollowsTurnChangesOnceALetterIsJudged) {
     // The turn passes to the opponent: "Player_enemy" 1.5 s later, the bubble 2 s after that.
     const double missedAt = Now();
-    ASSERT_TRUE(Game().Press("q"));
+    ASSERT_TRUE(Session().Press(u'q'));
     Script("wait 4");
     EXPECT_EQ(FirstTime("trigger", "Player_enemy"), missedAt + 1.5);
     EXPECT_EQ(FirstTime("event", "OnCameraComplete", missedAt + 0.01), missedAt + 3.5);
@@ -78,7 +78,7 @@ TEST_F(FeedbackTimingTest, BlockerDropsTwoAndAQuarterSecondsAfterTheTurnReturnsT
         if (battle > 0)
             Script("wait 5\nnext\nwait 5");
         const double missedAt = Now();
-        ASSERT_TRUE(Game().Press("q"));
+        ASSERT_TRUE(Session().Press(u'q'));
         while (returnedAt < 0 && !TurnsManager::Instance().GameCompleted) {
             Script("wait 0.5");
             if (auto turn = FirstTime("event", "OnPlayerTurnBegin", missedAt + 0.01))

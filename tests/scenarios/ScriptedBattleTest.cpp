@@ -133,7 +133,7 @@ TEST_F(ScriptedBattleTest, SimulationSummarisesWholeBattlesAndUpdatesTheSave) {
     EXPECT_EQ(record["words"].size(), 12u);
 }
 
-class YoYeTest : public GameFixture, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+class YoYeTest : public GameFixture, public ::testing::WithParamInterface<std::pair<char16_t, bool>> {};
 
 TEST_P(YoYeTest, YoAndYeAreTwoKeysOfTheRussianKeyboard) {
     const auto [letter, hit] = GetParam();
@@ -142,7 +142,7 @@ TEST_P(YoYeTest, YoAndYeAreTwoKeysOfTheRussianKeyboard) {
     auto* keyboard = tarvel::UI::UIKeyboard::UIKeyboard::Instance().Get();
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->Keys().size(), 33u);
-    ASSERT_TRUE(Game().Press(letter));
+    ASSERT_TRUE(Session().Press(letter));
     const auto judged = Lines("judge");
     ASSERT_EQ(judged.size(), 1u);
     EXPECT_EQ(judged[0]["hit"], hit);
@@ -150,7 +150,7 @@ TEST_P(YoYeTest, YoAndYeAreTwoKeysOfTheRussianKeyboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, YoYeTest,
-                         ::testing::Values(std::pair<const char*, bool>{"е", false},
-                                           std::pair<const char*, bool>{"ё", true}));
+                         ::testing::Values(std::pair<char16_t, bool>{u'е', false},
+                                           std::pair<char16_t, bool>{u'ё', true}));
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh process with the real game scene, headless: a temporary data directory, recording log and
+// A fresh process with the real game session, headless: a temporary data directory, recording log and
 // haptics, and the trace kept in memory so tests read what happened and when.
 
 #include <gtest/gtest.h>
@@ -44,8 +44,12 @@ protected:
     /// The names of the events, judges and blocker changes between two trace positions, compactly.
     std::vector<std::string> Happenings(std::size_t fromLine) const;
     std::size_t TraceSize() const { return Trace().size(); }
+    /// The trace as written, byte for byte.
+    std::string TraceText() const { return _trace.str(); }
 
+    /// The headless front end, for scripts; Session() for the game's answers and actions.
     app::HeadlessGame& Game() { return *_game; }
+    tarvel::SceneSetup::GameSession& Session() { return _game->Session(); }
     std::filesystem::path DataDir() const { return _dataDir; }
 
     engine::RecordingLog log;

@@ -1,0 +1,198 @@
+#include "game/scene/BattleScreen.h"
+
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/LayoutFile.h"
+#include "game/ui/CanvasHandler.h"
+#include "game/ui/UIGameoverLabel/UIGameoverLabel.h"
+#include "game/ui/UIHeartsPanel.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UISpeechBubble.h"
+#include "game/ui/UITurnLabel/UITurnLabel.h"
+#include "game/ui/UIWordProgress/UIWordProgress.h"
+
+namespace tarvel::SceneSetup {
+namespace {
+
+using engine::Object;
+
+constexpr int HEARTS_PER_SIDE = 7;
+
+void Arrange(engine::ui::GridLayout& grid, const GridCells& cells) {
+    grid.cellSize = cells.cellSize;
+    grid.spacing = cells.spacing;
+    grid.columns = cells.columns;
+}
+
+engine::Template KeyTemplate(const SceneContent& content) {
+    // Templates outlive the loading of the content: they keep what they need.
+    return {"Key",
+            [keyColors = content.colors.at("Key"), key = content.battle.key,
+             palette = content.palette](engine::Scene& scene) -> Object& {
+                Object& object = Panel(scene, nullptr, "Key", key.place);
+                auto& image = AddImage(object, palette.panel, true);
+                object.AddComponent<engine::ui::Button>();
+                auto& colors = object.AddComponent<UI::UIutils::UIImageColorKeyDep>();
+                colors._colors = keyColors;
+                colors._image = image;
+                auto& button = object.AddComponent<UI::UIKeyboard::UIKeyButton>();
+                button._charField = AddText(Filled(scene, &object, "Label"), u"", key.fontSize, palette.ink);
+                button._imageColorKeyDep = colors;
+                return object;
+            }};
+}
+
+engine::Template CellTemplate(const SceneContent& content) {
+    return {"Cell",
+            [cellAnimation = content.animations.at("Cell"), cell = content.battle.cell,
+             palette = content.palette](engine::Scene& scene) -> Object& {
+                Object& object = Panel(scene, nullptr, "Cell", cell.place);
+                auto& container = object.AddComponent<UI::UIWordProgress::UIKeyContainer>();
+                Object& closed = Filled(scene, &object, "Closed");
+                AddImage(closed, palette.ink, false);
+                Object& opened = Filled(scene, &object, "Opened");
+                AddImage(opened, palette.panel, false);
+                Object& letter = Filled(scene, &object, "Letter");
+                container._text = AddText(letter, u"", cell.fontSize, palette.ink);
+                container._closedLetter = closed;
+                container._openedLetter = opened;
+                container._animator = AddAnimator(object, cellAnimation);
+                return object;
+            }};
+}
+
+void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    Object& panel = Panel(scene, &battle, "HeartsPanel", layout.heartsPanel);
+    auto& hearts = panel.AddComponent<UI::UIHeartsPanel>();
+    hearts.contentAnimator = AddAnimator(panel, content.animations.at("HeartsPanel"));
+    const auto side = [&](const std::string& name, const Placement& place) -> UI::UIutils::UIChildList& {
+        Object& row = Panel(scene, &panel, name, place);
+        auto& list = row.AddComponent<UI::UIutils::UIChildList>();
+        for (int i = 0; i < HEARTS_PER_SIDE; ++i) {
+            Placement at = layout.heart;
+            at.position += static_cast<float>(i) * layout.heartStep;
+            Object& heartObject = Panel(scene, &row, "Heart", at);
+            auto& heart = heartObject.AddComponent<UI::UIHeart>();
+            Object& full = Filled(scene, &heartObject, "Full");
+            AddImage(full, content.palette.heart, false);
+            Object& empty = Filled(scene, &heartObject, "Empty");
+            AddImage(empty, content.palette.heartEmpty, false);
+            empty.SetActive(false);
+            heart._full = full;
+            heart._empty = empty;
+            list._objects.emplace_back(heartObject);
+        }
+        return list;
+    };
+    hearts.playerContent = side("PlayerHearts", layout.playerHearts);
+    hearts.enemyContent = side("EnemyHearts", layout.enemyHearts);
+}
+
+void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    const Palette& palette = content.palette;
+    Object& turnLabel = Panel(scene, &battle, "TurnLabel", layout.turnLabel.place);
+    auto& label = turnLabel.AddComponent<UI::UITurnLabel::UITurnLabel>();
+    label._turnText = AddTextPanel(turnLabel, u"", layout.turnLabel.fontSize, palette);
+    auto& labelColors = turnLabel.AddComponent<UI::UIutils::UITextColorKeyDep>();
+    labelColors._colors = content.colors.at("TurnLabel");
+    labelColors._text = label._turnText->_text;
+    label._colorKeyDep = labelColors;
+
+    Object& bubble = Panel(scene, &battle, "SpeechBubble", layout.speechBubble.place);
+    auto& speech = bubble.AddComponent<UI::UISpeechBubble>();
+    Object& bubbleContent = Filled(scene, &bubble, "Content");
+    speech._bg = AddImage(bubbleContent, palette.panel, false);
+    speech._uiTextPanel =
+        AddTextPanel(Filled(scene, &bubbleContent, "Text"), u"...", layout.speechBubble.fontSize, palette);
+    speech._content = bubbleContent;
+    bubbleContent.SetActive(false);
+
+    Object& gameover = Panel(scene, &battle, "GameoverLabel", layout.gameoverLabel.place);
+    auto& winner = gameover.AddComponent<UI::UIGameoverLabel::UIGameoverLabel>();
+    winner._WinnerText = AddTextPanel(gameover, u"", layout.gameoverLabel.fontSize, palette);
+    winner._animator = AddAnimator(gameover, content.animations.at("GameoverLabel"));
+    auto& winnerColors = gameover.AddComponent<UI::UIutils::UITextColorKeyDep>();
+    winnerColors._colors = content.colors.at("GameoverLabel");
+    winnerColors._text = winner._WinnerText->_text;
+    winner._imageColorKeyDep = winnerColors;
+
+    Object& banner = Panel(scene, &battle, "TurnResult", layout.turnResult.place);
+    auto& result = banner.AddComponent<UI::UITurnResult>();
+    result._animator = AddAnimator(banner, content.animations.at("Banner"));
+    Object& background = Filled(scene, &banner, "Background");
+    result._bg = AddImage(background, palette.accent, false);
+    Object& resultText = Filled(scene, &banner, "ResultText");
+    result._resultText = AddTextPanel(resultText, u"", layout.turnResult.fontSize, palette);
+    background.SetActive(false);
+    resultText.SetActive(false);
+}
+
+void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& content, SceneObjects& built) {
+    const BattleLayout& layout = content.battle;
+    const Palette& palette = content.palette;
+    Object& hint = Panel(scene, &battle, "Hint", layout.hint.place);
+    Object& word = Panel(scene, &battle, "WordProgress", layout.wordProgress);
+    auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
+    progress._hint = AddTextPanel(hint, u"", layout.hint.fontSize, palette);
+    progress._hintAnimator = AddAnimator(hint, content.animations.at("Hint"));
+    Object& cells = Filled(scene, &word, "Cells");
+    Arrange(cells.AddComponent<engine::ui::GridLayout>(), layout.cells);
+    progress._content = cells;
+    progress._keyContainerPrefab = CellTemplate(content);
+
+    Object& keyboardObject = Panel(scene, &battle, "Keyboard", layout.keyboard);
+    auto& keyboard = keyboardObject.AddComponent<UI::UIKeyboard::UIKeyboard>();
+    Object& keys = Filled(scene, &keyboardObject, "Keys");
+    Arrange(keys.AddComponent<engine::ui::GridLayout>(), layout.keys);
+    Object& blocker = Filled(scene, &keyboardObject, "KeyboardBlocker");
+    AddImage(blocker, palette.overlay, true);
+    keyboard._content = keys;
+    keyboard._blocker = blocker;
+    keyboard._keysPrefab = KeyTemplate(content);
+
+    Object& back = Panel(scene, &battle, "BackToMenuButton", layout.backToMenuButton.place);
+    back.AddComponent<UI::UIMenuButton>()._backToMenuButton =
+        AddButton(scene, back, u"Menu", layout.backToMenuButton.fontSize, palette);
+    built.backToMenuButton = back;
+}
+
+}  // namespace
+
+BattleLayout LoadBattleLayout(const std::string& path) {
+    LayoutFile file(path);
+    BattleLayout layout;
+    layout.heartsPanel = file.Place("HeartsPanel");
+    layout.playerHearts = file.Place("PlayerHearts");
+    layout.enemyHearts = file.Place("EnemyHearts");
+    layout.heart = file.Place("Heart");
+    layout.heartStep = file.Pair("Heart", "step");
+    layout.turnLabel = file.PlaceText("TurnLabel");
+    layout.speechBubble = file.PlaceText("SpeechBubble");
+    layout.gameoverLabel = file.PlaceText("GameoverLabel");
+    layout.turnResult = file.PlaceText("TurnResult");
+    layout.hint = file.PlaceText("Hint");
+    layout.wordProgress = file.Place("WordProgress");
+    layout.cells = file.Grid("Cells");
+    layout.cell = file.PlaceText("Cell");
+    layout.keyboard = file.Place("Keyboard");
+    layout.keys = file.Grid("Keys");
+    layout.key = file.PlaceText("Key");
+    layout.backToMenuButton = file.PlaceText("BackToMenuButton");
+    file.CheckAllRead();
+    return layout;
+}
+
+void BuildBattleScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
+                       SceneObjects& built) {
+    Object& battle = Filled(scene, &canvas, "BattleScreen");
+    BuildHearts(scene, battle, content);
+    BuildFeedback(scene, battle, content);
+    BuildBoard(scene, battle, content, built);
+    built.battleScreen = battle;
+}
+
+}  // namespace tarvel::SceneSetup

@@ -1,0 +1,46 @@
+#pragma once
+/// The battle screen: both rows of hearts, the turn feedback (turn label, speech bubble, winner
+/// label, result banner), the hint and the word row, the keyboard and the way back to the menu.
+/// Its numbers are content (Screens/Battle.json).
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "game/scene/Layout.h"
+
+namespace tarvel::SceneSetup {
+
+struct SceneContent;
+struct SceneObjects;
+
+struct BattleLayout {
+    // Hearts
+    Placement heartsPanel;
+    Placement playerHearts;
+    Placement enemyHearts;
+    Placement heart;
+    glm::vec2 heartStep{0.0f};  ///< from one heart of a row to the next
+    // Turn feedback
+    TextPlacement turnLabel;
+    TextPlacement speechBubble;
+    TextPlacement gameoverLabel;
+    TextPlacement turnResult;
+    // Board
+    TextPlacement hint;
+    Placement wordProgress;
+    GridCells cells;
+    TextPlacement cell;  ///< one letter cell of the word row
+    Placement keyboard;
+    GridCells keys;
+    TextPlacement key;  ///< one key of the keyboard
+    TextPlacement backToMenuButton;
+};
+
+/// Reads and checks Screens/Battle.json. Throws Scriptable::ContentError.
+BattleLayout LoadBattleLayout(const std::string& path);
+
+/// Builds the battle screen under the canvas; records its root and its menu button in `built`.
+void BuildBattleScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
+                       SceneObjects& built);
+
+}  // namespace tarvel::SceneSetup

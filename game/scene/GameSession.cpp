@@ -1,0 +1,137 @@
+#include "game/scene/GameSession.h"
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/controllers/TurnController.h"
+#include "game/managers/TurnsManager.h"
+#include "game/ui/CanvasHandler.h"
+#include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIResultPopup/UIResultPopupView.h"
+
+namespace tarvel::SceneSetup {
+namespace {
+
+using UI::UIKeyboard::UIKeyboard;
+using UI::UIKeyboard::UIKeyButton;
+
+/// Whether the object is on the canvas now: screens that the animator moved aside are not.
+bool OnCanvas(const engine::Weak<engine::Object>& handle) {
+    const engine::Object* object = handle.Get();
+    if (!object || !object->ActiveInHierarchy())
+        return false;
+    const auto* transform = object->GetComponent<engine::ui::RectTransform>();
+    if (!transform)
+        return false;
+    const engine::ui::Rect rect = transform->WorldRect();
+    const glm::vec2 canvas = engine::ui::Canvas::DEFAULT_SIZE;
+    return rect.max.x > 0 && rect.max.y > 0 && rect.min.x < canvas.x && rect.min.y < canvas.y;
+}
+
+std::string KeyName(char16_t letter) {
+    return UIKeyButton::OBJECT_NAME_PREFIX + engine::text::ToUtf8(std::u16string(1, letter));
+}
+
+}  // namespace
+
+GameSession::GameSession(const SceneContent& content) : _objects(BuildGameScene(_scene, content)) {
+    _scene.Step(0.0f);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Step(float seconds) {
+    _scene.Step(seconds);
+}
+
+GameSession::Screen GameSession::Showing() const {
+    if (OnCanvas(_objects.battleScreen))
+        return Screen::Battle;
+    if (OnCanvas(_objects.selectorScreen))
+        return Screen::Selector;
+    if (OnCanvas(_objects.menuScreen))
+        return Screen::Menu;
+    return Screen::None;
+}
+
+bool GameSession::PlayerMayPress() const {
+    const auto& turns = Managers::TurnsManager::Instance();
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    return keyboard && !turns.GameCompleted && turns.ThisTurn() == Managers::Turn::Player &&
+           !keyboard->BlockerShown();
+}
+
+engine::Object* GameSession::KeyFor(char16_t letter) const {
+    engine::Object* key = _scene.Find(KeyName(letter));
+    return key && key->ActiveInHierarchy() ? key : nullptr;
+}
+
+std::u16string GameSession::PressableLetters() const {
+    std::u16string letters;
+    if (!PlayerMayPress())
+        return letters;
+    for (const auto& key : UIKeyboard::Instance()->Keys())
+        if (key && key->Pressable())
+            letters += key->_key();
+    return letters;
+}
+
+std::u16string GameSession::BattleWord() const {
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    return keyboard ? keyboard->ThisWord : std::u16string();
+}
+
+TouchOutcome GameSession::Touch(const std::string& name) {
+    engine::Object* target = _scene.Find(name);
+    if (!target || !target->ActiveInHierarchy())
+        return {TouchOutcome::Result::NoTarget, "no active object named '" + name + "'"};
+    return TouchObject(*target);
+}
+
+TouchOutcome GameSession::Press(char16_t letter) {
+    return Touch(KeyName(letter));
+}
+
+TouchOutcome GameSession::Play() {
+    return TouchObject(*_objects.playButton);
+}
+
+bool GameSession::Back() {
+    switch (Showing()) {
+        case Screen::Battle:
+            return static_cast<bool>(TouchObject(*_objects.backToMenuButton));
+        case Screen::Selector:
+            // The selector screen has no button of its own to leave by.
+            UI::CanvasHandler::Instance()->HideCharacterSelector();
+            return true;
+        case Screen::Menu:
+        case Screen::None:
+            return false;
+    }
+    return false;
+}
+
+void GameSession::Next() {
+    UI::UIResultPopup::UIResultPopupView::Hide();
+    Controllers::TurnController::Instance()->RestartTurn();
+}
+
+void GameSession::Leave() {
+    UI::UIResultPopup::UIResultPopupView::Hide();
+    Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
+}
+
+TouchOutcome GameSession::TouchObject(engine::Object& target) {
+    const engine::ui::TouchResult touch = engine::ui::Pointer::TouchCenterOf(target);
+    if (touch.widget && &touch.widget->Owner() == &target)
+        return {TouchOutcome::Result::Pressed, ""};
+    const std::string reason =
+        touch.widget ? "'" + touch.widget->Owner().Name() + "' took the touch" : touch.refusal;
+    engine::Trace::Write("touch", {{"name", target.Name()}, {"pressed", false}, {"reason", reason}});
+    return {TouchOutcome::Result::Refused, reason};
+}
+
+}  // namespace tarvel::SceneSetup

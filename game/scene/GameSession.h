@@ -1,0 +1,83 @@
+#pragma once
+/// One game session: the seam between the front ends (window, headless scripts, the simulation,
+/// tests) and the game. It builds the scene, owns and steps it, and answers and acts in the game's
+/// terms: which screen shows, whether the player may press, the key of a letter, touching a widget
+/// by name, back, next and leave. A front end knows no object names of the game and no managers;
+/// adding a screen teaches only the session.
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "game/scene/GameScene.h"
+
+namespace tarvel::SceneSetup {
+
+/// What touching a widget came to.
+struct TouchOutcome {
+    enum class Result {
+        Pressed,   ///< the widget took the touch
+        Refused,   ///< something else took it or nothing did: an overlay, a widget that is not pressable
+        NoTarget,  ///< there is no active object of that name
+    };
+    Result result = Result::NoTarget;
+    /// Why the widget was not pressed, for people to read; empty when it was.
+    std::string reason;
+
+    explicit operator bool() const { return result == Result::Pressed; }
+};
+
+class GameSession {
+public:
+    enum class Screen { None, Menu, Battle, Selector };
+
+    /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
+    /// every component has made its subscriptions before the first touch.
+    explicit GameSession(const SceneContent& content);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// The scene, for drawing and for touches at a point.
+    engine::Scene& Scene() { return _scene; }
+    /// Runs one frame that lasted `seconds`.
+    void Step(float seconds);
+
+    // Questions
+    /// The screen on the canvas now; None while none is (not with the shipped content).
+    Screen Showing() const;
+    /// The moment a player may touch a key: a battle runs, the player holds the turn and the
+    /// keyboard's blocker is away.
+    bool PlayerMayPress() const;
+    /// The active key object of `letter`, or nullptr when no key carries it (no battle yet, or a
+    /// letter of another alphabet).
+    engine::Object* KeyFor(char16_t letter) const;
+    /// The letters the player may press now, in key order: the keys not pressed yet, and none unless
+    /// PlayerMayPress().
+    std::u16string PressableLetters() const;
+    /// The hidden word of the battle running or last played (lower case); empty before the first.
+    std::u16string BattleWord() const;
+
+    // Actions
+    /// Touches the centre of the active object named `name`, as a finger. A refused touch is traced
+    /// as {"kind":"touch","name":...,"pressed":false,"reason":...}; a missing object is not.
+    TouchOutcome Touch(const std::string& name);
+    /// Touches the key of `letter`; NoTarget when KeyFor(letter) finds none.
+    TouchOutcome Press(char16_t letter);
+    /// Touches the menu's play button.
+    TouchOutcome Play();
+    /// Goes back one screen: the battle screen presses its menu button, the character selector
+    /// returns to the menu; the menu has nowhere to go. True when something went back.
+    bool Back();
+    /// The result popup's next-battle button: hides the popup and starts the next battle at once.
+    void Next();
+    /// The result popup's menu button: hides the popup and leaves to the menu.
+    void Leave();
+
+private:
+    TouchOutcome TouchObject(engine::Object& target);
+
+    engine::Scene _scene;
+    SceneObjects _objects;
+};
+
+}  // namespace tarvel::SceneSetup

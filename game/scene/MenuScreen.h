@@ -1,0 +1,27 @@
+#pragma once
+/// The main menu: the title, Play and Characters. Its numbers are content (Screens/Menu.json).
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "game/scene/Layout.h"
+
+namespace tarvel::SceneSetup {
+
+struct SceneContent;
+struct SceneObjects;
+
+struct MenuLayout {
+    TextPlacement title;
+    TextPlacement playButton;
+    TextPlacement charactersButton;
+};
+
+/// Reads and checks Screens/Menu.json. Throws Scriptable::ContentError.
+MenuLayout LoadMenuLayout(const std::string& path);
+
+/// Builds the menu screen under the canvas; records its root and its play button in `built`.
+void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
+                     SceneObjects& built);
+
+}  // namespace tarvel::SceneSetup

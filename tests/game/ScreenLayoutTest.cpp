@@ -1,0 +1,192 @@
+// The screens' layout content and the palette: what bad layout content is refused with, the defaults
+// of a placement, and that a bad screen file stops the start before the scene exists.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/scene/GameScene.h"
+#include "game/scene/LayoutFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using tarvel::SceneSetup::ContentRoot;
+using tarvel::Scriptable::ContentError;
+
+class ScreenLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testing_support::MakeTempDir("word-duel-layout"); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static json Shipped(const std::string& relative) {
+        std::ifstream in(ContentRoot() + "/" + relative);
+        return json::parse(in);
+    }
+
+    template <class Load>
+    static std::string ErrorOf(Load&& load) {
+        try {
+            load();
+        } catch (const ContentError& error) {
+            return error.what();
+        }
+        return "<no ContentError>";
+    }
+
+    fs::path dir;
+};
+
+struct BadLayout {
+    std::string name;
+    std::string screen;  ///< "Menu" or "Battle": which shipped file is broken, and by which loader read
+    std::function<void(json&)> spoil;
+    std::string entry;  ///< how the message names the entry
+    std::string rule;   ///< a fragment of the broken rule
+};
+
+TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
+    const BadLayout cases[] = {
+        {"missing entry", "Menu", [](json& j) { j.erase("Title"); }, "Title", "is missing"},
+        {"entry not an object", "Menu", [](json& j) { j["Title"] = 3; }, "Title", "must be an object"},
+        {"anchor a text", "Menu", [](json& j) { j["Title"]["anchor"] = "middle"; }, "Title",
+         "needs 'anchor' as [x, y]"},
+        {"anchor of three", "Menu",
+         [](json& j) {
+             j["PlayButton"]["anchor"] = {0.5, 0.5, 0};
+         },
+         "PlayButton", "needs 'anchor' as [x, y]"},
+        {"size missing", "Menu", [](json& j) { j["PlayButton"].erase("size"); }, "PlayButton",
+         "needs 'size' as [x, y]"},
+        {"anchor off the parent", "Menu",
+         [](json& j) {
+             j["Title"]["anchor"] = {1.5, 0};
+         },
+         "Title", "'anchor' must lie between 0 and 1"},
+        {"empty size", "Menu",
+         [](json& j) {
+             j["Title"]["size"] = {900, 0};
+         },
+         "Title", "'size' must be above 0"},
+        {"font size a text", "Menu", [](json& j) { j["CharactersButton"]["fontSize"] = "56"; },
+         "CharactersButton", "needs 'fontSize' as a number above 0"},
+        {"misspelt field", "Menu", [](json& j) { j["Title"]["fontsize"] = 120; }, "Title",
+         "has the unknown field 'fontsize'"},
+        {"misspelt entry", "Menu", [](json& j) { j["Titel"] = j["Title"]; }, "Titel",
+         "is not an object of this screen"},
+        {"pivot off the object", "Battle",
+         [](json& j) {
+             j["BackToMenuButton"]["pivot"] = {0, -1};
+         },
+         "BackToMenuButton", "'pivot' must lie between 0 and 1"},
+        {"heart step missing", "Battle", [](json& j) { j["Heart"].erase("step"); }, "Heart",
+         "needs 'step' as [x, y]"},
+        {"columns a fraction", "Battle", [](json& j) { j["Keys"]["columns"] = 10.5; }, "Keys",
+         "needs 'columns' as a whole number above 0"},
+        {"no columns", "Battle", [](json& j) { j["Cells"]["columns"] = 0; }, "Cells",
+         "needs 'columns' as a whole number above 0"},
+        {"negative spacing", "Battle",
+         [](json& j) {
+             j["Keys"]["spacing"] = {8, -1};
+         },
+         "Keys", "'spacing' must not be below 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json layout = Shipped("Screens/" + c.screen + ".json");
+        c.spoil(layout);
+        const std::string path = Write(c.screen + ".json", layout.dump());
+        const std::string message = ErrorOf([&] {
+            if (c.screen == "Menu")
+                tarvel::SceneSetup::LoadMenuLayout(path);
+            else
+                tarvel::SceneSetup::LoadBattleLayout(path);
+        });
+        EXPECT_NE(message.find(path + ": " + c.entry + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.rule), std::string::npos) << message;
+    }
+}
+
+TEST_F(ScreenLayoutTest, FilesThatAreNoObjectOfEntriesAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"Title": {"anchor": [0.5, 0.25])", "file: is not valid JSON"},
+        {R"([{"anchor": [0.5, 0.25]}])", "file: must be a JSON object"},
+    };
+    for (const auto& [bytes, rule] : cases) {
+        const std::string path = Write("Menu.json", bytes);
+        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(path); });
+        EXPECT_NE(message.find(path + ": " + rule), std::string::npos) << message;
+    }
+    const std::string absent = (dir / "absent.json").string();
+    EXPECT_NE(ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(absent); }).find(absent + ": file: "),
+              std::string::npos);
+}
+
+TEST_F(ScreenLayoutTest, APlacementPivotsOnItsAnchorAndSitsOnItUnlessToldOtherwise) {
+    tarvel::SceneSetup::LayoutFile file(Write("Screen.json",
+                                              R"({"Plain": {"anchor": [0.25, 1], "size": [10, 20]},
+            "Moved": {"anchor": [0, 0], "size": [10, 20], "position": [-5, 7], "pivot": [1, 0.5]}})"));
+    const auto plain = file.Place("Plain");
+    EXPECT_EQ(plain.pivot, glm::vec2(0.25f, 1.0f));
+    EXPECT_EQ(plain.position, glm::vec2(0.0f));
+    const auto moved = file.Place("Moved");
+    EXPECT_EQ(moved.pivot, glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(moved.position, glm::vec2(-5.0f, 7.0f));
+    EXPECT_EQ(moved.size, glm::vec2(10.0f, 20.0f));
+    EXPECT_NO_THROW(file.CheckAllRead());
+}
+
+TEST_F(ScreenLayoutTest, PaletteNeedsEveryTagTheScreensPaintWith) {
+    json palette = Shipped("Colors/Palette.json");
+    EXPECT_NO_THROW(tarvel::SceneSetup::LoadPalette(Write("Palette.json", palette.dump())));
+    for (std::size_t i = 0; i < palette["colors"].size(); ++i) {
+        json without = palette;
+        const std::string tag = without["colors"][i]["Tag"];
+        without["colors"].erase(i);
+        const std::string path = Write("Palette.json", without.dump());
+        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadPalette(path); });
+        EXPECT_NE(message.find(path + ": colors: needs the tag '" + tag + "'"), std::string::npos) << message;
+    }
+}
+
+TEST_F(ScreenLayoutTest, BadScreenFileStopsTheStartWithTheReason) {
+    const fs::path content = dir / "content";
+    fs::copy(ContentRoot(), content, fs::copy_options::recursive);
+    json battle = Shipped("Screens/Battle.json");
+    battle["Keys"]["columns"] = "eleven";
+    std::ofstream(content / "Screens" / "Battle.json") << battle.dump();
+    const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
+    const fs::path err = dir / "stderr.txt";
+    const std::string command = "WORD_DUEL_CONTENT='" + content.string() + "' '" + WORD_DUEL_BINARY +
+                                "' --headless --script '" + script + "' --data-dir '" +
+                                (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_NE(text.str().find("word-duel: bad content: " + (content / "Screens" / "Battle.json").string() +
+                              ": Keys: needs 'columns' as a whole number above 0"),
+              std::string::npos)
+        << text.str();
+}
+
+}  // namespace
