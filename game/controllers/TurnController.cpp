@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Bind.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
@@ -49,15 +50,8 @@ void TurnController::Awake() {
 
 void TurnController::EventsSetup() {
     TurnsManager& turns = TurnsManager::Instance();
-    const engine::Weak<TurnController> self(this);
-    turns.OnPlayerWin += [self] {
-        if (self)
-            self->IncreaseExperience();
-    };
-    turns.OnHealthEnded += [self] {
-        if (self)
-            self->OpenWord();
-    };
+    turns.OnPlayerWin += engine::Bind(*this, &TurnController::IncreaseExperience);
+    turns.OnHealthEnded += engine::Bind(*this, &TurnController::OpenWord);
     turns.OnWordComplete += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
     turns.OnGoToMenuInLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
     turns.OnGoToMenuAfterLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
@@ -137,42 +131,31 @@ void TurnController::HapticVibrationInitialize() {
 
 void TurnController::AnimatorActionsSet() {
     TurnsManager& turns = TurnsManager::Instance();
-    const engine::Weak<TurnController> self(this);
-    const auto with = [self](void (*act)(TurnController&)) {
-        return [self, act] {
-            if (self)
-                act(*self);
-        };
+    const auto cameraTo = [this](const char* anim) {
+        return engine::Bind(*this, [anim](TurnController& c) { c.SetAnimationTo(anim); });
     };
-    turns.OnNewSessionStarted += with([](TurnController& c) {
+    turns.OnNewSessionStarted += engine::Bind(*this, [](TurnController& c) {
         FunctionTimer::StopAllTimersWithName("Animations");
-        const engine::Weak<TurnController> controller(c);
-        FunctionTimer::Create(
-            [controller] {
-                if (controller)
-                    controller->RestartTurn();
-            },
-            1.5f);
+        FunctionTimer::Create(engine::Bind(c, &TurnController::RestartTurn), 1.5f);
     });
-    turns.OnGoToMenuInLevel += with([](TurnController& c) {
+    turns.OnGoToMenuInLevel += engine::Bind(*this, [](TurnController& c) {
         c.SetAnimationTo(TurnsManager::Instance().ThisTurn() == Turn::Enemy ? ENEMY_TO_PLAYER : nullptr);
     });
-    turns.OnGoToMenuAfterLevel += with([](TurnController& c) { c.SetAnimationTo(CAMERA_TO_PLAYER); });
-    turns.OnEnemyWin += with([](TurnController& c) { c.SetAnimationTo(ENEMY_TO_CAMERA); });
-    turns.OnPlayerWin += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
-    turns.OnFirstStart += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
-    turns.OnNewWordCreated += with([](TurnController& c) {
-        const Turn noted = TurnsManager::Instance().ThisTurn();
-        const engine::Weak<TurnController> controller(c);
-        FunctionTimer::Create(
-            [controller, noted] {
-                if (controller)
-                    controller->SetAnimationTo(noted == Turn::Player ? CAMERA_TO_PLAYER : CAMERA_TO_ENEMY);
-            },
-            WATCH_THEM_DIE_DELAY);
+    turns.OnGoToMenuAfterLevel += cameraTo(CAMERA_TO_PLAYER);
+    turns.OnEnemyWin += cameraTo(ENEMY_TO_CAMERA);
+    turns.OnPlayerWin += cameraTo(PLAYER_TO_CAMERA);
+    turns.OnFirstStart += cameraTo(PLAYER_TO_CAMERA);
+    turns.OnNewWordCreated += engine::Bind(*this, [](TurnController& c) {
+        // The side on turn when the word is made, not when the camera moves.
+        const char* anim =
+            TurnsManager::Instance().ThisTurn() == Turn::Player ? CAMERA_TO_PLAYER : CAMERA_TO_ENEMY;
+        FunctionTimer::Create(engine::Bind(c, [anim](TurnController& later) { later.SetAnimationTo(anim); }),
+                              WATCH_THEM_DIE_DELAY);
     });
-    turns.OnPlayerTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(ENEMY_TO_PLAYER); });
-    turns.OnEnemyTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(PLAYER_TO_ENEMY); });
+    turns.OnPlayerTurnBegin +=
+        engine::Bind(*this, [](TurnController& c) { c.SetAnimationIfGame(ENEMY_TO_PLAYER); });
+    turns.OnEnemyTurnBegin +=
+        engine::Bind(*this, [](TurnController& c) { c.SetAnimationIfGame(PLAYER_TO_ENEMY); });
 }
 
 void TurnController::SetAnimationTo(const char* anim) {
@@ -188,23 +171,12 @@ void TurnController::SetAnimationTo(const char* anim) {
 void TurnController::SetAnimationIfGame(const char* anim) {
     if (!TurnsManager::Instance().GameBegin)
         return;
-    const engine::Weak<TurnController> self(this);
-    FunctionTimer::Create(
-        [self, anim] {
-            if (self)
-                self->SetAnimationTo(anim);
-        },
-        1.5f, "Animations");
+    FunctionTimer::Create(engine::Bind(*this, [anim](TurnController& c) { c.SetAnimationTo(anim); }), 1.5f,
+                          "Animations");
 }
 
 void TurnController::CameraComplete() {
-    const engine::Weak<TurnController> self(this);
-    FunctionTimer::Create(
-        [self] {
-            if (self)
-                self->CameraCompleteAction();
-        },
-        2.0f);
+    FunctionTimer::Create(engine::Bind(*this, &TurnController::CameraCompleteAction), 2.0f);
 }
 
 }  // namespace tarvel::Controllers

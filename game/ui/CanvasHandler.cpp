@@ -1,5 +1,6 @@
 #include "game/ui/CanvasHandler.h"
 
+#include "engine/core/Bind.h"
 #include "game/controllers/TurnController.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
 
@@ -28,10 +29,7 @@ void CanvasHandler::ShowCharacterSelector() {
 }
 
 void UIMenuButton::Awake() {
-    _backToMenuButton->onClick += [self = engine::Weak<UIMenuButton>(this)] {
-        if (self)
-            self->GoToMenu();
-    };
+    _backToMenuButton->onClick += engine::Bind(*this, &UIMenuButton::GoToMenu);
 }
 
 void UIMenuButton::GoToMenu() {

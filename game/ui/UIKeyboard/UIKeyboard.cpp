@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Bind.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "game/controllers/TurnController.h"
@@ -44,11 +45,7 @@ void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
     ThisWord = firstWord;
     SetBlockerTo(true);
     Utils::FunctionTimer::Create(
-        [self = engine::Weak<UIKeyboard>(this)] {
-            if (self)
-                self->SetBlockerTo(false);
-        },
-        5.0f);
+        engine::Bind(*this, [](UIKeyboard& keyboard) { keyboard.SetBlockerTo(false); }), 5.0f);
     ClearKeys();
 }
 
@@ -188,10 +185,7 @@ void UIKeyboard::SetButtonCheckedByChar(char16_t ch) {
 
 void UIKeyButton::SetContent(char16_t key, UIKeyboard& keyboard) {
     _button = GetComponent<engine::ui::Button>();
-    _button->onClick += [self = engine::Weak<UIKeyButton>(this)] {
-        if (self)
-            self->ClickEvent();
-    };
+    _button->onClick += engine::Bind(*this, &UIKeyButton::ClickEvent);
     _letter = key;
     _keyboard = &keyboard;
     Owner().SetName(OBJECT_NAME_PREFIX + engine::text::ToUtf8(std::u16string(1, key)));

@@ -1,5 +1,6 @@
 #include "game/ui/UIMenu/UIMenu.h"
 
+#include "engine/core/Bind.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/CanvasHandler.h"
@@ -25,24 +26,11 @@ void UIMenu::Awake() {
 }
 
 void UIMenuButtons::Awake() {
-    const engine::Weak<UIMenuButtons> self(this);
-    _playButton->onClick += [self] {
-        if (self)
-            self->StartGame();
-    };
-    _charactersButton->onClick += [self] {
-        if (self)
-            self->ShowCharacterSelector();
-    };
+    _playButton->onClick += engine::Bind(*this, &UIMenuButtons::StartGame);
+    _charactersButton->onClick += engine::Bind(*this, &UIMenuButtons::ShowCharacterSelector);
     auto& turns = Managers::TurnsManager::Instance();
-    turns.OnGoToMenuInLevel += [self] {
-        if (self)
-            self->ActivateTap();
-    };
-    turns.OnGoToMenuAfterLevel += [self] {
-        if (self)
-            self->ActivateTap();
-    };
+    turns.OnGoToMenuInLevel += engine::Bind(*this, &UIMenuButtons::ActivateTap);
+    turns.OnGoToMenuAfterLevel += engine::Bind(*this, &UIMenuButtons::ActivateTap);
 }
 
 void UIMenuButtons::StartGame() {
