@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
@@ -25,10 +26,8 @@ using Managers::TurnsManager;
 using UI::UIKeyboard::UIKeyboard;
 using Utils::FunctionTimer;
 
-engine::Weak<TurnController>& Registered() {
-    static engine::Weak<TurnController> instance;
-    return instance;
-}
+/// The first live TurnController created; a later one takes over once it is gone.
+using Registry = engine::Registration<TurnController, engine::RegistrationRule::FirstLiveWins>;
 
 bool EndsAtCharacter(const char* anim) {
     for (const char* move : {"Enemy_player", "Player_enemy", "Camera_enemy", "Camera_player"})
@@ -40,12 +39,11 @@ bool EndsAtCharacter(const char* anim) {
 }  // namespace
 
 engine::Weak<TurnController> TurnController::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void TurnController::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void TurnController::EventsSetup() {

@@ -1,6 +1,7 @@
 #include "game/ui/UISpeechBubble.h"
 
 #include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/utils/FunctionTimer.h"
@@ -10,20 +11,17 @@ namespace {
 
 using Utils::FunctionTimer;
 
-engine::Weak<UISpeechBubble>& Registered() {
-    static engine::Weak<UISpeechBubble> instance;
-    return instance;
-}
+/// The first live UISpeechBubble created; a later one takes over once it is gone.
+using Registry = engine::Registration<UISpeechBubble, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UISpeechBubble> UISpeechBubble::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UISpeechBubble::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UISpeechBubble::Start() {

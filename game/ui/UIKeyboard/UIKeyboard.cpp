@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "game/controllers/TurnController.h"
@@ -18,10 +19,8 @@ namespace {
 using Managers::Turn;
 using Managers::TurnsManager;
 
-engine::Weak<UIKeyboard>& Registered() {
-    static engine::Weak<UIKeyboard> instance;
-    return instance;
-}
+/// The first live UIKeyboard created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIKeyboard, engine::RegistrationRule::FirstLiveWins>;
 
 std::u16string Upper(char16_t letter) {
     return engine::text::ToUpper(std::u16string(1, letter));
@@ -30,12 +29,11 @@ std::u16string Upper(char16_t letter) {
 }  // namespace
 
 engine::Weak<UIKeyboard> UIKeyboard::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIKeyboard::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIKeyboard::FirstTurn(const std::u16string& firstWord) {

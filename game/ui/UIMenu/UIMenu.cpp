@@ -1,6 +1,7 @@
 #include "game/ui/UIMenu/UIMenu.h"
 
 #include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/CanvasHandler.h"
@@ -9,20 +10,17 @@
 namespace tarvel::UI::UIMenu {
 namespace {
 
-engine::Weak<UIMenu>& Registered() {
-    static engine::Weak<UIMenu> instance;
-    return instance;
-}
+/// The first live UIMenu created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIMenu, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UIMenu> UIMenu::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIMenu::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIMenuButtons::Awake() {

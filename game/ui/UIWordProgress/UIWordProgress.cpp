@@ -1,22 +1,21 @@
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 
+#include "engine/core/Registration.h"
+
 namespace tarvel::UI::UIWordProgress {
 namespace {
 
-engine::Weak<UIWordProgress>& Registered() {
-    static engine::Weak<UIWordProgress> instance;
-    return instance;
-}
+/// The first live UIWordProgress created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIWordProgress, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UIWordProgress> UIWordProgress::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIWordProgress::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIWordProgress::InstantiateNewWord(const std::u16string& word, const std::u16string& hint) {
