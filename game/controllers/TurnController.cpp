@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Bind.h"
+#include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
@@ -40,6 +41,12 @@ bool EndsAtCharacter(const char* anim) {
 
 engine::Weak<TurnController> TurnController::Instance() {
     return Registry::Get();
+}
+
+const Scriptable::LanguagePack& TurnController::WordPack() const {
+    if (!LanguagePack)
+        engine::Fatal("TurnController: no word pack is set");
+    return *LanguagePack;
 }
 
 void TurnController::Awake() {
@@ -86,9 +93,9 @@ void TurnController::GoBackToMenuAfterGame() {
 void TurnController::RestartTurn() {
     TurnsManager::Instance().FreshGame();
     std::u16string word = GetNextWord();
-    const auto& words = LanguagePack->Words;
+    const auto& words = WordPack().Words;
     const auto index = static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
-    const std::u16string hint = LanguagePack->Hints.at(index);
+    const std::u16string hint = WordPack().Hints.at(index);
     word = engine::text::ToLower(word);
     engine::Trace::Write("word",
                          {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
@@ -100,7 +107,7 @@ void TurnController::RestartTurn() {
 std::u16string TurnController::GetNextWord() {
     auto& completed = SaveManager::Instance().PlayerSave.CompletedWords;
     const auto firstUnplayed = [&]() -> const std::u16string* {
-        for (const auto& word : LanguagePack->Words)
+        for (const auto& word : WordPack().Words)
             if (std::find(completed.begin(), completed.end(), word) == completed.end())
                 return &word;
         return nullptr;
@@ -111,11 +118,11 @@ std::u16string TurnController::GetNextWord() {
         SaveManager::Instance().Save();
         next = firstUnplayed();
     }
-    return next ? *next : LanguagePack->Words.at(0);
+    return next ? *next : WordPack().Words.at(0);
 }
 
 std::u16string TurnController::GetRandomWord() {
-    return Utils::StringsOperations::GetRandomStringFromList(LanguagePack->Words);
+    return Utils::StringsOperations::GetRandomStringFromList(WordPack().Words);
 }
 
 void TurnController::HapticVibrationInitialize() {

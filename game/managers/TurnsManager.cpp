@@ -72,13 +72,10 @@ void TurnsManager::BlockForTurnChange(float seconds) {
     UIKeyboard::Instance()->SetBlockerTo(true);
     // The turn is read when the call falls due. A battle that ended meanwhile keeps its keys blocked:
     // the winning hit must not hand the keyboard back to the player of a finished battle.
-    FunctionTimer::Create(
-        engine::Bind(*this,
-                     [](TurnsManager& turns) {
-                         if (UIKeyboard* keyboard = UIKeyboard::Instance().Get())
-                             keyboard->SetBlockerTo(turns._thisTurn != Turn::Player || turns.GameCompleted);
-                     }),
-        seconds);
+    const auto followTheTurn = [](TurnsManager& turns) {
+        UIKeyboard::Instance()->SetBlockerTo(turns._thisTurn != Turn::Player || turns.GameCompleted);
+    };
+    FunctionTimer::Create(engine::Bind(*this, followTheTurn), seconds);
 }
 
 void TurnsManager::CheckWordEnded() {

@@ -48,7 +48,7 @@ void UIHeartsPanel::ResetHearts() {
 void UIHeartsPanel::Reduce(const std::vector<engine::Weak<UIHeart>>& hearts) {
     // Content with fewer hearts than a side's health simply has nothing left to empty.
     for (const auto& heart : hearts) {
-        if (heart && heart->isFull) {
+        if (heart->isFull) {
             heart->SetEmpty();
             return;
         }

@@ -66,7 +66,9 @@ TEST_F(RegistrationTest, EachRuleKeepsItsCandidateAsOthersComeAndGo) {
     };
     const Case cases[] = {
         {"FirstWins", PlayTheSteps<RegistrationRule::FirstWins>(), {"", "first", "first", "", ""}},
-        {"FirstLiveWins", PlayTheSteps<RegistrationRule::FirstLiveWins>(), {"", "first", "first", "", "third"}},
+        {"FirstLiveWins",
+         PlayTheSteps<RegistrationRule::FirstLiveWins>(),
+         {"", "first", "first", "", "third"}},
         {"LastWins", PlayTheSteps<RegistrationRule::LastWins>(), {"", "first", "second", "second", "third"}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.seen, c.expected) << c.rule;
@@ -181,7 +183,8 @@ TEST_F(BindTest, HandlersPassTheEventsArgumentThrough) {
     Listener listener;
     std::u16string viaLambda;
     event += engine::Bind(listener, &Listener::Name);
-    event += engine::Bind(listener, [&viaLambda](Listener&, const std::u16string& name) { viaLambda = name; });
+    event +=
+        engine::Bind(listener, [&viaLambda](Listener&, const std::u16string& name) { viaLambda = name; });
 
     const std::u16string sent = u"Ёжик";
     event.Invoke(sent);

@@ -1,8 +1,7 @@
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 
-#include <stdexcept>
-
 #include "engine/core/Bind.h"
+#include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
@@ -49,7 +48,7 @@ void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
 
 void UIKeyboard::UpdateAlphabet() {
     using Languages = Scriptable::LanguagePack::Languages;
-    switch (Controllers::TurnController::Instance()->LanguagePack->Language) {
+    switch (Controllers::TurnController::Instance()->WordPack().Language) {
         case Languages::English:
             _alphabet = ENGLISH_ALPHABET;
             break;
@@ -66,6 +65,8 @@ void UIKeyboard::InstantiateKeys() {
 void UIKeyboard::InstantiateKey(char16_t ch) {
     engine::Object& key = GetScene().Instantiate(_keysPrefab, _content.Get());
     UIKeyButton* button = key.GetComponent<UIKeyButton>();
+    if (!button)
+        engine::Fatal("UIKeyboard: the key template \"" + _keysPrefab.name + "\" has no UIKeyButton");
     button->SetContent(ch, *this);
     _keys.emplace_back(button);
 }
@@ -76,9 +77,7 @@ void UIKeyboard::DestroyKeys() {
 }
 
 void UIKeyboard::ClearKeys() {
-    for (const auto& key : _keys)
-        if (key)
-            key->DefaultHighlight();
+    for (const auto& key : _keys) key->DefaultHighlight();
 }
 
 void UIKeyboard::SetBlockerTo(bool to) {
@@ -150,7 +149,7 @@ void UIKeyboard::InvokeHitted(Turn at) {
             OnEnemyHitted.Invoke();
             return;
     }
-    throw std::out_of_range("InvokeHitted: no such side");
+    engine::Fatal("UIKeyboard::InvokeHitted: no such side");
 }
 
 void UIKeyboard::DestoyPlate(Turn at) {
@@ -162,22 +161,22 @@ void UIKeyboard::DestoyPlate(Turn at) {
             OnPlayerMistake.Invoke();
             return;
     }
-    throw std::out_of_range("DestoyPlate: no such side");
+    engine::Fatal("UIKeyboard::DestoyPlate: no such side");
 }
 
 void UIKeyboard::SetButtonCheckedByChar(char16_t ch) {
     UIKeyButton* found = nullptr;
     int count = 0;
     for (const auto& key : _keys) {
-        if (key && key->_key() == ch) {
+        if (key->_key() == ch) {
             found = key.Get();
             ++count;
         }
     }
+    // The opponent draws from the keyboard's own alphabet, and the packs were checked against it.
     if (count != 1)
-        throw std::invalid_argument("SetButtonCheckedByChar: " + std::to_string(count) +
-                                    " keys carry the letter '" + engine::text::ToUtf8(std::u16string(1, ch)) +
-                                    "'");
+        engine::Fatal("UIKeyboard::SetButtonCheckedByChar: " + std::to_string(count) +
+                      " keys carry the letter '" + engine::text::ToUtf8(std::u16string(1, ch)) + "'");
     found->ClickEvent();
 }
 

@@ -49,8 +49,8 @@ public:
     bool BlockerShown() const;
     /// Judges one pressed letter for the side that holds the turn.
     void ButtonChecked(char16_t key, UIKeyButton& button);
-    /// The computer opponent's press of the key `ch`, through the blocker. Throws
-    /// std::invalid_argument unless exactly one key carries `ch`.
+    /// The computer opponent's press of the key `ch`, through the blocker. Exactly one key must
+    /// carry `ch`: anything else is a programming error (fatal).
     void SetButtonCheckedByChar(char16_t ch);
 
 protected:

@@ -1,5 +1,6 @@
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 
+#include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
 
 namespace tarvel::UI::UIWordProgress {
@@ -33,20 +34,21 @@ void UIWordProgress::ClearWordIfExist() {
 void UIWordProgress::InstantiateKey(char16_t ch) {
     engine::Object& cell = GetScene().Instantiate(_keyContainerPrefab, _content.Get());
     UIKeyContainer* container = cell.GetComponent<UIKeyContainer>();
+    if (!container)
+        engine::Fatal("UIWordProgress: the cell template \"" + _keyContainerPrefab.name +
+                      "\" has no UIKeyContainer");
     container->SetContent(ch);
     _keyContainers.emplace_back(container);
 }
 
 void UIWordProgress::UnlockKeys(char16_t key) {
     for (const auto& cell : _keyContainers)
-        if (cell && cell->Key == key)
+        if (cell->Key == key)
             cell->ShowLetter();
 }
 
 void UIWordProgress::OpenWord() {
-    for (const auto& cell : _keyContainers)
-        if (cell)
-            cell->ShowLetterNotFound();
+    for (const auto& cell : _keyContainers) cell->ShowLetterNotFound();
 }
 
 void UIKeyContainer::SetContent(char16_t key) {
