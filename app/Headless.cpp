@@ -5,8 +5,8 @@
 
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
-#include "engine/ui/Widgets.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"

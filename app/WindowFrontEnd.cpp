@@ -11,9 +11,9 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 

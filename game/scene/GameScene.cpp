@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/Bootstrapper.h"
 #include "game/ui/CanvasHandler.h"
