@@ -1,7 +1,7 @@
 #pragma once
-/// The base of every widget that takes touches. A widget fires each of its events from one private
-/// place; setters named `...WithoutNotify` change a value with no event, for code that sets a
-/// widget's content without the player.
+/// The base of every widget that takes touches (Button, InputField, Slider). A widget raises each
+/// of its events from one place of its own; setters named `...WithoutNotify` change a value with no
+/// event, for code that sets a widget's content without the player.
 
 #include <glm/vec2.hpp>
 
