@@ -5,7 +5,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/InputField.h"
 
 namespace app {
 namespace {

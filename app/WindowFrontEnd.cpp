@@ -9,8 +9,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
-#include "engine/ui/Widgets.h"
 
 namespace app {
 namespace {

@@ -92,9 +92,7 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
         throw WindowError("no OpenGL ES 3.0 for the window: " + why);
     }
     SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
-    _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options.vsync)
-        SDL_GL_SetSwapInterval(0);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_StartTextInput();
 }
 
@@ -116,11 +114,6 @@ glm::ivec2 Window::DrawableSize() const {
     glm::ivec2 size;
     SDL_GL_GetDrawableSize(_sdl->window, &size.x, &size.y);
     return size;
-}
-
-std::string Window::VideoDriver() const {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver ? driver : "";
 }
 
 std::vector<InputEvent> Window::PollEvents() {
@@ -202,12 +195,6 @@ double Window::Seconds() {
 void Window::Sleep(double seconds) {
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-bool Window::HasRumble() const {
-    return std::any_of(
-        _sdl->controllers.begin(), _sdl->controllers.end(),
-        [](SDL_GameController* controller) { return SDL_GameControllerHasRumble(controller); });
 }
 
 void Window::Rumble(float low, float high, int milliseconds) {

@@ -61,16 +61,13 @@ public:
     glm::ivec2 Size() const;
     /// The size in drawable pixels (larger than `Size` on high-density displays).
     glm::ivec2 DrawableSize() const;
-    /// The name of SDL's video driver in use ("x11", "wayland", "offscreen", ...).
-    std::string VideoDriver() const;
 
     /// Everything that happened since the last call. Controllers that come and go are taken care of
     /// here too.
     std::vector<InputEvent> PollEvents();
-    /// Shows the frame drawn; waits for the display's refresh when vsync is on.
+    /// Shows the frame drawn; waits for the display's refresh when vsync is on (and the driver
+    /// honours it: some say yes and do not).
     void Swap();
-    /// Whether Swap was asked to wait for the display (some drivers say yes and do not).
-    bool Vsync() const { return _vsync; }
     /// The refresh rate of the window's display in Hz; 0 when the display does not say.
     int RefreshRate() const;
     /// Seconds on a steady clock, from an arbitrary start.
@@ -78,8 +75,6 @@ public:
     /// Sleeps this thread for a while.
     static void Sleep(double seconds);
 
-    /// Whether a game controller that can rumble is plugged in.
-    bool HasRumble() const;
     /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
     /// motors. Nothing happens without a controller.
     void Rumble(float low, float high, int milliseconds);
@@ -87,7 +82,6 @@ public:
 private:
     struct Sdl;
     std::unique_ptr<Sdl> _sdl;
-    bool _vsync = false;
 };
 
 /// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one

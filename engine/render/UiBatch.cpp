@@ -7,7 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine::render {
 namespace {

@@ -4,8 +4,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 namespace {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Bind.h"
+#include "engine/core/Fatal.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
@@ -24,10 +27,8 @@ using Managers::TurnsManager;
 using UI::UIKeyboard::UIKeyboard;
 using Utils::FunctionTimer;
 
-engine::Weak<TurnController>& Registered() {
-    static engine::Weak<TurnController> instance;
-    return instance;
-}
+/// The first live TurnController created; a later one takes over once it is gone.
+using Registry = engine::Registration<TurnController, engine::RegistrationRule::FirstLiveWins>;
 
 bool EndsAtCharacter(const char* anim) {
     for (const char* move : {"Enemy_player", "Player_enemy", "Camera_enemy", "Camera_player"})
@@ -39,25 +40,23 @@ bool EndsAtCharacter(const char* anim) {
 }  // namespace
 
 engine::Weak<TurnController> TurnController::Instance() {
-    return Registered();
+    return Registry::Get();
+}
+
+const Scriptable::LanguagePack& TurnController::WordPack() const {
+    if (!LanguagePack)
+        engine::Fatal("TurnController: no word pack is set");
+    return *LanguagePack;
 }
 
 void TurnController::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void TurnController::EventsSetup() {
     TurnsManager& turns = TurnsManager::Instance();
-    const engine::Weak<TurnController> self(this);
-    turns.OnPlayerWin += [self] {
-        if (self)
-            self->IncreaseExperience();
-    };
-    turns.OnHealthEnded += [self] {
-        if (self)
-            self->OpenWord();
-    };
+    turns.OnPlayerWin += engine::Bind(*this, &TurnController::IncreaseExperience);
+    turns.OnHealthEnded += engine::Bind(*this, &TurnController::OpenWord);
     turns.OnWordComplete += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
     turns.OnGoToMenuInLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
     turns.OnGoToMenuAfterLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
@@ -94,9 +93,9 @@ void TurnController::GoBackToMenuAfterGame() {
 void TurnController::RestartTurn() {
     TurnsManager::Instance().FreshGame();
     std::u16string word = GetNextWord();
-    const auto& words = LanguagePack->Words;
+    const auto& words = WordPack().Words;
     const auto index = static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
-    const std::u16string hint = LanguagePack->Hints.at(index);
+    const std::u16string hint = WordPack().Hints.at(index);
     word = engine::text::ToLower(word);
     engine::Trace::Write("word",
                          {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
@@ -108,7 +107,7 @@ void TurnController::RestartTurn() {
 std::u16string TurnController::GetNextWord() {
     auto& completed = SaveManager::Instance().PlayerSave.CompletedWords;
     const auto firstUnplayed = [&]() -> const std::u16string* {
-        for (const auto& word : LanguagePack->Words)
+        for (const auto& word : WordPack().Words)
             if (std::find(completed.begin(), completed.end(), word) == completed.end())
                 return &word;
         return nullptr;
@@ -119,11 +118,11 @@ std::u16string TurnController::GetNextWord() {
         SaveManager::Instance().Save();
         next = firstUnplayed();
     }
-    return next ? *next : LanguagePack->Words.at(0);
+    return next ? *next : WordPack().Words.at(0);
 }
 
 std::u16string TurnController::GetRandomWord() {
-    return Utils::StringsOperations::GetRandomStringFromList(LanguagePack->Words);
+    return Utils::StringsOperations::GetRandomStringFromList(WordPack().Words);
 }
 
 void TurnController::HapticVibrationInitialize() {
@@ -137,42 +136,31 @@ void TurnController::HapticVibrationInitialize() {
 
 void TurnController::AnimatorActionsSet() {
     TurnsManager& turns = TurnsManager::Instance();
-    const engine::Weak<TurnController> self(this);
-    const auto with = [self](void (*act)(TurnController&)) {
-        return [self, act] {
-            if (self)
-                act(*self);
-        };
+    const auto cameraTo = [this](const char* anim) {
+        return engine::Bind(*this, [anim](TurnController& c) { c.SetAnimationTo(anim); });
     };
-    turns.OnNewSessionStarted += with([](TurnController& c) {
+    turns.OnNewSessionStarted += engine::Bind(*this, [](TurnController& c) {
         FunctionTimer::StopAllTimersWithName("Animations");
-        const engine::Weak<TurnController> controller(c);
-        FunctionTimer::Create(
-            [controller] {
-                if (controller)
-                    controller->RestartTurn();
-            },
-            1.5f);
+        FunctionTimer::Create(engine::Bind(c, &TurnController::RestartTurn), 1.5f);
     });
-    turns.OnGoToMenuInLevel += with([](TurnController& c) {
+    turns.OnGoToMenuInLevel += engine::Bind(*this, [](TurnController& c) {
         c.SetAnimationTo(TurnsManager::Instance().ThisTurn() == Turn::Enemy ? ENEMY_TO_PLAYER : nullptr);
     });
-    turns.OnGoToMenuAfterLevel += with([](TurnController& c) { c.SetAnimationTo(CAMERA_TO_PLAYER); });
-    turns.OnEnemyWin += with([](TurnController& c) { c.SetAnimationTo(ENEMY_TO_CAMERA); });
-    turns.OnPlayerWin += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
-    turns.OnFirstStart += with([](TurnController& c) { c.SetAnimationTo(PLAYER_TO_CAMERA); });
-    turns.OnNewWordCreated += with([](TurnController& c) {
-        const Turn noted = TurnsManager::Instance().ThisTurn();
-        const engine::Weak<TurnController> controller(c);
-        FunctionTimer::Create(
-            [controller, noted] {
-                if (controller)
-                    controller->SetAnimationTo(noted == Turn::Player ? CAMERA_TO_PLAYER : CAMERA_TO_ENEMY);
-            },
-            WATCH_THEM_DIE_DELAY);
+    turns.OnGoToMenuAfterLevel += cameraTo(CAMERA_TO_PLAYER);
+    turns.OnEnemyWin += cameraTo(ENEMY_TO_CAMERA);
+    turns.OnPlayerWin += cameraTo(PLAYER_TO_CAMERA);
+    turns.OnFirstStart += cameraTo(PLAYER_TO_CAMERA);
+    turns.OnNewWordCreated += engine::Bind(*this, [](TurnController& c) {
+        // The side on turn when the word is made, not when the camera moves.
+        const char* anim =
+            TurnsManager::Instance().ThisTurn() == Turn::Player ? CAMERA_TO_PLAYER : CAMERA_TO_ENEMY;
+        FunctionTimer::Create(engine::Bind(c, [anim](TurnController& later) { later.SetAnimationTo(anim); }),
+                              WATCH_THEM_DIE_DELAY);
     });
-    turns.OnPlayerTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(ENEMY_TO_PLAYER); });
-    turns.OnEnemyTurnBegin += with([](TurnController& c) { c.SetAnimationIfGame(PLAYER_TO_ENEMY); });
+    turns.OnPlayerTurnBegin +=
+        engine::Bind(*this, [](TurnController& c) { c.SetAnimationIfGame(ENEMY_TO_PLAYER); });
+    turns.OnEnemyTurnBegin +=
+        engine::Bind(*this, [](TurnController& c) { c.SetAnimationIfGame(PLAYER_TO_ENEMY); });
 }
 
 void TurnController::SetAnimationTo(const char* anim) {
@@ -188,23 +176,12 @@ void TurnController::SetAnimationTo(const char* anim) {
 void TurnController::SetAnimationIfGame(const char* anim) {
     if (!TurnsManager::Instance().GameBegin)
         return;
-    const engine::Weak<TurnController> self(this);
-    FunctionTimer::Create(
-        [self, anim] {
-            if (self)
-                self->SetAnimationTo(anim);
-        },
-        1.5f, "Animations");
+    FunctionTimer::Create(engine::Bind(*this, [anim](TurnController& c) { c.SetAnimationTo(anim); }), 1.5f,
+                          "Animations");
 }
 
 void TurnController::CameraComplete() {
-    const engine::Weak<TurnController> self(this);
-    FunctionTimer::Create(
-        [self] {
-            if (self)
-                self->CameraCompleteAction();
-        },
-        2.0f);
+    FunctionTimer::Create(engine::Bind(*this, &TurnController::CameraCompleteAction), 2.0f);
 }
 
 }  // namespace tarvel::Controllers

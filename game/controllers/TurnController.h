@@ -23,6 +23,9 @@ public:
     std::shared_ptr<const Scriptable::LanguagePack> LanguagePack;
     engine::Weak<engine::Animator> _cameraAnimator;
 
+    /// The scene's word pack; a scene without one is a programming error (fatal).
+    const Scriptable::LanguagePack& WordPack() const;
+
     engine::Event<> OnCameraComplete{"OnCameraComplete"};
     engine::Event<> OnWrongCameraToSpeech{"OnWrongCameraToSpeech"};
 

@@ -1,9 +1,8 @@
 #include "game/managers/EnemyManager.h"
 
-#include <memory>
-
-#include "engine/core/ProcessState.h"
+#include "engine/core/Bind.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registration.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
@@ -17,19 +16,12 @@ namespace {
 using UI::UIKeyboard::UIKeyboard;
 using Utils::StringsOperations;
 
-std::unique_ptr<EnemyManager>& Singleton() {
-    static std::unique_ptr<EnemyManager> manager;
-    return manager;
-}
-
-const bool kReset = (engine::OnProcessReset([] { Singleton().reset(); }), true);
+using Registry = engine::Registration<EnemyManager, engine::RegistrationRule::FirstWins>;
 
 }  // namespace
 
 EnemyManager& EnemyManager::Instance() {
-    if (!Singleton())
-        Singleton().reset(new EnemyManager());
-    return *Singleton();
+    return Registry::GetOrMake([] { return std::unique_ptr<EnemyManager>(new EnemyManager()); });
 }
 
 void EnemyManager::UpdateAlphabet() {
@@ -48,7 +40,8 @@ void EnemyManager::StartTurn() {
     if (TurnsManager::Instance().GameCompleted)
         return;
     const int seconds = engine::Random::Range(4, 6);
-    Utils::FunctionTimer::Create([this] { MakeTurn(); }, static_cast<float>(seconds), "BeforeMove");
+    Utils::FunctionTimer::Create(engine::Bind(*this, &EnemyManager::MakeTurn), static_cast<float>(seconds),
+                                 "BeforeMove");
 }
 
 char EnemyManager::BandFor(int playerExp) {

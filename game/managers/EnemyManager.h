@@ -8,10 +8,11 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Weak.h"
 
 namespace tarvel::Managers {
 
-class EnemyManager {
+class EnemyManager : public engine::Tracked {
 public:
     /// The skill band of one move, for statistics: A, B or C by the player's experience, and whether
     /// the word was at least 70 % open. `drawn` is false when only one list had letters left.
@@ -24,6 +25,7 @@ public:
         bool hit = false;
     };
 
+    /// The opponent, made on the first call; lives until the process ends (or its reset).
     static EnemyManager& Instance();
 
     engine::Event<> OnTurnStarted;

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
+#include "engine/core/Registration.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
 
@@ -36,14 +36,12 @@ std::optional<std::string> KeepAside(const std::string& path, std::string& error
     return std::nullopt;
 }
 
+using Registry = engine::Registration<LoadManager, engine::RegistrationRule::FirstWins>;
+
 }  // namespace
 
-std::unique_ptr<LoadManager> LoadManager::_manager;
-
 LoadManager& LoadManager::Instance() {
-    if (!_manager)
-        _manager.reset(new LoadManager());
-    return *_manager;
+    return Registry::GetOrMake([] { return std::unique_ptr<LoadManager>(new LoadManager()); });
 }
 
 ::PlayerSave LoadManager::Load() {
@@ -64,11 +62,5 @@ LoadManager& LoadManager::Instance() {
     engine::Log::Info("Created new playerSave");
     return ::PlayerSave();
 }
-
-void LoadManager::ResetForProcess() {
-    _manager.reset();
-}
-
-static const bool kLoadManagerReset = (engine::OnProcessReset([] { LoadManager::ResetForProcess(); }), true);
 
 }  // namespace tarvel::Managers

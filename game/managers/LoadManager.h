@@ -1,15 +1,14 @@
 #pragma once
 /// Reads the player record from the save file, or starts a new one.
 
-#include <memory>
-
+#include "engine/core/Weak.h"
 #include "game/managers/PlayerSave.h"
 
 namespace tarvel::Managers {
 
-class LoadManager {
+class LoadManager : public engine::Tracked {
 public:
-    /// The loader, created on first use.
+    /// The loader, created on first use; lives until the process ends (or its reset).
     static LoadManager& Instance();
 
     /// The record of the save file. Without a file: a new record and the log line
@@ -19,13 +18,8 @@ public:
     /// record starts as above.
     ::PlayerSave Load();
 
-    /// Forgets the instance, so that the next `Instance()` starts afresh; for process resets.
-    static void ResetForProcess();
-
 private:
     LoadManager() = default;
-
-    static std::unique_ptr<LoadManager> _manager;
 };
 
 }  // namespace tarvel::Managers

@@ -1,23 +1,27 @@
 #include "game/managers/SaveManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/managers/LoadManager.h"
 #include "game/managers/PlayerSaveFile.h"
 
 namespace tarvel::Managers {
+namespace {
 
-std::unique_ptr<SaveManager> SaveManager::_manager;
+using Registry = engine::Registration<SaveManager, engine::RegistrationRule::FirstWins>;
+
+}  // namespace
 
 SaveManager& SaveManager::Instance() {
-    if (!_manager) {
-        // Stored before loading, so that code reached from the load finds the manager.
-        _manager.reset(new SaveManager());
-        _manager->PreloadSave();
-    }
-    return *_manager;
+    return Registry::GetOrMake([] {
+        std::unique_ptr<SaveManager> manager(new SaveManager());
+        // Registered before loading, so that code reached from the load finds the manager.
+        Registry::Offer(*manager);
+        manager->PreloadSave();
+        return manager;
+    });
 }
 
 std::string SaveManager::SavePath() {
@@ -39,11 +43,5 @@ bool SaveManager::Save() {
     engine::Trace::Write("save");
     return true;
 }
-
-void SaveManager::ResetForProcess() {
-    _manager.reset();
-}
-
-static const bool kSaveManagerReset = (engine::OnProcessReset([] { SaveManager::ResetForProcess(); }), true);
 
 }  // namespace tarvel::Managers

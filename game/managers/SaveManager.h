@@ -3,14 +3,14 @@
 /// makes it, loads the record (or starts a new one); nothing reloads it later. Callers change
 /// `PlayerSave` and call `Save()` right after.
 
-#include <memory>
 #include <string>
 
+#include "engine/core/Weak.h"
 #include "game/managers/PlayerSave.h"
 
 namespace tarvel::Managers {
 
-class SaveManager {
+class SaveManager : public engine::Tracked {
 public:
     /// Appended to the data directory path to make the save file's path.
     static inline const std::string PLAYER_SAVE_PATH_POSTFIX = "/PlayerSave.save";
@@ -37,13 +37,9 @@ public:
     /// Why the last `Save()` failed; empty if it succeeded or none was made.
     const std::string& LastSaveError() const { return _lastSaveError; }
 
-    /// Forgets the instance, so that the next `Instance()` starts afresh; for process resets.
-    static void ResetForProcess();
-
 private:
     SaveManager() = default;
 
-    static std::unique_ptr<SaveManager> _manager;
     std::string _lastSaveError;
 };
 

@@ -1,8 +1,7 @@
 #include "game/managers/TurnsManager.h"
 
-#include <memory>
-
-#include "engine/core/ProcessState.h"
+#include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/managers/EnemyManager.h"
 #include "game/managers/SaveManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
@@ -16,19 +15,12 @@ namespace {
 using UI::UIKeyboard::UIKeyboard;
 using Utils::FunctionTimer;
 
-std::unique_ptr<TurnsManager>& Singleton() {
-    static std::unique_ptr<TurnsManager> manager;
-    return manager;
-}
-
-const bool kReset = (engine::OnProcessReset([] { Singleton().reset(); }), true);
+using Registry = engine::Registration<TurnsManager, engine::RegistrationRule::FirstWins>;
 
 }  // namespace
 
 TurnsManager& TurnsManager::Instance() {
-    if (!Singleton())
-        Singleton().reset(new TurnsManager());
-    return *Singleton();
+    return Registry::GetOrMake([] { return std::unique_ptr<TurnsManager>(new TurnsManager()); });
 }
 
 void TurnsManager::FreshGame() {
@@ -38,7 +30,8 @@ void TurnsManager::FreshGame() {
     _thisTurn = Turn::Player;
     _hittedCharsCount = 0;
     OnPlayerTurnBegin.Invoke();
-    FunctionTimer::Create([this] { OnPlayerTurnBeginOrRepeat.Invoke(); }, 2.0f);
+    FunctionTimer::Create(
+        engine::Bind(*this, [](TurnsManager& turns) { turns.OnPlayerTurnBeginOrRepeat.Invoke(); }), 2.0f);
     OnNewWordCreated.Invoke();
 }
 
@@ -79,12 +72,10 @@ void TurnsManager::BlockForTurnChange(float seconds) {
     UIKeyboard::Instance()->SetBlockerTo(true);
     // The turn is read when the call falls due. A battle that ended meanwhile keeps its keys blocked:
     // the winning hit must not hand the keyboard back to the player of a finished battle.
-    FunctionTimer::Create(
-        [this] {
-            if (UIKeyboard* keyboard = UIKeyboard::Instance().Get())
-                keyboard->SetBlockerTo(_thisTurn != Turn::Player || GameCompleted);
-        },
-        seconds);
+    const auto followTheTurn = [](TurnsManager& turns) {
+        UIKeyboard::Instance()->SetBlockerTo(turns._thisTurn != Turn::Player || turns.GameCompleted);
+    };
+    FunctionTimer::Create(engine::Bind(*this, followTheTurn), seconds);
 }
 
 void TurnsManager::CheckWordEnded() {

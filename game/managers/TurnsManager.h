@@ -5,12 +5,14 @@
 /// singleton; it never drives itself: the keyboard's judging and the turn controller call it.
 
 #include "engine/core/Event.h"
+#include "engine/core/Weak.h"
 #include "game/managers/Turn.h"
 
 namespace tarvel::Managers {
 
-class TurnsManager {
+class TurnsManager : public engine::Tracked {
 public:
+    /// The battle state, made on the first call; lives until the process ends (or its reset).
     static TurnsManager& Instance();
 
     bool GameCompleted = false;

@@ -1,8 +1,8 @@
 #include "game/scene/BattleScreen.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
 #include "game/ui/CanvasHandler.h"

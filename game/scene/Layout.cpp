@@ -1,8 +1,10 @@
 #include "game/scene/Layout.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::SceneSetup {

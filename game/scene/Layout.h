@@ -16,7 +16,9 @@ class Animator;
 }
 namespace engine::ui {
 class Button;
-}
+class Image;
+class Text;
+}  // namespace engine::ui
 namespace tarvel::UI::UIutils {
 class UITextPanel;
 }

@@ -1,6 +1,6 @@
 #include "game/scene/MenuScreen.h"
 
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
 #include "game/ui/UIMenu/UIMenu.h"

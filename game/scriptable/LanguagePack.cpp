@@ -10,9 +10,6 @@
 namespace tarvel::Scriptable {
 namespace {
 
-const std::u16string ENGLISH = u"abcdefghijklmnopqrstuvwxyz";
-const std::u16string RUSSIAN = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
-
 [[noreturn]] void Fail(const std::string& path, const std::string& entry, const std::string& rule) {
     throw ContentError(path + ": " + entry + ": " + rule);
 }
@@ -31,10 +28,6 @@ std::vector<std::u16string> ReadTexts(const nlohmann::json& json, const char* ke
 }
 
 }  // namespace
-
-const std::u16string& LanguagePack::AlphabetOf(Languages language) {
-    return language == Languages::Russian ? RUSSIAN : ENGLISH;
-}
 
 LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
     std::ifstream file(path, std::ios::binary);
@@ -64,7 +57,7 @@ LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
 
     if (pack.Words.empty())
         Fail(path, "Words", "the pack holds no words");
-    const std::u16string& alphabet = LanguagePack::AlphabetOf(pack.Language);
+    const std::u16string_view alphabet = LanguagePack::AlphabetOf(pack.Language);
     std::set<std::u16string> seen;
     for (std::size_t i = 0; i < pack.Words.size(); ++i) {
         const std::u16string& word = pack.Words[i];

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvel::Scriptable {
@@ -14,12 +15,19 @@ class LanguagePack {
 public:
     enum class Languages { English = 0, Russian = 1 };
 
+    /// The keyboard alphabets, lower case, in key order; the one place they are spelled.
+    static constexpr std::u16string_view ENGLISH_ALPHABET = u"abcdefghijklmnopqrstuvwxyz";
+    /// 33 letters: ё is a letter of its own, between е and ж.
+    static constexpr std::u16string_view RUSSIAN_ALPHABET = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+
     Languages Language = Languages::English;
     std::vector<std::u16string> Words;
     std::vector<std::u16string> Hints;
 
     /// The keyboard alphabet of a language, lower case, in key order.
-    static const std::u16string& AlphabetOf(Languages language);
+    static constexpr std::u16string_view AlphabetOf(Languages language) {
+        return language == Languages::Russian ? RUSSIAN_ALPHABET : ENGLISH_ALPHABET;
+    }
 };
 
 /// Bad content: the message names the file, the entry and the broken rule.

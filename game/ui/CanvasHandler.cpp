@@ -1,25 +1,24 @@
 #include "game/ui/CanvasHandler.h"
 
+#include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
 
 namespace tarvel::UI {
 namespace {
 
-engine::Weak<CanvasHandler>& Registered() {
-    static engine::Weak<CanvasHandler> instance;
-    return instance;
-}
+/// The first live CanvasHandler created; a later one takes over once it is gone.
+using Registry = engine::Registration<CanvasHandler, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<CanvasHandler> CanvasHandler::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void CanvasHandler::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void CanvasHandler::ShowCharacterSelector() {
@@ -28,10 +27,7 @@ void CanvasHandler::ShowCharacterSelector() {
 }
 
 void UIMenuButton::Awake() {
-    _backToMenuButton->onClick += [self = engine::Weak<UIMenuButton>(this)] {
-        if (self)
-            self->GoToMenu();
-    };
+    _backToMenuButton->onClick += engine::Bind(*this, &UIMenuButton::GoToMenu);
 }
 
 void UIMenuButton::GoToMenu() {

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 
 namespace tarvel::UI {
 

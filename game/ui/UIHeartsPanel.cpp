@@ -1,5 +1,6 @@
 #include "game/ui/UIHeartsPanel.h"
 
+#include "engine/core/Bind.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 
@@ -21,23 +22,12 @@ void UIHeartsPanel::Start() {
     SetHearts();
     auto& turns = Managers::TurnsManager::Instance();
     auto keyboard = UIKeyboard::UIKeyboard::Instance();
-    const engine::Weak<UIHeartsPanel> self(this);
-    turns.OnNewWordCreated += [self] {
-        if (self)
-            self->ResetHearts();
-    };
-    turns.OnWordComplete += [self] {
-        if (self)
-            self->contentAnimator->SetTrigger("End");
-    };
-    keyboard->OnPlayerMistake += [self] {
-        if (self)
-            Reduce(self->_playerHearts);
-    };
-    keyboard->OnEnemyMistake += [self] {
-        if (self)
-            Reduce(self->_enemyHearts);
-    };
+    turns.OnNewWordCreated += engine::Bind(*this, &UIHeartsPanel::ResetHearts);
+    turns.OnWordComplete +=
+        engine::Bind(*this, [](UIHeartsPanel& panel) { panel.contentAnimator->SetTrigger("End"); });
+    keyboard->OnPlayerMistake +=
+        engine::Bind(*this, [](UIHeartsPanel& panel) { Reduce(panel._playerHearts); });
+    keyboard->OnEnemyMistake += engine::Bind(*this, [](UIHeartsPanel& panel) { Reduce(panel._enemyHearts); });
 }
 
 void UIHeartsPanel::SetHearts() {
@@ -58,7 +48,7 @@ void UIHeartsPanel::ResetHearts() {
 void UIHeartsPanel::Reduce(const std::vector<engine::Weak<UIHeart>>& hearts) {
     // Content with fewer hearts than a side's health simply has nothing left to empty.
     for (const auto& heart : hearts) {
-        if (heart && heart->isFull) {
+        if (heart->isFull) {
             heart->SetEmpty();
             return;
         }

@@ -1,5 +1,7 @@
 #include "game/ui/UISpeechBubble.h"
 
+#include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/utils/FunctionTimer.h"
@@ -9,33 +11,23 @@ namespace {
 
 using Utils::FunctionTimer;
 
-engine::Weak<UISpeechBubble>& Registered() {
-    static engine::Weak<UISpeechBubble> instance;
-    return instance;
-}
+/// The first live UISpeechBubble created; a later one takes over once it is gone.
+using Registry = engine::Registration<UISpeechBubble, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UISpeechBubble> UISpeechBubble::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UISpeechBubble::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UISpeechBubble::Start() {
     auto controller = Controllers::TurnController::Instance();
-    const engine::Weak<UISpeechBubble> self(this);
-    controller->OnCameraComplete += [self] {
-        if (self)
-            self->SetActive();
-    };
-    controller->OnWrongCameraToSpeech += [self] {
-        if (self)
-            self->InactivateImmidietly();
-    };
+    controller->OnCameraComplete += engine::Bind(*this, &UISpeechBubble::SetActive);
+    controller->OnWrongCameraToSpeech += engine::Bind(*this, &UISpeechBubble::InactivateImmidietly);
 }
 
 void UISpeechBubble::SetActive() {
@@ -48,12 +40,7 @@ void UISpeechBubble::InactivateImmidietly() {
 }
 
 void UISpeechBubble::SetInactive() {
-    FunctionTimer::Create(
-        [self = engine::Weak<UISpeechBubble>(this)] {
-            if (self)
-                self->InactivateImmidietly();
-        },
-        TIME_DEACTIVATE);
+    FunctionTimer::Create(engine::Bind(*this, &UISpeechBubble::InactivateImmidietly), TIME_DEACTIVATE);
 }
 
 void UISpeechBubble::SetLetter(const std::u16string& let) {
@@ -63,59 +50,34 @@ void UISpeechBubble::SetLetter(const std::u16string& let) {
 
 void UISpeechBubble::SetLetterAgain(const std::u16string& let) {
     SetText(let);
-    FunctionTimer::Create(
-        [self = engine::Weak<UISpeechBubble>(this)] {
-            if (self)
-                self->SetDots();
-        },
-        TIME_ACTIVATE_DOTS);
+    FunctionTimer::Create(engine::Bind(*this, &UISpeechBubble::SetDots), TIME_ACTIVATE_DOTS);
 }
 
 void UITurnResult::Awake() {
     auto& turns = Managers::TurnsManager::Instance();
-    const engine::Weak<UITurnResult> self(this);
-    turns.OnCorrectChosed += [self] {
+    turns.OnCorrectChosed += engine::Bind(*this, [](UITurnResult& banner) {
         FunctionTimer::Create(
-            [self] {
-                if (self)
-                    self->Show(u"Correct", self->_correctColor);
-            },
-            0.55f);
-    };
-    turns.OnWrongChosed += [self] {
-        FunctionTimer::Create(
-            [self] {
-                if (self)
-                    self->Show(u"Wrong", self->_wrongColor);
-            },
-            0.55f);
-    };
-    turns.OnNewWordCreated += [self] {
-        if (self)
-            self->_resultText->SetText(u"");
-    };
+            engine::Bind(banner, [](UITurnResult& b) { b.Show(u"Correct", b._correctColor); }), 0.55f);
+    });
+    turns.OnWrongChosed += engine::Bind(*this, [](UITurnResult& banner) {
+        FunctionTimer::Create(engine::Bind(banner, [](UITurnResult& b) { b.Show(u"Wrong", b._wrongColor); }),
+                              0.55f);
+    });
+    turns.OnNewWordCreated +=
+        engine::Bind(*this, [](UITurnResult& banner) { banner._resultText->SetText(u""); });
 }
 
 void UITurnResult::Show(const std::u16string& text, const engine::ui::Color& background) {
-    const engine::Weak<UITurnResult> self(this);
     _resultText->Owner().SetActive(true);
     _resultText->SetText(text);
     _animator->SetTrigger("New");
     _resultText->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     FunctionTimer::Create(
-        [self] {
-            if (self)
-                self->_resultText->Owner().SetActive(false);
-        },
-        1.05f);
+        engine::Bind(*this, [](UITurnResult& b) { b._resultText->Owner().SetActive(false); }), 1.05f);
     _bg->Owner().SetActive(true);
     _bg->SetColor(background);
-    FunctionTimer::Create(
-        [self] {
-            if (self)
-                self->_bg->Owner().SetActive(false);
-        },
-        1.05f);
+    FunctionTimer::Create(engine::Bind(*this, [](UITurnResult& b) { b._bg->Owner().SetActive(false); }),
+                          1.05f);
 }
 
 }  // namespace tarvel::UI

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::UI {

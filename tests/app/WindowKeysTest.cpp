@@ -7,6 +7,7 @@
 
 #include "app/WindowFrontEnd.h"
 #include "engine/platform/Text.h"
+#include "game/scriptable/LanguagePack.h"
 
 namespace {
 
@@ -45,11 +46,10 @@ TEST(WindowKeys, MoreOrLessThanOneCharacterNamesNothing) {
 }
 
 TEST(WindowKeys, EveryRussianLetterSitsOnExactlyOnePhysicalKey) {
-    const std::u16string alphabet = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
     std::map<std::string, int> keysOf;
     for (int usage = 0; usage < 256; ++usage)
         for (const std::string& letter : app::LettersOnPhysicalKey(usage)) ++keysOf[letter];
-    for (const char16_t letter : alphabet) {
+    for (const char16_t letter : tarvel::Scriptable::LanguagePack::RUSSIAN_ALPHABET) {
         const std::string utf8 = engine::text::ToUtf8(std::u16string(1, letter));
         EXPECT_EQ(keysOf[utf8], 1) << utf8;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "tests/support/EngineUiFixture.h"
 
 namespace enginetest {

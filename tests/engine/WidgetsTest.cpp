@@ -7,6 +7,8 @@
 
 #include "engine/platform/Text.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "tests/support/EngineUiFixture.h"
 
 namespace enginetest {

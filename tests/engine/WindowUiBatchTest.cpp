@@ -11,8 +11,9 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

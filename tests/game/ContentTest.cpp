@@ -203,7 +203,7 @@ TEST_F(ContentTest, ShippedPacksLoadAndTheirWordsUseEveryLetterOfTheAlphabet) {
         EXPECT_EQ(pack.Language, p.language);
         std::set<char16_t> used;
         for (const auto& word : pack.Words) used.insert(word.begin(), word.end());
-        const std::u16string& alphabet = LanguagePack::AlphabetOf(p.language);
+        const std::u16string_view alphabet = LanguagePack::AlphabetOf(p.language);
         for (char16_t letter : alphabet)
             EXPECT_TRUE(used.count(letter))
                 << "no word holds " << engine::text::ToUtf8(std::u16string(1, letter));

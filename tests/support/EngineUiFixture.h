@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
 #include "tests/support/EngineFixture.h"
 
 namespace enginetest {

@@ -1,14 +1,21 @@
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
 
-namespace tarvel::UI::UICharacterSelector {
+#include "engine/core/Registration.h"
 
-engine::Weak<UICharacterSelectorView>& UICharacterSelectorView::_instance() {
-    static engine::Weak<UICharacterSelectorView> instance;
-    return instance;
+namespace tarvel::UI::UICharacterSelector {
+namespace {
+
+/// The view created last.
+using Registry = engine::Registration<UICharacterSelectorView, engine::RegistrationRule::LastWins>;
+
+}  // namespace
+
+void UICharacterSelectorView::Awake() {
+    Registry::Offer(*this);
 }
 
 void UICharacterSelectorView::Show() {
-    if (UICharacterSelectorView* view = _instance().Get())
+    if (UICharacterSelectorView* view = Registry::Get())
         view->ShowView();
 }
 

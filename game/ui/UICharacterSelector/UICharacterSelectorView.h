@@ -1,6 +1,6 @@
 #pragma once
-/// The character selector's entry point. It acts on the view registered in the scene and does
-/// nothing while no view is registered.
+/// The character selector's entry point. It acts on the view created last and does nothing while
+/// there is none.
 
 #include "engine/core/Component.h"
 
@@ -12,11 +12,9 @@ public:
     static void Show();
 
 protected:
-    void Awake() override { _instance() = this; }
+    /// Registers this view; a view that overrides it calls it first.
+    void Awake() override;
     virtual void ShowView() = 0;
-
-private:
-    static engine::Weak<UICharacterSelectorView>& _instance();
 };
 
 }  // namespace tarvel::UI::UICharacterSelector

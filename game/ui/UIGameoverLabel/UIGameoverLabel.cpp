@@ -1,24 +1,18 @@
 #include "game/ui/UIGameoverLabel/UIGameoverLabel.h"
 
+#include "engine/core/Bind.h"
 #include "game/managers/TurnsManager.h"
 
 namespace tarvel::UI::UIGameoverLabel {
 
 void UIGameoverLabel::Awake() {
     auto& turns = Managers::TurnsManager::Instance();
-    const engine::Weak<UIGameoverLabel> self(this);
-    turns.OnPlayerWin += [self] {
-        if (self)
-            self->Announce(u"You win!", "win");
-    };
-    turns.OnEnemyWin += [self] {
-        if (self)
-            self->Announce(u"You lose!", "lose");
-    };
-    turns.OnNewWordCreated += [self] {
-        if (self)
-            self->_WinnerText->SetText(u"");
-    };
+    turns.OnPlayerWin +=
+        engine::Bind(*this, [](UIGameoverLabel& label) { label.Announce(u"You win!", "win"); });
+    turns.OnEnemyWin +=
+        engine::Bind(*this, [](UIGameoverLabel& label) { label.Announce(u"You lose!", "lose"); });
+    turns.OnNewWordCreated +=
+        engine::Bind(*this, [](UIGameoverLabel& label) { label._WinnerText->SetText(u""); });
 }
 
 void UIGameoverLabel::Announce(const std::u16string& text, const std::string& tag) {

@@ -1,7 +1,8 @@
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 
-#include <stdexcept>
-
+#include "engine/core/Bind.h"
+#include "engine/core/Fatal.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "game/controllers/TurnController.h"
@@ -17,10 +18,8 @@ namespace {
 using Managers::Turn;
 using Managers::TurnsManager;
 
-engine::Weak<UIKeyboard>& Registered() {
-    static engine::Weak<UIKeyboard> instance;
-    return instance;
-}
+/// The first live UIKeyboard created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIKeyboard, engine::RegistrationRule::FirstLiveWins>;
 
 std::u16string Upper(char16_t letter) {
     return engine::text::ToUpper(std::u16string(1, letter));
@@ -29,12 +28,11 @@ std::u16string Upper(char16_t letter) {
 }  // namespace
 
 engine::Weak<UIKeyboard> UIKeyboard::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIKeyboard::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
@@ -44,17 +42,13 @@ void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
     ThisWord = firstWord;
     SetBlockerTo(true);
     Utils::FunctionTimer::Create(
-        [self = engine::Weak<UIKeyboard>(this)] {
-            if (self)
-                self->SetBlockerTo(false);
-        },
-        5.0f);
+        engine::Bind(*this, [](UIKeyboard& keyboard) { keyboard.SetBlockerTo(false); }), 5.0f);
     ClearKeys();
 }
 
 void UIKeyboard::UpdateAlphabet() {
     using Languages = Scriptable::LanguagePack::Languages;
-    switch (Controllers::TurnController::Instance()->LanguagePack->Language) {
+    switch (Controllers::TurnController::Instance()->WordPack().Language) {
         case Languages::English:
             _alphabet = ENGLISH_ALPHABET;
             break;
@@ -71,6 +65,8 @@ void UIKeyboard::InstantiateKeys() {
 void UIKeyboard::InstantiateKey(char16_t ch) {
     engine::Object& key = GetScene().Instantiate(_keysPrefab, _content.Get());
     UIKeyButton* button = key.GetComponent<UIKeyButton>();
+    if (!button)
+        engine::Fatal("UIKeyboard: the key template \"" + _keysPrefab.name + "\" has no UIKeyButton");
     button->SetContent(ch, *this);
     _keys.emplace_back(button);
 }
@@ -81,9 +77,7 @@ void UIKeyboard::DestroyKeys() {
 }
 
 void UIKeyboard::ClearKeys() {
-    for (const auto& key : _keys)
-        if (key)
-            key->DefaultHighlight();
+    for (const auto& key : _keys) key->DefaultHighlight();
 }
 
 void UIKeyboard::SetBlockerTo(bool to) {
@@ -155,7 +149,7 @@ void UIKeyboard::InvokeHitted(Turn at) {
             OnEnemyHitted.Invoke();
             return;
     }
-    throw std::out_of_range("InvokeHitted: no such side");
+    engine::Fatal("UIKeyboard::InvokeHitted: no such side");
 }
 
 void UIKeyboard::DestoyPlate(Turn at) {
@@ -167,31 +161,28 @@ void UIKeyboard::DestoyPlate(Turn at) {
             OnPlayerMistake.Invoke();
             return;
     }
-    throw std::out_of_range("DestoyPlate: no such side");
+    engine::Fatal("UIKeyboard::DestoyPlate: no such side");
 }
 
 void UIKeyboard::SetButtonCheckedByChar(char16_t ch) {
     UIKeyButton* found = nullptr;
     int count = 0;
     for (const auto& key : _keys) {
-        if (key && key->_key() == ch) {
+        if (key->_key() == ch) {
             found = key.Get();
             ++count;
         }
     }
+    // The opponent draws from the keyboard's own alphabet, and the packs were checked against it.
     if (count != 1)
-        throw std::invalid_argument("SetButtonCheckedByChar: " + std::to_string(count) +
-                                    " keys carry the letter '" + engine::text::ToUtf8(std::u16string(1, ch)) +
-                                    "'");
+        engine::Fatal("UIKeyboard::SetButtonCheckedByChar: " + std::to_string(count) +
+                      " keys carry the letter '" + engine::text::ToUtf8(std::u16string(1, ch)) + "'");
     found->ClickEvent();
 }
 
 void UIKeyButton::SetContent(char16_t key, UIKeyboard& keyboard) {
     _button = GetComponent<engine::ui::Button>();
-    _button->onClick += [self = engine::Weak<UIKeyButton>(this)] {
-        if (self)
-            self->ClickEvent();
-    };
+    _button->onClick += engine::Bind(*this, &UIKeyButton::ClickEvent);
     _letter = key;
     _keyboard = &keyboard;
     Owner().SetName(OBJECT_NAME_PREFIX + engine::text::ToUtf8(std::u16string(1, key)));

@@ -10,9 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/managers/Turn.h"
+#include "game/scriptable/LanguagePack.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::UI::UIKeyboard {
@@ -21,8 +22,8 @@ class UIKeyButton;
 
 class UIKeyboard : public engine::Component {
 public:
-    static constexpr const char16_t* ENGLISH_ALPHABET = u"abcdefghijklmnopqrstuvwxyz";
-    static constexpr const char16_t* RUSSIAN_ALPHABET = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+    static constexpr std::u16string_view ENGLISH_ALPHABET = Scriptable::LanguagePack::ENGLISH_ALPHABET;
+    static constexpr std::u16string_view RUSSIAN_ALPHABET = Scriptable::LanguagePack::RUSSIAN_ALPHABET;
 
     /// The keyboard of the scene: the first live one created.
     static engine::Weak<UIKeyboard> Instance();
@@ -49,8 +50,8 @@ public:
     bool BlockerShown() const;
     /// Judges one pressed letter for the side that holds the turn.
     void ButtonChecked(char16_t key, UIKeyButton& button);
-    /// The computer opponent's press of the key `ch`, through the blocker. Throws
-    /// std::invalid_argument unless exactly one key carries `ch`.
+    /// The computer opponent's press of the key `ch`, through the blocker. Exactly one key must
+    /// carry `ch`: anything else is a programming error (fatal).
     void SetButtonCheckedByChar(char16_t ch);
 
 protected:
@@ -67,7 +68,7 @@ private:
     void InvokeHitted(Managers::Turn at);
     void DestoyPlate(Managers::Turn at);
 
-    std::u16string _alphabet = ENGLISH_ALPHABET;
+    std::u16string _alphabet{ENGLISH_ALPHABET};
     std::vector<engine::Weak<UIKeyButton>> _keys;
 };
 

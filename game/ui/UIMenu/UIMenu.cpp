@@ -1,5 +1,7 @@
 #include "game/ui/UIMenu/UIMenu.h"
 
+#include "engine/core/Bind.h"
+#include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/CanvasHandler.h"
@@ -8,41 +10,25 @@
 namespace tarvel::UI::UIMenu {
 namespace {
 
-engine::Weak<UIMenu>& Registered() {
-    static engine::Weak<UIMenu> instance;
-    return instance;
-}
+/// The first live UIMenu created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIMenu, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UIMenu> UIMenu::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIMenu::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIMenuButtons::Awake() {
-    const engine::Weak<UIMenuButtons> self(this);
-    _playButton->onClick += [self] {
-        if (self)
-            self->StartGame();
-    };
-    _charactersButton->onClick += [self] {
-        if (self)
-            self->ShowCharacterSelector();
-    };
+    _playButton->onClick += engine::Bind(*this, &UIMenuButtons::StartGame);
+    _charactersButton->onClick += engine::Bind(*this, &UIMenuButtons::ShowCharacterSelector);
     auto& turns = Managers::TurnsManager::Instance();
-    turns.OnGoToMenuInLevel += [self] {
-        if (self)
-            self->ActivateTap();
-    };
-    turns.OnGoToMenuAfterLevel += [self] {
-        if (self)
-            self->ActivateTap();
-    };
+    turns.OnGoToMenuInLevel += engine::Bind(*this, &UIMenuButtons::ActivateTap);
+    turns.OnGoToMenuAfterLevel += engine::Bind(*this, &UIMenuButtons::ActivateTap);
 }
 
 void UIMenuButtons::StartGame() {

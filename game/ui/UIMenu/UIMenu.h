@@ -2,7 +2,7 @@
 /// The main menu: its marker component and its two buttons, play and characters.
 
 #include "engine/core/Component.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/Button.h"
 
 namespace tarvel::UI::UIMenu {
 

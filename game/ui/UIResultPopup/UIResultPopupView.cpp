@@ -1,24 +1,31 @@
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 
-namespace tarvel::UI::UIResultPopup {
+#include "engine/core/Registration.h"
 
-engine::Weak<UIResultPopupView>& UIResultPopupView::_instance() {
-    static engine::Weak<UIResultPopupView> instance;
-    return instance;
+namespace tarvel::UI::UIResultPopup {
+namespace {
+
+/// The view created last.
+using Registry = engine::Registration<UIResultPopupView, engine::RegistrationRule::LastWins>;
+
+}  // namespace
+
+void UIResultPopupView::Awake() {
+    Registry::Offer(*this);
 }
 
 void UIResultPopupView::Show(bool hasPlayerWon) {
-    if (UIResultPopupView* view = _instance().Get())
+    if (UIResultPopupView* view = Registry::Get())
         view->ShowView(hasPlayerWon);
 }
 
 void UIResultPopupView::Hide() {
-    if (UIResultPopupView* view = _instance().Get())
+    if (UIResultPopupView* view = Registry::Get())
         view->HideView();
 }
 
 void UIResultPopupView::Reopen() {
-    if (UIResultPopupView* view = _instance().Get())
+    if (UIResultPopupView* view = Registry::Get())
         view->ReopenView();
 }
 

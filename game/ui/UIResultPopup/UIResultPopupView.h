@@ -1,6 +1,6 @@
 #pragma once
-/// The end-of-battle popup's entry points. They act on the view registered in the scene and do
-/// nothing while no view is registered.
+/// The end-of-battle popup's entry points. They act on the view created last and do nothing while
+/// there is none.
 
 #include "engine/core/Component.h"
 
@@ -15,13 +15,11 @@ public:
     static void Reopen();
 
 protected:
-    void Awake() override { _instance() = this; }
+    /// Registers this view; a view that overrides it calls it first.
+    void Awake() override;
     virtual void ShowView(bool hasPlayerWon) = 0;
     virtual void HideView() = 0;
     virtual void ReopenView() = 0;
-
-private:
-    static engine::Weak<UIResultPopupView>& _instance();
 };
 
 }  // namespace tarvel::UI::UIResultPopup

@@ -1,20 +1,16 @@
 #include "game/ui/UITurnLabel/UITurnLabel.h"
 
+#include "engine/core/Bind.h"
 #include "game/managers/TurnsManager.h"
 
 namespace tarvel::UI::UITurnLabel {
 
 void UITurnLabel::Awake() {
     auto& turns = Managers::TurnsManager::Instance();
-    const engine::Weak<UITurnLabel> self(this);
-    turns.OnPlayerTurnBegin += [self] {
-        if (self)
-            self->Set(u"Your turn!", "player");
-    };
-    turns.OnEnemyTurnBegin += [self] {
-        if (self)
-            self->Set(u"Enemy turn!", "enemy");
-    };
+    turns.OnPlayerTurnBegin +=
+        engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Your turn!", "player"); });
+    turns.OnEnemyTurnBegin +=
+        engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Enemy turn!", "enemy"); });
 }
 
 void UITurnLabel::Set(const std::u16string& text, const std::string& tag) {

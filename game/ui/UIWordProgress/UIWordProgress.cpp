@@ -1,22 +1,22 @@
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 
+#include "engine/core/Fatal.h"
+#include "engine/core/Registration.h"
+
 namespace tarvel::UI::UIWordProgress {
 namespace {
 
-engine::Weak<UIWordProgress>& Registered() {
-    static engine::Weak<UIWordProgress> instance;
-    return instance;
-}
+/// The first live UIWordProgress created; a later one takes over once it is gone.
+using Registry = engine::Registration<UIWordProgress, engine::RegistrationRule::FirstLiveWins>;
 
 }  // namespace
 
 engine::Weak<UIWordProgress> UIWordProgress::Instance() {
-    return Registered();
+    return Registry::Get();
 }
 
 void UIWordProgress::Awake() {
-    if (!Registered())
-        Registered() = this;
+    Registry::Offer(*this);
 }
 
 void UIWordProgress::InstantiateNewWord(const std::u16string& word, const std::u16string& hint) {
@@ -34,20 +34,21 @@ void UIWordProgress::ClearWordIfExist() {
 void UIWordProgress::InstantiateKey(char16_t ch) {
     engine::Object& cell = GetScene().Instantiate(_keyContainerPrefab, _content.Get());
     UIKeyContainer* container = cell.GetComponent<UIKeyContainer>();
+    if (!container)
+        engine::Fatal("UIWordProgress: the cell template \"" + _keyContainerPrefab.name +
+                      "\" has no UIKeyContainer");
     container->SetContent(ch);
     _keyContainers.emplace_back(container);
 }
 
 void UIWordProgress::UnlockKeys(char16_t key) {
     for (const auto& cell : _keyContainers)
-        if (cell && cell->Key == key)
+        if (cell->Key == key)
             cell->ShowLetter();
 }
 
 void UIWordProgress::OpenWord() {
-    for (const auto& cell : _keyContainers)
-        if (cell)
-            cell->ShowLetterNotFound();
+    for (const auto& cell : _keyContainers) cell->ShowLetterNotFound();
 }
 
 void UIKeyContainer::SetContent(char16_t key) {

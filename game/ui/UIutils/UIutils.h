@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/scriptable/CustomColor.h"
 
 namespace tarvel::UI::UIutils {
