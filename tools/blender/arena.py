@@ -108,9 +108,9 @@ def build():
     root = empty("Arena")
     floor(root)
     props = [
-        hill(root, "HillLeft", -5.5, 7.5, 4.0, 2.5, 1.8, 0x7DBE5A),
-        hill(root, "HillMiddle", 0.8, 9.0, 5.0, 2.5, 2.4, 0x6DB352),
-        hill(root, "HillRight", 6.0, 7.0, 3.5, 2.2, 1.5, 0x86C765),
+        hill(root, "HillLeft", -5.5, 7.5, 4.0, 2.5, 1.5, 0x98C98A),
+        hill(root, "HillMiddle", 0.8, 9.0, 5.0, 2.5, 2.0, 0x88BD80),
+        hill(root, "HillRight", 6.0, 7.0, 3.5, 2.2, 1.3, 0xA3D194),
         fence(root, "FenceLeft", -3.8, -0.5, 1.75),
         fence(root, "FenceRight", 0.5, 3.8, 1.75),
         tree(root, "TreeLeft", -3.3, 1.2, 1.1),

@@ -74,9 +74,9 @@ def cat(name):
     hz = p["head_z"]
     ears = head.child("Ears")
     for sx in (1, -1):
-        ears.cylinder(seg((sx * 0.12, 0.0, hz + 0.13), (0, -sx * 24, 0), 0.15, 0.075, 0.05), fig.mat("skin"),
+        ears.cylinder(seg((sx * 0.11, 0.0, hz + 0.13), (0, sx * 18, 0), 0.15, 0.075, 0.05), fig.mat("skin"),
                       segments=8, top=0.0, smooth=False)
-        ears.cylinder(seg((sx * 0.118, -0.028, hz + 0.14), (0, -sx * 24, 0), 0.11, 0.045, 0.02), fig.mat("pink"),
+        ears.cylinder(seg((sx * 0.113, -0.028, hz + 0.14), (0, sx * 18, 0), 0.11, 0.045, 0.02), fig.mat("pink"),
                       segments=8, top=0.0, smooth=False)
     face = head.child("Muzzle")
     face.sphere(place((0, -0.165, hz - 0.075), scale=(0.1, 0.06, 0.06)), fig.mat("white"), segments=12, rings=7)
@@ -244,7 +244,7 @@ def knight(name):
     ring(tab, fig.mat("gold"), (0, 0, 0.3), 0.19, 0.04, 0.14)
     for sx, side in ((1, "L"), (-1, "R")):
         pad = parts["arm" + side].child("Pauldron" + side)
-        pad.dome(place((sx * 0.2, 0, 0.5), (0, sx * -20, 0), (0.09, 0.09, 0.07)), fig.mat("steel"), segments=10, rings=6,
+        pad.dome(place((sx * 0.2, 0, 0.5), (0, sx * 20, 0), (0.09, 0.09, 0.07)), fig.mat("steel"), segments=10, rings=6,
                  cut=-0.2)
     shield = parts["armL"].child("Shield")
     h = hand_point(p, 1)
@@ -280,7 +280,7 @@ def wizard(name):
         hat.prism(place((x, -0.14 + (z - 0.19) * 0.3, hz + z), (-12, 0, 0)), fig.mat("trim"), star(s), depth=0.012)
     beard = head.child("Beard")
     beard.cylinder(seg((0, -0.11, hz - 0.28), (8, 0, 0), 0.26, 0.15, 0.09), fig.mat("beard"), segments=12, top=1.15, bottom=0.25)
-    beard.sphere(place((0, -0.15, hz - 0.06), scale=(0.16, 0.08, 0.07)), fig.mat("beard"), segments=12, rings=6)
+    beard.sphere(place((0, -0.15, hz - 0.095), scale=(0.16, 0.08, 0.06)), fig.mat("beard"), segments=12, rings=6)
     beard.sphere(place((0, -0.2, hz - 0.03), scale=(0.04, 0.035, 0.04)), fig.mat(0xE8A888), segments=8, rings=6)
     draw_brows(fig, beard, p, angle=-12, color=0xF5F5F5, lift=0.072, width=0.08, thick=0.03)
     trim = torso.child("Trim")
@@ -288,7 +288,7 @@ def wizard(name):
     trim.box(place((0, -0.14, 0.4), (-14, 0, 0), (0.04, 0.02, 0.3)), fig.mat("trim"), bevel=0.3)
     staff = parts["armR"].child("Staff")
     h = hand_point(p, -1)
-    staff.cylinder(seg((h.x, h.y - 0.02, 0.1), (0, 0, 0), 0.56, 0.022), fig.mat("wood"), segments=8)
+    staff.cylinder(seg((h.x, h.y - 0.02, 0.2), (0, 0, 0), 0.46, 0.022), fig.mat("wood"), segments=8)
     staff.ico(place((h.x, h.y - 0.02, 0.71), scale=(0.055, 0.055, 0.075)), fig.mat("glow"))
     staff.cylinder(place((h.x, h.y - 0.02, 0.655), scale=(0.04, 0.04, 0.03)), fig.mat("trim"), segments=8)
     return fig
@@ -365,8 +365,8 @@ def robot(name):
 
 
 def mummy(name):
-    palette = dict(skin=0xE6DBBE, shirt=0xE6DBBE, pants=0xE6DBBE, shoes=0xCDBF9A, wrap=0xCDBF9A,
-                   dark=0x2A2018, glow=0xF2E14C)
+    palette = dict(skin=0xD9C7A0, shirt=0xD9C7A0, pants=0xD9C7A0, shoes=0xB39C74, wrap=0xB8A27A,
+                   dark=0x2A2018, glow=0xFFA928)
     p = params(eyes="hollow", eye_size=0.9, eye_gap=0.075, mouth="flat", mouth_w=0.06, hands="skin",
                foot=(0.1, 0.15, 0.06), leg_r=0.065, arm_r=0.05)
     fig, parts = body.build(name, palette, p)
@@ -377,6 +377,7 @@ def mummy(name):
         ring(wraps, fig.mat("wrap"), (0, 0.0, hz + z), 0.208 * (1 - abs(z) * 1.6), 0.028,
              0.193 * (1 - abs(z) * 1.6), segments=16)
     wraps.box(place((0.17, 0.1, hz + 0.16), (20, 30, 40), (0.04, 0.12, 0.015)), fig.mat("wrap"), bevel=0.3)
+    wraps.box(place((-0.1, -0.17, hz + 0.1), (0, -25, 0), (0.2, 0.03, 0.03)), fig.mat("wrap"), bevel=0.3)
     body_wraps = torso.child("BodyWraps")
     for z in (0.31, 0.39, 0.47):
         ring(body_wraps, fig.mat("wrap"), (0, 0, z), 0.181, 0.03, 0.136)
@@ -384,6 +385,9 @@ def mummy(name):
         arm = parts["arm" + side].child("ArmWraps" + side)
         h = hand_point(p, sx)
         ring(arm, fig.mat("wrap"), ((h.x + sx * 0.19) / 2, 0, (h.z + 0.52) / 2), 0.054, 0.03, segments=10)
+        if sx > 0:  # a loose end hanging from the left wrist
+            arm.box(place((h.x + 0.05, h.y + 0.01, h.z - 0.02), (0, -20, 0), (0.03, 0.012, 0.14)), fig.mat("wrap"),
+                    bevel=0.3)
         leg = parts["leg" + side].child("LegWraps" + side)
         ring(leg, fig.mat("wrap"), (sx * p["leg_x"], 0, 0.17), 0.072, 0.03, segments=10)
     return fig
@@ -441,7 +445,7 @@ def alien(name):
                     segments=12, rings=7)
         eyes.sphere(place((x + sx * 0.02, y - 0.018, hz + 0.01), (0, 0, yaw), (0.015, 0.008, 0.012)),
                     fig.mat(0xFFFFFF), segments=6, rings=4)
-        eyes.cylinder(seg((sx * 0.08, 0.02, hz + 0.2), (0, -sx * 25, 0), 0.15, 0.01), fig.mat("skin"), segments=6)
+        eyes.cylinder(seg((sx * 0.08, 0.02, hz + 0.2), (0, sx * 25, 0), 0.15, 0.01), fig.mat("skin"), segments=6)
         eyes.sphere(place((sx * 0.145, 0.02, hz + 0.345), scale=(0.035,) * 3), fig.mat("glow"), segments=8, rings=6)
     suit = torso.child("Suit")
     ring(suit, fig.mat("collar"), (0, 0, 0.545), 0.14, 0.05, 0.11)
@@ -523,9 +527,9 @@ def viking(name):
     helm.box(place((0, -0.205, hz + 0.02), scale=(0.03, 0.03, 0.1)), fig.mat("steel"), bevel=0.3)
     for sx in (1, -1):
         base = Vector((sx * 0.18, 0.0, hz + 0.08))
-        helm.cylinder(seg(base, (0, -sx * 72, 0), 0.13, 0.055), fig.mat("horn"), segments=8, top=0.75)
-        tip = end_of(base, (0, -sx * 72, 0), 0.12)
-        helm.cylinder(seg(tip, (0, -sx * 20, 0), 0.17, 0.042), fig.mat("horn"), segments=8, top=0.0)
+        helm.cylinder(seg(base, (0, sx * 72, 0), 0.13, 0.055), fig.mat("horn"), segments=8, top=0.75)
+        tip = end_of(base, (0, sx * 72, 0), 0.12)
+        helm.cylinder(seg(tip, (0, sx * 12, 0), 0.17, 0.042), fig.mat("horn"), segments=8, top=0.0)
     beard = head.child("Beard")
     beard.sphere(place((0, -0.12, hz - 0.15), scale=(0.2, 0.12, 0.11)), fig.mat("beard"), segments=14, rings=8)
     for sx in (1, -1):
@@ -596,15 +600,15 @@ def demon(name):
     horns = head.child("Horns")
     for sx in (1, -1):
         base = Vector((sx * 0.12, -0.02, hz + 0.13))
-        horns.cylinder(seg(base, (-10, -sx * 50, 0), 0.12, 0.05), fig.mat("horn"), segments=8, top=0.65)
-        tip = end_of(base, (-10, -sx * 50, 0), 0.11)
-        horns.cylinder(seg(tip, (-15, -sx * 8, 0), 0.13, 0.033), fig.mat("horn"), segments=8, top=0.0)
+        horns.cylinder(seg(base, (-10, sx * 50, 0), 0.12, 0.05), fig.mat("horn"), segments=8, top=0.65)
+        tip = end_of(base, (-10, sx * 50, 0), 0.11)
+        horns.cylinder(seg(tip, (-15, -sx * 10, 0), 0.13, 0.033), fig.mat("horn"), segments=8, top=0.0)
     draw_brows(fig, horns, p, angle=28, color=0x17111A, lift=0.06, width=0.08, thick=0.028)
     armour = torso.child("Armour")
     for sx in (1, -1):
-        armour.dome(place((sx * 0.2, 0, 0.55), (0, sx * -25, 0), (0.11, 0.11, 0.085)), fig.mat("dark"), segments=10,
+        armour.dome(place((sx * 0.2, 0, 0.55), (0, sx * 25, 0), (0.11, 0.11, 0.085)), fig.mat("dark"), segments=10,
                     rings=6, cut=-0.2)
-        armour.cylinder(seg((sx * 0.24, 0, 0.6), (0, -sx * 30, 0), 0.06, 0.02), fig.mat("gold"), segments=6, top=0.0,
+        armour.cylinder(seg((sx * 0.24, 0, 0.6), (0, sx * 30, 0), 0.06, 0.02), fig.mat("gold"), segments=6, top=0.0,
                         smooth=False)
     ring(armour, fig.mat("gold"), (0, 0, 0.32), 0.222, 0.05, 0.16)
     armour.prism(place((0, -0.16, 0.44)), fig.mat("gold"), [(0, 0.06), (0.05, 0), (0, -0.06), (-0.05, 0)], depth=0.015)
