@@ -3,8 +3,9 @@ two palettes.
 
     blender -b --factory-startup --python bases.py -- OUT_DIR
 
-A base is a stepped tower of eight stone rings around a solid column. The column and its
-cap (`Pedestal`) and the slab under everything (`Plinth`) stay; the rings `Layer0` (the
+A base is a stepped tower of eight stone rings around a solid column. The cap the
+character stands on (`Pedestal`), the `Column` under it and the slab under everything
+(`Plinth`) stay; the rings `Layer0` (the
 top, narrowest ring, just under the cap) to `Layer7` (the bottom, widest one) break off
 one by one. Every ring is made of 4 or 8 masonry blocks; `Layer<i>Fractured` holds the
 same blocks as separate meshes `Chunk0`..., so the broken copy matches the ring exactly.
@@ -84,15 +85,21 @@ def build(name):
     plinth.box(place((0, 0, PLINTH_TOP + 0.01), scale=(0.9, 0.9, 0.02)), material("Moss", pal["moss"]), bevel=0.3)
     mesh_object("Plinth", plinth, root, (0, 0, 0))
 
+    # The column stays too; it is its own node so that the pedestal's bounds are just the
+    # cap the character stands on, clear of the rings around the column.
+    column = MeshBuilder()
+    column_top = CAP_TOP - 0.105  # meets the pedestal's underside
+    column.box(place((0, 0, (PLINTH_TOP + column_top) / 2), scale=(2 * COLUMN_HALF, 2 * COLUMN_HALF,
+                                                                 column_top - PLINTH_TOP)),
+               material("Column", pal["column"]), bevel=0.08)
+    mesh_object("Column", column, root, (0, 0, (PLINTH_TOP + column_top) / 2))
+
     # The pedestal's origin sits LANDING_LIFT below its top, so that a character moved to
     # the origin plus that lift stands exactly on the cap.
     pedestal = MeshBuilder()
-    pedestal.box(place((0, 0, (PLINTH_TOP + CAP_TOP - 0.08) / 2), scale=(2 * COLUMN_HALF, 2 * COLUMN_HALF,
-                                                                      CAP_TOP - 0.08 - PLINTH_TOP + 0.01)),
-                 material("Column", pal["column"]), bevel=0.08)
-    pedestal.box(place((0, 0, CAP_TOP - 0.05), scale=(2 * CAP_HALF, 2 * CAP_HALF, 0.1)), material("Cap", pal["cap"]),
-                 bevel=0.12, smooth=True)
-    pedestal.box(place((0, 0, CAP_TOP - 0.105), scale=(2 * CAP_HALF - 0.04, 2 * CAP_HALF - 0.04, 0.03)), trim,
+    pedestal.box(place((0, 0, CAP_TOP - 0.04), scale=(2 * CAP_HALF, 2 * CAP_HALF, 0.08)), material("Cap", pal["cap"]),
+                 bevel=0.15, smooth=True)
+    pedestal.box(place((0, 0, CAP_TOP - 0.09), scale=(2 * CAP_HALF - 0.04, 2 * CAP_HALF - 0.04, 0.03)), trim,
                  bevel=0.3)
     mesh_object("Pedestal", pedestal, root, (0, 0, CAP_TOP - LANDING_LIFT))
 

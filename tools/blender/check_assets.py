@@ -219,11 +219,15 @@ def check_base(path, name):
     root = model.roots[0]
     pedestal = model.child(root, "Pedestal")
     model.child(root, "Plinth")
+    column = model.child(root, "Column")
     lo, hi = model.bounds([pedestal])
     need(0.8 <= hi[1] <= 1.2, "%s: pedestal top at %.3f" % (name, hi[1]))
     need(abs(model.world(pedestal)[1][3] + LANDING_LIFT - hi[1]) < 1e-4, "%s: pedestal origin" % name)
     lo, hi = model.bounds(model.subtree(root))
     need(hi[0] - lo[0] <= 1.3 and hi[2] - lo[2] <= 1.3 and abs(lo[1]) < 1e-4, "%s: footprint" % name)
+    plo, _ = model.bounds([pedestal])
+    _, chi = model.bounds([column])
+    need(chi[1] <= plo[1] + 1e-4, "%s: the column reaches into the pedestal" % name)
     previous_y = math.inf
     chunks = 0
     for i in range(LAYERS):
@@ -232,8 +236,9 @@ def check_base(path, name):
         need("mesh" not in fractured, "%s: Layer%dFractured has no mesh of its own" % (name, i))
         llo, lhi = model.bounds([layer], frame=layer)
         need(close([(a + b) / 2 for a, b in zip(llo, lhi)], [0, 0, 0], 1e-3), "%s: Layer%d origin" % (name, i))
-        wlo, _ = model.bounds([layer])
+        wlo, whi = model.bounds([layer])
         need(wlo[1] > 0.02, "%s: Layer%d touches the floor" % (name, i))
+        need(whi[1] < plo[1], "%s: Layer%d reaches into the pedestal" % (name, i))
         y = model.world(layer)[1][3]
         need(y < previous_y, "%s: Layer%d is not below Layer%d" % (name, i, i - 1))
         previous_y = y

@@ -3,11 +3,12 @@
     blender -b --factory-startup --python preview.py -- character OUT.png MODEL.glb [SIZE]
     blender -b --factory-startup --python preview.py -- sheet OUT.png MODEL.glb ...
     blender -b --factory-startup --python preview.py -- poses OUT.png MODEL.glb
-    blender -b --factory-startup --python preview.py -- arena OUT.png CONTENT_DIR PLAYER ENEMY [broken]
+    blender -b --factory-startup --python preview.py -- arena OUT.png CONTENT_DIR PLAYER ENEMY [broken|ruined]
 
 `poses` shows the rest pose and one moment of each animation clip, read back from the file.
 `arena` places both bases and two characters as the game does; `broken` knocks off the
-first layers of the player's base and shows one fractured copy.
+first three layers of the player's base, `ruined` all of them, and shows the last one's
+fractured copy.
 """
 
 import math
@@ -144,7 +145,7 @@ def main():
         camera(scene, (0, -12, 4.5), (0, 0, 0.45), ortho=6 * 0.95)
     elif mode == "arena":
         content, player, enemy = args[2], args[3], args[4]
-        broken = len(args) > 5 and args[5] == "broken"
+        damage = args[5] if len(args) > 5 else ""
         scene = setup((640, 360), samples=24)
         load(os.path.join(content, "Arena", "Arena.glb"))
         bases = {}
@@ -160,11 +161,12 @@ def main():
             for base in bases.values():
                 if layer in base:
                     hide(base[layer])
-        if broken:
+        if damage in ("broken", "ruined"):
             base = bases["PlayerBase"]
-            for i in range(3):
+            gone = 3 if damage == "broken" else 8
+            for i in range(gone):
                 hide(base["Layer%d" % i])
-            show_fractured(base, 2)
+            show_fractured(base, gone - 1)
         char_dir = os.path.join(content, "Characters", "Models")
         load(os.path.join(char_dir, player + ".glb"), top["PlayerBase"], turn=90)
         load(os.path.join(char_dir, enemy + ".glb"), top["EnemyBase"], turn=-90)
