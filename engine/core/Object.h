@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Weak.h"
@@ -45,6 +46,7 @@ public:
     std::vector<Object*> Children() const;
     /// Moves the object under `parent` (nullptr: the scene root), as its last child. With
     /// `worldPositionStays` the world position and rotation are kept, otherwise the local ones.
+    /// Moving an object under itself or one of its descendants is a programming error (`Fatal`).
     void SetParent(Object* parent, bool worldPositionStays = true);
     /// The first direct child with this name, or nullptr.
     Object* FindChild(std::string_view name) const;
@@ -52,17 +54,22 @@ public:
     Object* FindPath(std::string_view path);
 
     // Transform
+    // World transforms are cached: a local change marks the object and everything below it stale,
+    // and a stale one is worked out again when read, or in the frame's transform phase.
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position);
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const glm::quat& rotation);
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
-    glm::mat4 LocalToWorld() const;
-    glm::vec3 Position() const;
+    void SetLocalScale(const glm::vec3& scale);
+    const glm::mat4& LocalToWorld() const;
+    glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
     void SetPosition(const glm::vec3& position);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& rotation);
+    /// False while a local change (here or above) waits to be worked into the cached world
+    /// transform, by a read or by the frame's transform phase.
+    bool TransformIsCurrent() const { return !_transformStale; }
 
     // Components
     /// Adds a component; it wakes at once if the object is active (after the build, inside one).
@@ -70,6 +77,9 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        // The frame loop visits only components whose class has per-frame work of its own.
+        component->_updates = component->_updates && !InheritsUpdate<T>();
+        component->_fixedUpdates = !InheritsFixedUpdate<T>();
         Attach(std::move(component));
         return added;
     }
@@ -106,6 +116,25 @@ private:
     friend class Scene;
     Object(Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
+    // Whether T keeps Component's own empty hook. A class that overrides it names its own, which
+    // has another type or (protected or private) cannot be named here: either way, not inherited.
+    template <class T>
+    static constexpr bool InheritsUpdate() {
+        return requires {
+            requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        };
+    }
+    template <class T>
+    static constexpr bool InheritsFixedUpdate() {
+        return requires {
+            requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        };
+    }
+    /// Marks this world transform and every one below it stale.
+    void TransformChanged();
+    /// Works the world transform out again if it is stale (the parent's first).
+    void Refresh() const;
+    void RefreshBelow();
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy())
@@ -127,6 +156,10 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // The world transform, kept from the last time it was worked out; stale from the start.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _transformStale = true;
 };
 
 }  // namespace engine

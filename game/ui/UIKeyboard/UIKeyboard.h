@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/managers/Turn.h"
