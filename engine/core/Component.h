@@ -32,16 +32,15 @@ public:
     bool IsActiveAndEnabled() const;
     /// Started, active and enabled, and not being destroyed: the frame loop runs its per-frame work.
     bool IsRunning() const { return _started && _live && !_owner->IsDestroying(); }
-    /// The component's place among all the scene's components in the order they were made.
-    std::uint64_t CreationIndex() const { return _sequence; }
 
     template <class T>
     T* GetComponent() const {
         return _owner->GetComponent<T>();
     }
 
-    /// Runs the routine now up to its first wait; it then resumes once per frame after Update, until it
-    /// ends, its component stops being active and enabled, or `StopAllRoutines`.
+    /// Runs the routine now up to its first wait; it then resumes once per frame in the frame's routine
+    /// phase (after the updates), until it ends, its component stops being active and enabled, or
+    /// `StopAllRoutines`.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 

@@ -180,6 +180,20 @@ TEST_F(EngineAnimatorTest, InactiveAnimatorKeepsItsTriggersUntilItRunsAgain) {
     EXPECT_EQ(animator->CurrentState(), "Game");
 }
 
+TEST_F(EngineAnimatorTest, AnimatorThatNeverWokeTakesItsTriggersOnceItRuns) {
+    engine::Object& shelf = GetScene().CreateObject("Shelf");
+    shelf.SetActive(false);
+    auto& sleeper = GetScene().CreateObject("Sleeper", &shelf).AddComponent<engine::Animator>();
+    sleeper.SetController(Controller(kScreens));
+    sleeper.SetTrigger("toGame");
+    Step(2);
+    EXPECT_EQ(sleeper.CurrentState(), "Menu");
+    shelf.SetActive(true);  // wakes now, starts and runs in the next frame
+    EXPECT_EQ(sleeper.CurrentState(), "Menu");
+    Step();
+    EXPECT_EQ(sleeper.CurrentState(), "Game");
+}
+
 TEST_F(EngineAnimatorTest, NewControllerForgetsTriggersAndStartsOver) {
     animator->Play("Game");
     animator->SetTrigger("reset");
