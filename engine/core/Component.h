@@ -12,6 +12,7 @@
 /// A component created during a frame gets its first Start and Update in the next frame.
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -69,7 +70,8 @@ private:
     friend class ComponentList;
 
     Object* _owner = nullptr;
-    bool _updates = true;  ///< has an Update to call (see Object::AddComponent)
+    const std::type_info* _type = nullptr;  ///< the class it was made as (see Object::AddComponent)
+    bool _updates = true;                   ///< has an Update to call (see Object::AddComponent)
     bool _fixedUpdates = false;
     bool _enabled = true;
     bool _awoken = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Weak.h"
@@ -78,6 +79,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
         // The frame loop visits only components whose class has per-frame work of its own.
+        component->_type = &typeid(T);
         component->_updates = component->_updates && !InheritsUpdate<T>();
         component->_fixedUpdates = !InheritsFixedUpdate<T>();
         Attach(std::move(component));
@@ -87,7 +89,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : _components)
-            if (auto* found = dynamic_cast<T*>(component.get()))
+            if (T* found = As<T>(*component))
                 return found;
         return nullptr;
     }
@@ -130,6 +132,32 @@ private:
             requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         };
     }
+    /// The component as a T, or nullptr: what `dynamic_cast` gives, but asked of the runtime only once
+    /// per class of component. Look-ups by type run often (every touch walks the scene), and a
+    /// failed dynamic_cast costs a walk of the class hierarchy comparing type names.
+    template <class T, class C>  // C: Component, a template parameter as Component is incomplete here
+    static T* As(C& component) {
+        struct Known {
+            const std::type_info* type;
+            bool isT;
+        };
+        static auto* known = new std::vector<Known>;  // never destroyed: components may go at exit
+        const std::type_info* type = component._type;
+        for (const Known& k : *known)
+            if (k.type == type)
+                return k.isT ? Cast<T>(component) : nullptr;
+        T* cast = dynamic_cast<T*>(&component);
+        known->push_back({type, cast != nullptr});
+        return cast;
+    }
+    /// The component, known to be a T, as a T.
+    template <class T, class C>
+    static T* Cast(C& component) {
+        if constexpr (requires { static_cast<T*>(&component); })
+            return static_cast<T*>(&component);
+        else
+            return dynamic_cast<T*>(&component);  // not a plain subclass: an interface, a virtual base
+    }
     /// Marks this world transform and every one below it stale.
     void TransformChanged();
     /// Works the world transform out again if it is stale (the parent's first).
@@ -140,7 +168,7 @@ private:
         if (!includeInactive && !ActiveInHierarchy())
             return;
         for (const auto& component : _components)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (T* typed = As<T>(*component))
                 found.push_back(typed);
         for (const auto& child : _children) child->CollectInChildren(found, includeInactive);
     }

@@ -233,5 +233,44 @@ TEST_F(EngineObjectTest, ComponentLookUpsBelowAnObject) {
     EXPECT_EQ(on.GetComponent<Probe>(), nullptr);
 }
 
+// Look-ups by type remember per class whether it is a T; they must answer as dynamic_cast does,
+// the first time and every time after, for subclasses, base classes and interfaces alike.
+class Shape : public engine::Component {
+public:
+    Shape() : Component(false) {}
+};
+class Circle : public Shape {};
+class Named {
+public:
+    virtual ~Named() = default;
+};
+class Label final : public Named, public engine::Component {};
+
+TEST_F(EngineObjectTest, TypeLookUpsAnswerAsADynamicCastWould) {
+    engine::Scene& scene = GetScene();
+    engine::Object& shape = scene.CreateObject("Shape");
+    Shape& plain = shape.AddComponent<Shape>();
+    engine::Object& circle = scene.CreateObject("Circle");
+    circle.AddComponent<Marker>(7);
+    Circle& disc = circle.AddComponent<Circle>();
+    engine::Object& label = scene.CreateObject("Label");
+    Label& named = label.AddComponent<Label>();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first look-up" : "remembered");
+        EXPECT_EQ(shape.GetComponent<Shape>(), &plain);
+        EXPECT_EQ(shape.GetComponent<Circle>(), nullptr);
+        EXPECT_EQ(circle.GetComponent<Shape>(), &disc);
+        EXPECT_EQ(circle.GetComponent<Circle>(), &disc);
+        EXPECT_EQ(circle.GetComponent<Marker>()->id, 7);
+        EXPECT_EQ(circle.GetComponent<engine::Component>(), circle.Components()[0].get());
+        EXPECT_EQ(label.GetComponent<Named>(), static_cast<Named*>(&named));
+        EXPECT_EQ(label.GetComponent<Label>(), &named);
+        EXPECT_EQ(label.GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(shape.GetComponent<Named>(), nullptr);
+        EXPECT_EQ(scene.FindComponents<Shape>(), (std::vector<Shape*>{&plain, &disc}));
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
