@@ -22,7 +22,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-    Trace::Write("trigger", {{"name", trigger}, {"on", Owner().Name()}});
+    if (Trace::IsOpen())  // the fields cost allocations; make them only for an open trace
+        Trace::Write("trigger", {{"name", trigger}, {"on", Owner().Name()}});
     const NameId name(trigger);
     if (std::any_of(_triggers.begin(), _triggers.end(), [&](const auto& set) { return set.name == name; }))
         return;  // already set, and as early as it can be
@@ -41,7 +42,8 @@ bool Animator::IsTriggerSet(const std::string& trigger) const {
 }
 
 void Animator::Play(const std::string& state) {
-    Trace::Write("state", {{"name", state}, {"on", Owner().Name()}});
+    if (Trace::IsOpen())
+        Trace::Write("state", {{"name", state}, {"on", Owner().Name()}});
     if (const int target = _controller ? _controller->StateIndex(state) : -1; target >= 0) {
         Enter(target);
         ApplyPose();
