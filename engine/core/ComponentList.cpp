@@ -39,6 +39,8 @@ void ComponentList::Remove(Component& component) {
 void ComponentList::Compact() {
     if (_empty == 0)
         return;
+    if (_walking)
+        Fatal("component list: compacted while being walked");
     std::erase_if(_entries, [](const Entry& entry) { return entry.component == nullptr; });
     _empty = 0;
 }

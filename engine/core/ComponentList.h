@@ -36,8 +36,6 @@ public:
     /// Closes the places left empty by `Remove`; not during a walk. Free when nothing was removed.
     void Compact();
 
-    bool Empty() const { return _entries.size() == _empty; }
-
 private:
     struct Entry {
         std::uint64_t sequence;

@@ -78,8 +78,8 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        // The frame loop visits only components whose class has per-frame work of its own.
         component->_type = &typeid(T);
+        // The frame loop visits only components whose class has per-frame work of its own.
         component->_updates = component->_updates && !InheritsUpdate<T>();
         component->_fixedUpdates = !InheritsFixedUpdate<T>();
         Attach(std::move(component));
