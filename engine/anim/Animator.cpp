@@ -1,5 +1,9 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/RectTransform.h"
@@ -9,51 +13,108 @@ namespace engine {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
     _triggers.clear();
-    if (const AnimatorState* initial = _controller ? _controller->FindState(_controller->initial) : nullptr)
-        Enter(*initial);
+    _state = -1;
+    if (_controller) {
+        Enter(_controller->StateIndex(_controller->initial));
+        ApplyPose();
+    }
+    Relist();
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-    Trace::Write("trigger", {{"name", trigger}, {"on", Owner().Name()}});
-    _triggers.insert(trigger);
+    if (Trace::IsOpen())  // the fields cost allocations; make them only for an open trace
+        Trace::Write("trigger", {{"name", trigger}, {"on", Owner().Name()}});
+    const NameId name(trigger);
+    if (std::any_of(_triggers.begin(), _triggers.end(), [&](const auto& set) { return set.name == name; }))
+        return;  // already set, and as early as it can be
+    _triggers.push_back({name, GetScene().NextTurnFrame(*this)});
+    Relist();
 }
 
 void Animator::ResetTrigger(const std::string& trigger) {
-    _triggers.erase(trigger);
+    std::erase_if(_triggers, [name = NameId(trigger)](const auto& set) { return set.name == name; });
+    Relist();
+}
+
+bool Animator::IsTriggerSet(const std::string& trigger) const {
+    const NameId name(trigger);
+    return std::any_of(_triggers.begin(), _triggers.end(), [&](const auto& set) { return set.name == name; });
 }
 
 void Animator::Play(const std::string& state) {
-    Trace::Write("state", {{"name", state}, {"on", Owner().Name()}});
-    if (const AnimatorState* target = _controller ? _controller->FindState(state) : nullptr)
-        Enter(*target);
-}
-
-void Animator::Update() {
-    if (!_controller)
-        return;
-    _timeInState += Time::DeltaTime();
-    for (const AnimatorTransition& transition : _controller->transitions) {
-        if (transition.from != "*" && transition.from != _state)
-            continue;
-        if (transition.afterSeconds && _timeInState < *transition.afterSeconds)
-            continue;
-        if (!transition.trigger.empty()) {
-            if (!_triggers.count(transition.trigger))
-                continue;
-            _triggers.erase(transition.trigger);
-        }
-        Enter(*_controller->FindState(transition.to));
-        return;  // one transition per frame, like a single layer
+    if (Trace::IsOpen())
+        Trace::Write("state", {{"name", state}, {"on", Owner().Name()}});
+    if (const int target = _controller ? _controller->StateIndex(state) : -1; target >= 0) {
+        Enter(target);
+        ApplyPose();
     }
 }
 
-void Animator::Enter(const AnimatorState& state) {
-    _state = state.name;
-    _timeInState = 0;
-    ApplyClip(state);
+const std::string& Animator::CurrentState() const {
+    static const std::string none;
+    return _state < 0 ? none : _controller->states[static_cast<std::size_t>(_state)].name;
 }
 
-void Animator::ApplyClip(const AnimatorState& state) {
+void Animator::Awake() {
+    _system = &AnimatorSystem::Of(GetScene());
+    Relist();
+}
+
+void Animator::OnDestroy() {
+    if (_listed)
+        _system->_withWork.Remove(*this);
+    _listed = false;
+    _system = nullptr;
+}
+
+bool Animator::HasWork() const {
+    return _controller && (!_triggers.empty() || _controller->exits[static_cast<std::size_t>(_state)].timed);
+}
+
+void Animator::Relist() {
+    if (!_system || _listed == HasWork())
+        return;  // not awake yet (Awake lists it), or already where it belongs
+    _listed = !_listed;
+    if (_listed)
+        _system->_withWork.Insert(*this);
+    else
+        _system->_withWork.Remove(*this);
+}
+
+bool Animator::StepStateMachine() {
+    if (!_controller)
+        return false;
+    const AnimatorController::Exits& exits = _controller->exits[static_cast<std::size_t>(_state)];
+    if (exits.timed)  // only a timed exit reads the time in the state
+        _timeInState += Time::DeltaTime();
+    const std::int64_t frame = Time::FrameCount();
+    for (std::size_t index : exits.transitions) {
+        const AnimatorTransition& transition = _controller->transitions[index];
+        if (transition.afterSeconds && _timeInState < *transition.afterSeconds)
+            continue;
+        if (!transition.triggerName.Empty()) {
+            const auto set =
+                std::find_if(_triggers.begin(), _triggers.end(), [&](const SetTriggerEntry& entry) {
+                    return entry.name == transition.triggerName && entry.fromFrame <= frame;
+                });
+            if (set == _triggers.end())
+                continue;
+            _triggers.erase(set);  // Enter below lists the animator anew
+        }
+        Enter(transition.toState);
+        return true;  // one transition per frame, like a single layer
+    }
+    return false;
+}
+
+void Animator::Enter(int state) {
+    _state = state;
+    _timeInState = 0;
+    Relist();
+}
+
+void Animator::ApplyPose() {
+    const AnimatorState& state = _controller->states[static_cast<std::size_t>(_state)];
     for (const ClipKey& key : state.clip) {
         Object* target = Owner().FindPath(key.path);
         if (!target)
@@ -74,6 +135,26 @@ void Animator::ApplyClip(const AnimatorState& state) {
             target->SetLocalPosition(position);
         }
     }
+}
+
+AnimatorSystem& AnimatorSystem::Of(Scene& scene) {
+    if (AnimatorSystem* system = scene.FindSystem<AnimatorSystem>())
+        return *system;
+    return scene.AddSystem<AnimatorSystem>();
+}
+
+void AnimatorSystem::Animate() {
+    _entered.clear();
+    _withWork.Walk(std::numeric_limits<std::uint64_t>::max(), [this](Component& component) {
+        auto& animator = static_cast<Animator&>(component);
+        if (animator.IsRunning() && animator.StepStateMachine())
+            _entered.emplace_back(animator);
+    });
+    // A pose may switch objects on and off, and their hooks may destroy an animator.
+    for (const Weak<Animator>& animator : _entered)
+        if (Animator* entered = animator.Get())
+            entered->ApplyPose();
+    _withWork.Compact();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Fatal.h"
+
 namespace engine {
 namespace {
 
@@ -58,10 +60,37 @@ bool KnownProperty(const std::string& property) {
 }  // namespace
 
 const AnimatorState* AnimatorController::FindState(const std::string& stateName) const {
-    for (const auto& state : states)
-        if (state.name == stateName)
-            return &state;
-    return nullptr;
+    const int index = StateIndex(stateName);
+    return index < 0 ? nullptr : &states[static_cast<std::size_t>(index)];
+}
+
+int AnimatorController::StateIndex(const std::string& stateName) const {
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void AnimatorController::Resolve() {
+    for (AnimatorTransition& transition : transitions) {
+        transition.fromState =
+            transition.from == "*" ? AnimatorTransition::ANY_STATE : StateIndex(transition.from);
+        transition.toState = StateIndex(transition.to);
+        if ((transition.from != "*" && transition.fromState < 0) || transition.toState < 0)
+            Fatal("animator controller '" + name + "': a transition from '" + transition.from + "' to '" +
+                  transition.to + "' names a state it lacks");
+        transition.triggerName = NameId(transition.trigger);
+    }
+    exits.assign(states.size(), {});
+    for (std::size_t state = 0; state < states.size(); ++state)
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& transition = transitions[i];
+            if (transition.fromState != AnimatorTransition::ANY_STATE &&
+                transition.fromState != static_cast<int>(state))
+                continue;
+            exits[state].transitions.push_back(i);
+            exits[state].timed = exits[state].timed || transition.afterSeconds.has_value();
+        }
 }
 
 AnimatorController AnimatorController::FromJson(const nlohmann::json& json, const std::string& source) {
@@ -98,9 +127,10 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
         const std::string where = "transitions[" + std::to_string(i) + "]";
         Entry(source, where, [&] {
             const auto& entry = transitions[i];
-            AnimatorTransition transition{Text(entry, "from", source, where),
-                                          Text(entry, "to", source, where),
-                                          OptionalText(entry, "trigger", "", source, where), std::nullopt};
+            AnimatorTransition transition;
+            transition.from = Text(entry, "from", source, where);
+            transition.to = Text(entry, "to", source, where);
+            transition.trigger = OptionalText(entry, "trigger", "", source, where);
             if (entry.contains("after"))
                 transition.afterSeconds = Number(entry, "after", source, where);
             if (transition.from != "*" && !controller.FindState(transition.from))
@@ -112,6 +142,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
             controller.transitions.push_back(std::move(transition));
         });
     }
+    controller.Resolve();
     return controller;
 }
 

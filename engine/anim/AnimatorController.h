@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NameId.h"
+
 namespace engine {
 
 struct ClipKey {
@@ -32,22 +34,41 @@ struct AnimatorState {
 };
 
 struct AnimatorTransition {
+    /// `fromState` for `from` "*": the transition leaves every state.
+    static constexpr int ANY_STATE = -1;
+
     std::string from;  ///< a state name, or "*" for any state
     std::string to;
     std::string trigger;                ///< empty: taken by time alone
     std::optional<float> afterSeconds;  ///< taken once the state has run this long
+    // Worked out from the names above by `Resolve`, so that the animator compares numbers.
+    int fromState = ANY_STATE;  ///< index in `states`
+    int toState = 0;
+    NameId triggerName;
 };
 
 struct AnimatorController {
+    /// The transitions that may leave one state, worked out by `Resolve`.
+    struct Exits {
+        std::vector<std::size_t> transitions;  ///< indices in `transitions`, in content order
+        bool timed = false;                    ///< one of them waits on the time spent in the state
+    };
+
     std::string name;
     std::string initial;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    std::vector<Exits> exits;  ///< by state index
 
     const AnimatorState* FindState(const std::string& stateName) const;
+    /// The index of the state in `states`, or -1.
+    int StateIndex(const std::string& stateName) const;
     /// Reads the content form above. Throws `std::runtime_error` naming `source`, the entry and the
-    /// broken rule (unknown state, unknown property, missing field).
+    /// broken rule (unknown state, unknown property, missing field). The result is resolved.
     static AnimatorController FromJson(const nlohmann::json& json, const std::string& source);
+    /// Works out the transitions' state indices, trigger names and each state's exits from their
+    /// texts; needed once for a controller built by hand. Every state a transition names must exist.
+    void Resolve();
 };
 
 }  // namespace engine

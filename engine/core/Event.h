@@ -7,11 +7,15 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "engine/core/Trace.h"
-
 namespace engine {
+
+namespace detail {
+/// Writes {"kind":"event","name":name} to the trace; kept out of line so that events stay light.
+void TraceRaise(std::string_view name);
+}  // namespace detail
 
 template <class... Args>
 class Event {
@@ -32,7 +36,7 @@ public:
     /// Calls the subscribers present when the raise began, in order.
     void Invoke(Args... args) const {
         if (!_name.empty())
-            Trace::Named("event", _name);
+            detail::TraceRaise(_name);
         const std::size_t count = _handlers.size();
         for (std::size_t i = 0; i < count; ++i) _handlers[i](args...);
     }

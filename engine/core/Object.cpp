@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fatal.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -38,9 +39,11 @@ std::vector<Object*> Object::Children() const {
 }
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
-    for (Object* p = parent; p; p = p->_parent)
+    for (const Object* p = parent; p; p = p->_parent)
         if (p == this)
-            return;  // an object cannot go under itself
+            Fatal(parent == this
+                      ? "cannot put '" + _name + "' under itself"
+                      : "cannot put '" + _name + "' under '" + parent->_name + "', which is below it");
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
 
@@ -55,6 +58,9 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     }
     _parent = parent;
     _scene.SiblingsOf(parent).push_back(std::move(self));
+    // Under a new parent the cached world transform means nothing; mark it stale from scratch.
+    _transformStale = false;
+    TransformChanged();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -79,30 +85,69 @@ Object* Object::FindPath(std::string_view path) {
     return at;
 }
 
-glm::mat4 Object::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
+void Object::SetLocalPosition(const glm::vec3& position) {
+    _localPosition = position;
+    TransformChanged();
 }
 
-glm::vec3 Object::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+void Object::SetLocalRotation(const glm::quat& rotation) {
+    _localRotation = rotation;
+    TransformChanged();
 }
 
-void Object::SetPosition(const glm::vec3& position) {
-    if (!_parent) {
-        _localPosition = position;
+void Object::SetLocalScale(const glm::vec3& scale) {
+    _localScale = scale;
+    TransformChanged();
+}
+
+void Object::TransformChanged() {
+    if (_transformStale)
+        return;  // and so is everything below it
+    _transformStale = true;
+    if (!_parent || !_parent->_transformStale)
+        _scene.TransformChanged(*this);
+    for (const auto& child : _children) child->TransformChanged();
+}
+
+void Object::Refresh() const {
+    if (!_transformStale)
         return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        _parent->Refresh();
+        _localToWorld = _parent->_localToWorld * local;
+        _rotation = _parent->_rotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _rotation = _localRotation;
     }
-    _localPosition = glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(position, 1.0f));
+    _transformStale = false;
+}
+
+void Object::RefreshBelow() {
+    Refresh();
+    // Every child, not only stale ones: a read may have refreshed a child and left its own below stale.
+    for (const auto& child : _children) child->RefreshBelow();
+}
+
+const glm::mat4& Object::LocalToWorld() const {
+    Refresh();
+    return _localToWorld;
 }
 
 glm::quat Object::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    Refresh();
+    return _rotation;
+}
+
+void Object::SetPosition(const glm::vec3& position) {
+    SetLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(position, 1.0f))
+                             : position);
 }
 
 void Object::SetRotation(const glm::quat& rotation) {
-    _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {

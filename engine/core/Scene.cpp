@@ -1,7 +1,11 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "engine/core/Fatal.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -26,10 +30,8 @@ Scene::~Scene() {
 }
 
 Scene& Scene::Active() {
-    if (!ActiveScene()) {
-        std::fprintf(stderr, "engine: no active scene\n");
-        std::abort();
-    }
+    if (!ActiveScene())
+        Fatal("Scene::Active() was called while no scene is active");
     return *ActiveScene();
 }
 
@@ -49,6 +51,8 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
     Object& created = *object;
     created._parent = parent;
     SiblingsOf(parent).push_back(std::move(object));
+    if (!parent || !parent->_transformStale)
+        TransformChanged(created);  // stale from the start; the transform phase works it out
     return created;
 }
 
@@ -89,9 +93,24 @@ void Scene::FlushBuild() {
 }
 
 void Scene::Register(Component& component) {
-    component._slot = _components.size();
-    _components.push_back(&component);
+    component._sequence = _nextSequence++;
     SyncComponent(component);
+}
+
+void Scene::Relist(Component& component) {
+    const bool live = component._live;
+    const auto place = [&component](ComponentList& list, bool& listed, bool wanted) {
+        if (listed == wanted)
+            return;
+        listed = wanted;
+        if (wanted)
+            list.Insert(component);
+        else
+            list.Remove(component);
+    };
+    place(_waitingForStart, component._waitsForStart, live && !component._started);
+    place(_updating, component._inUpdates, live && component._started && component._updates);
+    place(_fixedUpdating, component._inFixedUpdates, live && component._started && component._fixedUpdates);
 }
 
 void Scene::CollectComponents(Object& object, std::vector<Weak<Component>>& out) const {
@@ -129,9 +148,11 @@ void Scene::SyncComponent(Component& component) {
     const bool live = component._awoken && component.IsActiveAndEnabled();
     if (live && !component._live) {
         component._live = true;
+        Relist(component);
         component.OnEnable();
     } else if (!live && component._live) {
         component._live = false;
+        Relist(component);
         component.OnDisable();
         StopRoutines(component);
     }
@@ -167,15 +188,13 @@ void Scene::DestroyNow(Object& object) {
             continue;
         if (component->_live) {
             component->_live = false;
+            Relist(*component);
             component->OnDisable();
         }
         if (component->_awoken)
             component->OnDestroy();
         StopRoutines(*component);
     }
-    for (const auto& handle : components)
-        if (Component* component = handle.Get())
-            _components[component->_slot] = nullptr;
 
     const Weak<Object> self(object);
     if (!self)
@@ -198,14 +217,6 @@ void Scene::RunPendingDestroys() {
             if (Object* object = handle.Get())
                 DestroyNow(*object);
     }
-}
-
-void Scene::CompactComponents() {
-    auto end = std::remove(_components.begin(), _components.end(), nullptr);
-    if (end == _components.end())
-        return;
-    _components.erase(end, _components.end());
-    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
 }
 
 std::vector<Object*> Scene::Roots() const {
@@ -298,26 +309,122 @@ void Scene::ResumeRoutines() {
     std::erase_if(_routines, [](const RunningRoutine& r) { return !r.handle; });
 }
 
+void Scene::QueueContact(ContactKind kind, Object& a, Object& b) {
+    _contacts.push_back({kind, Weak<Object>(a), Weak<Object>(b)});
+}
+
+std::int64_t Scene::NextTurnFrame(const Component& component) const {
+    // Only the update pass of this frame, before it reaches the component, leaves it a turn to come.
+    const bool turnToCome = _phase == FramePhase::Updates && _turn < component._sequence;
+    return Time::FrameCount() + (turnToCome ? 0 : 1);
+}
+
 void Scene::Step(float realSeconds) {
     Time::Advance(realSeconds);
-    _inFrame = true;
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component && !component->_started && component->_live && component->IsActiveAndEnabled()) {
-            component->_started = true;
-            component->Start();
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        // `_live` follows activity and enabling (kept in step by SyncComponent), so the loop stays cheap.
-        if (component && component->_updates && component->_started && component->_live &&
-            !component->Owner().IsDestroying())
-            component->Update();
-    }
+    _phase = FramePhase::Updates;
+    RunUpdates();
+    _phase = FramePhase::FixedStep;
+    RunFixedSteps();
+    _phase = FramePhase::Contacts;
+    DispatchContacts();
+    _phase = FramePhase::Routines;
     ResumeRoutines();
+    _phase = FramePhase::Animation;
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Animate();
+    _phase = FramePhase::Transforms;
+    UpdateTransforms();
+    _phase = FramePhase::Destroys;
+    RunDestroys();
+    _phase = FramePhase::Extraction;
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Extract();
+    _phase = FramePhase::Idle;
+}
 
+void Scene::RunUpdates() {
+    // Components made from here on wait for the next frame.
+    const std::uint64_t madeBefore = _nextSequence;
+    _turn = 0;
+    _waitingForStart.Walk(madeBefore, [this](Component& component) {
+        if (component.Owner().IsDestroying())
+            return;
+        component._started = true;
+        Relist(component);
+        component.Start();
+    });
+    _updating.Walk(madeBefore, [this](Component& component) {
+        _turn = component._sequence;
+        if (component.Owner().IsDestroying())
+            return;
+        component.Update();
+    });
+    _turn = std::numeric_limits<std::uint64_t>::max();
+}
+
+void Scene::RunFixedSteps() {
+    const float step = Time::FixedDeltaTime();
+    _fixedTimeOwed += Time::DeltaTime();
+    int steps = 0;
+    for (; _fixedTimeOwed >= step && steps < MAX_FIXED_STEPS; ++steps) {
+        _fixedTimeOwed -= step;
+        _fixedUpdating.Walk(_nextSequence, [](Component& component) {
+            if (!component.Owner().IsDestroying())
+                component.FixedUpdate();
+        });
+        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(step);
+    }
+    if (steps == MAX_FIXED_STEPS)
+        _fixedTimeOwed = std::fmod(_fixedTimeOwed, static_cast<double>(step));  // dropped, not owed
+}
+
+void Scene::DispatchContacts() {
+    _dispatching.swap(_contacts);  // contacts queued by the callbacks go out in the next frame
+    const auto tell = [](ContactKind kind, Object& self, Object& other) {
+        if (self.IsDestroying())
+            return;
+        const Weak<Object> selfHandle(self);
+        const Weak<Object> otherHandle(other);
+        // By index: a callback may add components to the object, or destroy one of the two at once.
+        for (std::size_t i = 0; selfHandle && otherHandle && i < self._components.size(); ++i) {
+            Component& component = *self._components[i];
+            if (!component._live)
+                continue;
+            switch (kind) {
+                case ContactKind::CollisionEnter:
+                    component.OnCollisionEnter(other);
+                    break;
+                case ContactKind::CollisionExit:
+                    component.OnCollisionExit(other);
+                    break;
+                case ContactKind::TriggerEnter:
+                    component.OnTriggerEnter(other);
+                    break;
+                case ContactKind::TriggerExit:
+                    component.OnTriggerExit(other);
+                    break;
+            }
+        }
+    };
+    for (const Contact& contact : _dispatching) {
+        Object* a = contact.a.Get();
+        Object* b = contact.b.Get();
+        if (!a || !b)
+            continue;  // one of them is gone: nothing to hand out
+        tell(contact.kind, *a, *b);
+        if ((a = contact.a.Get()) && (b = contact.b.Get()))
+            tell(contact.kind, *b, *a);
+    }
+    _dispatching.clear();
+}
+
+void Scene::UpdateTransforms() {
+    _refreshing.swap(_staleTransforms);
+    for (const auto& handle : _refreshing)
+        if (Object* object = handle.Get())
+            object->RefreshBelow();
+    _refreshing.clear();
+}
+
+void Scene::RunDestroys() {
     for (auto& delayed : _delayedDestroy) {
         if (delayed.requestedFrame >= Time::FrameCount())
             continue;
@@ -329,8 +436,11 @@ void Scene::Step(float realSeconds) {
     std::erase_if(_delayedDestroy, [](const DelayedDestroy& d) { return d.secondsLeft <= 0 || !d.target; });
 
     RunPendingDestroys();
-    CompactComponents();
-    _inFrame = false;
+    // Places left empty by destroyed or stopped components close up once per frame, and only when
+    // some component left.
+    _waitingForStart.Compact();
+    _updating.Compact();
+    _fixedUpdating.Compact();
 }
 
 }  // namespace engine

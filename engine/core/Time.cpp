@@ -1,7 +1,9 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Fatal.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
@@ -14,6 +16,12 @@ void Time::Advance(float realSeconds) {
     ++_frameCount;
 }
 
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!(seconds > 0))
+        Fatal("the fixed step must last more than 0 seconds, not " + std::to_string(seconds));
+    _fixedDeltaTime = seconds;
+}
+
 void Time::Reset() {
     _deltaTime = 0;
     _unscaledDeltaTime = 0;
@@ -22,6 +30,7 @@ void Time::Reset() {
     _frameCount = 0;
     _timeScale = 1;
     _maximumDeltaTime = 1.0f / 3.0f;
+    _fixedDeltaTime = 1.0f / 60.0f;
 }
 
 static const bool kTimeReset = (OnProcessReset([] { Time::Reset(); }), true);

@@ -26,6 +26,11 @@ public:
     static float MaximumDeltaTime() { return _maximumDeltaTime; }
     static void SetMaximumDeltaTime(float seconds) { _maximumDeltaTime = seconds; }
 
+    /// Scaled seconds of one fixed step of the simulation (physics); 1/60 s unless set.
+    static float FixedDeltaTime() { return _fixedDeltaTime; }
+    /// `seconds` must be more than 0 (otherwise `Fatal`).
+    static void SetFixedDeltaTime(float seconds);
+
     /// Starts a new frame that lasted `realSeconds`. Called by the frame loop only.
     static void Advance(float realSeconds);
     /// Back to time 0, scale 1.
@@ -39,6 +44,7 @@ private:
     static inline std::int64_t _frameCount = 0;
     static inline float _timeScale = 1;
     static inline float _maximumDeltaTime = 1.0f / 3.0f;
+    static inline float _fixedDeltaTime = 1.0f / 60.0f;
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ void Trace::Write(std::string_view kind, const nlohmann::ordered_json& fields) {
 }
 
 void Trace::Named(std::string_view kind, std::string_view name) {
-    Write(kind, {{"name", name}});
+    if (_out)  // the fields cost allocations; make them only for an open trace
+        Write(kind, {{"name", name}});
 }
 
 void Trace::ResetForProcess() {

@@ -2,9 +2,11 @@
 // jumps, clips that place and show objects below the animator, trace lines, and rejected content.
 
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -178,6 +180,20 @@ TEST_F(EngineAnimatorTest, InactiveAnimatorKeepsItsTriggersUntilItRunsAgain) {
     EXPECT_EQ(animator->CurrentState(), "Game");
 }
 
+TEST_F(EngineAnimatorTest, AnimatorThatNeverWokeTakesItsTriggersOnceItRuns) {
+    engine::Object& shelf = GetScene().CreateObject("Shelf");
+    shelf.SetActive(false);
+    auto& sleeper = GetScene().CreateObject("Sleeper", &shelf).AddComponent<engine::Animator>();
+    sleeper.SetController(Controller(kScreens));
+    sleeper.SetTrigger("toGame");
+    Step(2);
+    EXPECT_EQ(sleeper.CurrentState(), "Menu");
+    shelf.SetActive(true);  // wakes now, starts and runs in the next frame
+    EXPECT_EQ(sleeper.CurrentState(), "Menu");
+    Step();
+    EXPECT_EQ(sleeper.CurrentState(), "Game");
+}
+
 TEST_F(EngineAnimatorTest, NewControllerForgetsTriggersAndStartsOver) {
     animator->Play("Game");
     animator->SetTrigger("reset");
@@ -200,6 +216,135 @@ TEST_F(EngineAnimatorTest, TriggersAndJumpsAreTraced) {
               (nlohmann::json{{"t", 0.5}, {"kind", "trigger"}, {"name", "toGame"}, {"on", "Screens"}}));
     EXPECT_EQ(lines[1],
               (nlohmann::json{{"t", 0.75}, {"kind", "state"}, {"name", "Result"}, {"on", "Screens"}}));
+}
+
+// The animator runs in the animation phase but keeps the timing of an Update at its place in
+// creation order: a trigger set before the update pass reaches it is taken in the same frame.
+// The animator runs in the animation phase but keeps the timing of an Update at its place in
+// creation order: a trigger set before the update pass reaches it is taken in the same frame.
+// Animators that cannot take a transition are not visited; one that goes while it still has work,
+// or while its pose waits to be put on, is simply forgotten.
+TEST_F(EngineAnimatorTest, AnimatorDestroyedWithWorkLeftIsForgotten) {
+    engine::Object& other = GetScene().CreateObject("Other");
+    auto& second = other.AddComponent<engine::Animator>();
+    second.SetController(Controller(kScreens));
+    second.SetTrigger("toResult");  // never taken from Menu: it stays with work to do
+    Step();
+    GetScene().DestroyImmediate(other);
+    Step(2);
+
+    // Entering Game switches the Game panel on; a hook there destroys an animator whose own
+    // transition was taken in the same frame, before its pose was put on.
+    engine::Object& doomed = GetScene().CreateObject("Doomed");
+    auto& third = doomed.AddComponent<engine::Animator>();
+    third.SetController(Controller(kScreens));
+    auto& hook = game->Owner().AddComponent<Probe>(journal, "hook");
+    hook.onEnable = [&] { GetScene().DestroyImmediate(doomed); };
+    const engine::Weak<engine::Animator> thirdHandle(third);
+    animator->SetTrigger("toGame");
+    third.SetTrigger("toGame");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Game");
+    EXPECT_FALSE(thirdHandle);
+    Step();
+}
+
+TEST(EngineAnimatorTimingTest, TriggerIsTakenInTheFrameItsPlaceInTheUpdatesSaysSo) {
+    /// An animator between a component made before it and one made after it.
+    struct Machine {
+        Journal journal;
+        engine::Scene scene;
+        Probe* older = nullptr;
+        engine::Animator* animator = nullptr;
+        Probe* newer = nullptr;
+        void SetTrigger() { animator->SetTrigger("go"); }
+    };
+    struct Where {
+        const char* what;
+        std::function<void(Machine&)> arm;
+        bool sameFrame;
+    };
+    const std::vector<Where> places{
+        {"between frames", [](Machine& m) { m.SetTrigger(); }, true},
+        {"in the Start of a component made since",
+         [](Machine& m) {
+             m.scene.CreateObject("Starter").AddComponent<Probe>(m.journal, "starter").onStart = [&m] {
+                 m.SetTrigger();
+             };
+         },
+         true},
+        {"in the Update of an older component",
+         [](Machine& m) { m.older->onUpdate = [&m] { m.SetTrigger(); }; }, true},
+        {"in the Update of a newer component",
+         [](Machine& m) { m.newer->onUpdate = [&m] { m.SetTrigger(); }; }, false},
+        {"in a routine",
+         [](Machine& m) {
+             m.older->StartRoutine([](Machine* machine) -> engine::Routine {
+                 co_await engine::NextFrame{};
+                 machine->SetTrigger();
+             }(&m));
+         },
+         false},
+    };
+    for (const Where& place : places) {
+        SCOPED_TRACE(place.what);
+        engine::ResetProcessState();
+        Machine m;
+        m.scene.MakeActive();
+        m.older = &m.scene.CreateObject("Older").AddComponent<Probe>(m.journal, "older");
+        m.animator = &m.scene.CreateObject("Machine").AddComponent<engine::Animator>();
+        m.animator->SetController(Controller(R"({"states": [{"name": "Idle"}, {"name": "Go"}],
+            "transitions": [{"from": "Idle", "to": "Go", "trigger": "go"}]})"));
+        m.newer = &m.scene.CreateObject("Newer").AddComponent<Probe>(m.journal, "newer");
+        m.scene.Step(kFrame);
+
+        place.arm(m);
+        m.scene.Step(kFrame);
+        EXPECT_EQ(m.animator->CurrentState(), place.sameFrame ? "Go" : "Idle");
+        EXPECT_EQ(m.animator->IsTriggerSet("go"), !place.sameFrame);
+        m.older->onUpdate = m.newer->onUpdate = nullptr;
+        m.scene.Step(kFrame);
+        EXPECT_EQ(m.animator->CurrentState(), "Go");
+        EXPECT_FALSE(m.animator->IsTriggerSet("go"));
+    }
+    engine::ResetProcessState();
+}
+
+TEST(EngineNameIdTest, SameTextSameIdForTheWholeProcess) {
+    const std::string built = std::string("to") + "Game";
+    const engine::NameId first("toGame");
+    EXPECT_EQ(engine::NameId(built), first);
+    EXPECT_NE(engine::NameId("toGam"), first);
+    EXPECT_NE(engine::NameId("toGame "), first);
+    EXPECT_EQ(first.Text(), "toGame");
+    EXPECT_TRUE(engine::NameId().Empty());
+    EXPECT_EQ(engine::NameId(""), engine::NameId());
+    EXPECT_FALSE(first.Empty());
+    engine::ResetProcessState();
+    EXPECT_EQ(engine::NameId("toGame"), first);  // ids outlive the reset
+}
+
+TEST_F(EngineAnimatorTest, TriggersMatchByTheirWholeName) {
+    animator->SetTrigger("toGam");
+    animator->SetTrigger("toGameNow");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Menu");
+    animator->SetTrigger(std::string("to") + "Game");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Game");
+    EXPECT_TRUE(animator->IsTriggerSet("toGam"));
+    EXPECT_TRUE(animator->IsTriggerSet("toGameNow"));
+}
+
+TEST(EngineAnimatorControllerTest, ResolvesTransitionsToStateIndicesAndTriggerNames) {
+    const auto controller = Controller(kScreens);
+    const engine::AnimatorTransition& toGame = controller->transitions[0];
+    EXPECT_EQ(toGame.fromState, controller->StateIndex("Menu"));
+    EXPECT_EQ(toGame.toState, controller->StateIndex("Game"));
+    EXPECT_EQ(toGame.triggerName, engine::NameId("toGame"));
+    EXPECT_EQ(controller->transitions[2].fromState, engine::AnimatorTransition::ANY_STATE);
+    EXPECT_TRUE(controller->transitions[4].triggerName.Empty());
+    EXPECT_EQ(controller->StateIndex("Nowhere"), -1);
 }
 
 TEST(EngineAnimatorControllerTest, ReadsTheContentForm) {

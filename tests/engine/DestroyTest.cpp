@@ -1,6 +1,7 @@
 // Destruction: deferred to the end of the frame (the object stops updating at once), delayed by
 // scaled time, immediate; safe while the frame loop walks its lists; weak handles read empty after.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -248,12 +249,51 @@ TEST_F(EngineDestroyTest, HandlesStayEmptyWhenNewThingsAreMade) {
     EXPECT_TRUE(objectHandle == engine::Weak<engine::Object>());
 }
 
-TEST_F(EngineDestroyTest, RequiredReferenceToADestroyedObjectStops) {
+// Handles hold a slot of a table and the slot's generation; slots are used again and again by new
+// things, which must never bring an old handle back.
+TEST_F(EngineDestroyTest, HandlesStayEmptyWhileTheirSlotIsUsedAgainAndAgain) {
+    engine::Scene& scene = GetScene();
+    std::vector<engine::Weak<engine::Object>> gone;
+    std::vector<engine::Weak<engine::Component>> goneComponents;
+    std::vector<std::uint64_t> ids;
+    for (int round = 0; round < 200; ++round) {
+        engine::Object& object = scene.CreateObject("Round" + std::to_string(round));
+        auto& probe = object.AddComponent<Probe>(journal, "p");
+        const engine::Weak<Probe> probeHandle(probe);
+        ASSERT_EQ(probeHandle.Get(), &probe);
+        ASSERT_TRUE(engine::Tracked::IsAlive(object.Id()));
+        ids.push_back(object.Id());
+        ids.push_back(probe.Id());
+        for (const auto& old : gone) ASSERT_FALSE(old) << "round " << round;
+        for (const auto& old : goneComponents) ASSERT_FALSE(old) << "round " << round;
+        gone.emplace_back(object);
+        goneComponents.emplace_back(probe);
+        if (round % 2) {
+            scene.DestroyImmediate(object);
+        } else {
+            scene.Destroy(object);
+            Step();
+        }
+    }
+    journal.Take();
+    for (const auto& old : gone) EXPECT_FALSE(old);
+    for (std::uint64_t id : ids) EXPECT_FALSE(engine::Tracked::IsAlive(id));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an id was given twice";
+    EXPECT_FALSE(engine::Tracked::IsAlive(0));
+    EXPECT_FALSE(engine::Tracked::IsAlive(~std::uint64_t{0}));
+}
+
+TEST_F(EngineDestroyTest, RequiredReferenceThatIsMissingStopsNamingItsType) {
     engine::Scene& scene = GetScene();
     engine::Object& object = scene.CreateObject("Gone");
     const engine::Weak<engine::Object> handle(object);
+    const engine::Weak<Probe> unset;
     scene.DestroyImmediate(object);
-    EXPECT_DEATH((void)handle->Name(), "required reference is missing or destroyed");
+    EXPECT_DEATH((void)handle->Name(),
+                 "fatal: a required reference to engine::Object was used after its target was destroyed");
+    EXPECT_DEATH((void)(*unset).updates,
+                 "fatal: a required reference to enginetest::.*Probe was used but never set");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "tests/support/EngineFixture.h"
 
 namespace enginetest {
@@ -237,6 +238,7 @@ TEST_F(EngineLifecycleTest, DroppingTheSceneDestroysWhatWoke) {
     DropScene();
     EXPECT_EQ(journal.Take(), (Lines{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
     EXPECT_FALSE(engine::Scene::HasActive());
+    EXPECT_DEATH(engine::Scene::Active(), "fatal: Scene::Active\\(\\) was called while no scene is active");
 }
 
 TEST_F(EngineLifecycleTest, ObjectMadeUnderAnInactiveParentWakesWhenMovedOut) {

@@ -2,10 +2,12 @@
 // transform kept, templates instantiated at a place, and component look-ups below an object.
 
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "tests/support/EngineFixture.h"
 
 namespace enginetest {
@@ -67,14 +69,98 @@ TEST_F(EngineObjectTest, ReparentingKeepsTheWorldOrTheLocalTransform) {
     EXPECT_EQ(GetScene().Roots().back(), &local);
 }
 
-TEST_F(EngineObjectTest, ObjectCannotGoUnderItself) {
+TEST_F(EngineObjectTest, PuttingAnObjectUnderItselfStopsNamingBoth) {
     engine::Object& child = GetScene().CreateObject("Child", parent);
     engine::Object& grandchild = GetScene().CreateObject("Grandchild", &child);
-    parent->SetParent(&grandchild);
-    parent->SetParent(parent);
-    EXPECT_EQ(parent->Parent(), nullptr);
-    EXPECT_EQ(grandchild.Parent(), &child);
-    EXPECT_EQ(GetScene().Roots(), (std::vector<engine::Object*>{parent}));
+    EXPECT_DEATH(parent->SetParent(&grandchild),
+                 "fatal: cannot put 'Parent' under 'Grandchild', which is below it");
+    EXPECT_DEATH(parent->SetParent(parent), "fatal: cannot put 'Parent' under itself");
+    grandchild.SetParent(parent);  // sideways and up are fine
+    EXPECT_EQ(grandchild.Parent(), parent);
+}
+
+// World transforms are cached; every change above an object must reach it, read at once in the
+// middle of a frame as well as after the frame's transform phase.
+TEST_F(EngineObjectTest, WorldTransformFollowsEveryChangeAbove) {
+    engine::Scene& scene = GetScene();
+    engine::Object& child = scene.CreateObject("Child", parent);
+    child.SetLocalPosition({1, 0, 0});
+    engine::Object& leaf = scene.CreateObject("Leaf", &child);
+    leaf.SetLocalPosition({0, 1, 0});
+    engine::Object& sibling = scene.CreateObject("Sibling", &child);
+    EXPECT_TRUE(Near(leaf.Position(), {8, 2, 0}));  // (1, 1) turned a quarter, doubled, moved by 10
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        glm::vec3 leafPosition;
+        glm::quat leafRotation;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const std::vector<Change> changes{
+        {"parent moved",
+         [&] {
+             parent->SetLocalPosition({0, 5, 0});
+         },
+         {-2, 7, 0},
+         kQuarterTurnZ},
+        {"parent turned back", [&] { parent->SetLocalRotation(none); }, {2, 7, 0}, none},
+        {"parent shrunk",
+         [&] {
+             parent->SetLocalScale({1, 1, 1});
+         },
+         {1, 6, 0},
+         none},
+        {"child turned", [&] { child.SetLocalRotation(kQuarterTurnZ); }, {0, 5, 0}, kQuarterTurnZ},
+        {"a sibling read first, then the parent moved",
+         [&] {
+             (void)sibling.Position();
+             parent->SetPosition({0, 0, 0});
+         },
+         {0, 0, 0},
+         kQuarterTurnZ},
+        {"child moved to the root, keeping the world",
+         [&] { child.SetParent(nullptr); },
+         {0, 0, 0},
+         kQuarterTurnZ},
+        {"the old parent moved, which is no longer above",
+         [&] {
+             parent->SetLocalPosition({50, 0, 0});
+         },
+         {0, 0, 0},
+         kQuarterTurnZ},
+        {"child put back under the parent, keeping the local transform",
+         [&] { child.SetParent(parent, false); },
+         {50, 0, 0},
+         kQuarterTurnZ},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_TRUE(Near(leaf.Position(), change.leafPosition)) << change.what << ", read at once";
+        EXPECT_TRUE(Near(leaf.Rotation(), change.leafRotation)) << change.what << ", read at once";
+        change.apply();  // again, and left unread until the frame has run
+        Step();
+        EXPECT_TRUE(leaf.TransformIsCurrent()) << change.what;
+        EXPECT_TRUE(sibling.TransformIsCurrent()) << change.what;
+        EXPECT_TRUE(Near(leaf.Position(), change.leafPosition)) << change.what << ", after a frame";
+    }
+}
+
+TEST_F(EngineObjectTest, TransformPhaseWorksOutWhatNobodyRead) {
+    engine::Scene& scene = GetScene();
+    engine::Object& child = scene.CreateObject("Child", parent);
+    engine::Object& other = scene.CreateObject("Other", &child);
+    engine::Object& read = scene.CreateObject("Read", &child);
+    Step();
+    parent->SetLocalPosition({0, 0, 0});
+    for (const engine::Object* object : {parent, &child, &other, &read})
+        EXPECT_FALSE(object->TransformIsCurrent());
+    (void)read.Position();  // works out the chain above, not the sibling
+    EXPECT_TRUE(child.TransformIsCurrent());
+    EXPECT_FALSE(other.TransformIsCurrent());
+    Step();
+    for (const engine::Object* object : {parent, &child, &other, &read})
+        EXPECT_TRUE(object->TransformIsCurrent());
 }
 
 TEST_F(EngineObjectTest, InstantiatePlacesTheCopyInTheWorldOrKeepsTheTemplateLayout) {
@@ -145,6 +231,45 @@ TEST_F(EngineObjectTest, ComponentLookUpsBelowAnObject) {
     EXPECT_EQ(off.GetComponentInChildren<Marker>(true)->id, 2);
     EXPECT_EQ(on.GetComponent<Marker>()->id, 3);
     EXPECT_EQ(on.GetComponent<Probe>(), nullptr);
+}
+
+// Look-ups by type remember per class whether it is a T; they must answer as dynamic_cast does,
+// the first time and every time after, for subclasses, base classes and interfaces alike.
+class Shape : public engine::Component {
+public:
+    Shape() : Component(false) {}
+};
+class Circle : public Shape {};
+class Named {
+public:
+    virtual ~Named() = default;
+};
+class Label final : public Named, public engine::Component {};
+
+TEST_F(EngineObjectTest, TypeLookUpsAnswerAsADynamicCastWould) {
+    engine::Scene& scene = GetScene();
+    engine::Object& shape = scene.CreateObject("Shape");
+    Shape& plain = shape.AddComponent<Shape>();
+    engine::Object& circle = scene.CreateObject("Circle");
+    circle.AddComponent<Marker>(7);
+    Circle& disc = circle.AddComponent<Circle>();
+    engine::Object& label = scene.CreateObject("Label");
+    Label& named = label.AddComponent<Label>();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first look-up" : "remembered");
+        EXPECT_EQ(shape.GetComponent<Shape>(), &plain);
+        EXPECT_EQ(shape.GetComponent<Circle>(), nullptr);
+        EXPECT_EQ(circle.GetComponent<Shape>(), &disc);
+        EXPECT_EQ(circle.GetComponent<Circle>(), &disc);
+        EXPECT_EQ(circle.GetComponent<Marker>()->id, 7);
+        EXPECT_EQ(circle.GetComponent<engine::Component>(), circle.Components()[0].get());
+        EXPECT_EQ(label.GetComponent<Named>(), static_cast<Named*>(&named));
+        EXPECT_EQ(label.GetComponent<Label>(), &named);
+        EXPECT_EQ(label.GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(shape.GetComponent<Named>(), nullptr);
+        EXPECT_EQ(scene.FindComponents<Shape>(), (std::vector<Shape*>{&plain, &disc}));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/managers/Turn.h"

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIutils/UIutils.h"
 
