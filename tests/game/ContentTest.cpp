@@ -4,7 +4,6 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "game/scene/GameScene.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
+#include "support/ContentFiles.h"
 
 namespace {
 
@@ -29,41 +29,11 @@ using tarvel::Scriptable::LoadColorList;
 using tarvel::Scriptable::LoadLanguagePack;
 using tarvel::Scriptable::PackRules;
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public testing_support::ContentFilesTest {
 protected:
-    void SetUp() override {
-        engine::ResetProcessState();
-        dir = testing_support::MakeTempDir("word-duel-content");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-        engine::ResetProcessState();
-    }
-
-    /// Writes the bytes as they are to a file in the test's folder; returns its path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    /// The message of the ContentError that `load` throws, or a note that it threw none.
-    template <class Load>
-    static std::string ErrorOf(Load&& load) {
-        try {
-            load();
-        } catch (const ContentError& error) {
-            return error.what();
-        }
-        return "<no ContentError>";
-    }
-
     static std::string Shipped(const std::string& relative) {
         return tarvel::SceneSetup::ContentRoot() + "/" + relative;
     }
-
-    fs::path dir;
 };
 
 struct BadContent {

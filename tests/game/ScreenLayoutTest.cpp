@@ -15,7 +15,7 @@
 
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
-#include "support/TempDir.h"
+#include "support/ContentFiles.h"
 
 namespace {
 
@@ -24,36 +24,12 @@ using nlohmann::json;
 using tarvel::SceneSetup::ContentRoot;
 using tarvel::Scriptable::ContentError;
 
-class ScreenLayoutTest : public ::testing::Test {
+class ScreenLayoutTest : public testing_support::ContentFilesTest {
 protected:
-    void SetUp() override { dir = testing_support::MakeTempDir("word-duel-layout"); }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
     static json Shipped(const std::string& relative) {
         std::ifstream in(ContentRoot() + "/" + relative);
         return json::parse(in);
     }
-
-    template <class Load>
-    static std::string ErrorOf(Load&& load) {
-        try {
-            load();
-        } catch (const ContentError& error) {
-            return error.what();
-        }
-        return "<no ContentError>";
-    }
-
-    fs::path dir;
 };
 
 struct BadLayout {

@@ -1,0 +1,51 @@
+#pragma once
+// A fixture for tests of content checks: a fresh folder to write content files into, a fresh process
+// state around each case, and the message that a load is refused with.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "engine/core/ProcessState.h"
+#include "game/scriptable/LanguagePack.h"
+#include "support/TempDir.h"
+
+namespace testing_support {
+
+class ContentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetProcessState();
+        dir = MakeTempDir("word-duel-content");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        engine::ResetProcessState();
+    }
+
+    /// Writes the bytes as they are to a file in the test's folder; returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    /// The message of the ContentError that `load` throws, or a note that it threw none.
+    template <class Load>
+    static std::string ErrorOf(Load&& load) {
+        try {
+            load();
+        } catch (const tarvel::Scriptable::ContentError& error) {
+            return error.what();
+        }
+        return "<no ContentError>";
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace testing_support
