@@ -46,6 +46,8 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.words = std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(packPath));
     content.enemyNames = std::make_shared<Scriptable::LanguagePack>(
         Scriptable::LoadLanguagePack(root + "/LanguagePacks/EnemyNames.json", Scriptable::PackRules::Names));
+    content.characters =
+        std::make_shared<const Characters::CharacterContent>(Characters::LoadCharacterContent(root));
     for (const char* list : COLOR_LISTS)
         content.colors[list] = std::make_shared<const std::vector<Scriptable::CustomColor>>(
             Scriptable::LoadColorList(root + "/Colors/" + list + ".json"));

@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
+#include "game/characters/CharacterContent.h"
 #include "game/scene/BattleScreen.h"
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
@@ -32,6 +33,7 @@ struct SceneOptions {
 struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
     std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
+    std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
     Palette palette;      ///< Colors/Palette.json
