@@ -6,6 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/CharacterUtils.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/Bootstrapper.h"
 #include "game/scene/LayoutFile.h"
@@ -27,6 +28,12 @@ nlohmann::json ReadJson(const std::string& path) {
     if (json.is_discarded())
         throw Scriptable::ContentError(path + ": file: is not valid JSON");
     return json;
+}
+
+/// The characters' templates until the arena makes them from the models: an empty object with the
+/// template's name. The arena replaces this resolver with its model-based templates.
+engine::Template EmptyNamedObject(const std::string& name) {
+    return {name, [name](engine::Scene& scene) -> engine::Object& { return scene.CreateObject(name); }};
 }
 
 }  // namespace
@@ -74,6 +81,7 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
 
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
     SceneObjects built;
+    Characters::CharacterUtils::Use(content.characters->catalogue, EmptyNamedObject);
     scene.MakeActive();
     scene.Build([&] {
         engine::Object& controllerObject = scene.CreateObject("TurnController");

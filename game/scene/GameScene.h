@@ -53,7 +53,8 @@ struct SceneObjects {
     engine::Weak<engine::Object> backToMenuButton;  ///< the battle screen's
 };
 
-/// Builds the scene into `scene` (made active). Its first frame has not run yet.
+/// Builds the scene into `scene` (made active) and hands the character catalogue to
+/// `CharacterUtils`. Its first frame has not run yet.
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content);
 
 }  // namespace tarvel::SceneSetup
