@@ -48,7 +48,7 @@ private:
     std::string _name;
     glm::vec4 _baseColor{1.0f};
     glm::vec3 _emission{0.0f};
-    glm::vec3 _dissolveEdge{2.4f, 0.9f, 0.25f};
+    glm::vec3 _dissolveEdge{1.6f, 0.5f, 0.08f};
     std::vector<std::pair<std::string, float>> _floats;  ///< few, so a list beats a map
 };
 

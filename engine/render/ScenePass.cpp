@@ -136,7 +136,7 @@ void main() {
     float n = DissolveNoise(vLocal);
     if (n < uDissolve)
         discard;
-    float edge = 1.0 - smoothstep(0.0, 0.07, n - uDissolve);
+    float edge = 1.0 - smoothstep(0.0, 0.1, n - uDissolve);
 #endif
     vec3 normal = normalize(vNormal);
     float wrapped = dot(normal, uToLight) * 0.5 + 0.5;

@@ -12,6 +12,7 @@
 ///            space, so the pattern moves with the object), with a glowing rim at the border; its
 ///            shadow dissolves alike. At 1 nothing is drawn at all.
 ///   Sky:     the camera's gradient fills what no surface covers.
+///   Edges:   multisampled into a target of the drawable's size, resolved into the drawable.
 ///   Batching: draws that share a mesh and a material (and shadow casting) are one instanced draw;
 ///            each mesh is uploaded once, on its first draw, and kept while something still uses
 ///            it. Renderers wholly outside the view are skipped. Surfaces are opaque (the base
