@@ -6,6 +6,9 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Models: tinygltf's single header, compiled into one of our files. PNG files: stb's image writer.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Header-only, and used in the engine's public headers.
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -24,10 +24,11 @@ check_includes() {
             below["core"] = ""
             below["platform"] = "core"
             below["ui"] = "core platform"
-            below["anim"] = "core platform ui"
+            below["assets"] = "core"
+            below["anim"] = "core platform ui assets"
             below["physics"] = "core"
-            below["render"] = "core platform ui anim"
-            order = " (core <- platform <- ui <- anim, render on top; physics on core)"
+            below["render"] = "core platform ui assets anim"
+            order = " (core <- platform <- ui <- anim, render on top; assets on core, under anim and render; physics on core)"
             rank["engine"] = 0; rank["game"] = 1; rank["app"] = 2
             bad = 0
         }

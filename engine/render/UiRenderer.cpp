@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 
@@ -40,21 +41,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw RenderError(std::string("the UI shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 glm::vec2 CanvasSizeOf(const Scene& scene) {
     for (const Object* root : scene.Roots())
         if (const auto* canvas = root->GetComponent<ui::Canvas>(); canvas && root->ActiveSelf())
@@ -73,28 +59,7 @@ struct UiRenderer::Gl {
 };
 
 UiRenderer::UiRenderer(Font& font) : _atlas(font), _batch(_atlas), _gl(std::make_unique<Gl>()) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fragment = 0;
-    try {
-        fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    _gl->program = glCreateProgram();
-    glAttachShader(_gl->program, vertex);
-    glAttachShader(_gl->program, fragment);
-    glLinkProgram(_gl->program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(_gl->program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[1024] = {};
-        glGetProgramInfoLog(_gl->program, sizeof log, nullptr, log);
-        glDeleteProgram(_gl->program);
-        throw RenderError(std::string("the UI shaders do not link: ") + log);
-    }
+    _gl->program = BuildProgram("UI", VERTEX_SHADER, FRAGMENT_SHADER);
     _gl->canvasSize = glGetUniformLocation(_gl->program, "uCanvasSize");
     glUseProgram(_gl->program);
     glUniform1i(glGetUniformLocation(_gl->program, "uAtlas"), 0);
@@ -132,15 +97,18 @@ UiRenderer::~UiRenderer() {
     glDeleteProgram(_gl->program);
 }
 
-CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize) {
+CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop) {
     ui::LayoutPass(scene);
     const glm::vec2 canvasSize = CanvasSizeOf(scene);
     const CanvasFit fit = CanvasFit::Of(canvasSize, glm::vec2(drawableSize));
 
+    const bool opaque = backdrop == UiBackdrop::Opaque;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (opaque) {
+        glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (fit.scale <= 0)
         return fit;
 
@@ -152,8 +120,10 @@ CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize) {
     const int bottom = drawableSize.y - top - height;
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, bottom, width, height);
-    glClearColor(_background.r, _background.g, _background.b, _background.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (opaque) {
+        glClearColor(_background.r, _background.g, _background.b, _background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(left, bottom, width, height);
 
     _batch.Build(scene, fit.scale);

@@ -1,17 +1,18 @@
 #pragma once
 /// The UI pass on OpenGL ES 3: lays out the scene's canvases, builds their triangles and draws them
 /// letterboxed into the current drawable, in one draw call from one dynamic vertex buffer and the
-/// glyph atlas texture.
+/// glyph atlas texture. Over a 3D view (ScenePass) it paints no backdrop, so the scene shows through
+/// wherever no graphic covers it.
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/render/CanvasFit.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderError.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Graphic.h"
 
@@ -22,10 +23,10 @@ class Scene;
 
 namespace engine::render {
 
-/// The GL objects of the pass could not be made: the message says which.
-class RenderError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+/// What the UI pass paints behind the canvas's graphics.
+enum class UiBackdrop {
+    Opaque,  ///< the bars beside the canvas and the canvas's background colour: nothing under the UI
+    None,    ///< nothing: the graphics go over what the drawable shows already (the 3D view)
 };
 
 class UiRenderer {
@@ -37,15 +38,16 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    /// The colour of the canvas behind every graphic, and of the bars beside it.
+    /// The colour of the canvas behind every graphic, and of the bars beside it, for an opaque
+    /// backdrop.
     void SetBackground(const ui::Color& canvas, const ui::Color& bars) {
         _background = canvas;
         _bars = bars;
     }
 
     /// Runs the layout pass and draws every active canvas of the scene into a drawable of
-    /// `drawableSize` pixels. Returns where the canvas landed, in drawable pixels.
-    CanvasFit Draw(Scene& scene, glm::ivec2 drawableSize);
+    /// `drawableSize` pixels, over `backdrop`. Returns where the canvas landed, in drawable pixels.
+    CanvasFit Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop = UiBackdrop::Opaque);
 
     /// The drawable's pixels as RGBA bytes, rows top to bottom, before the swap shows them.
     static std::vector<std::uint8_t> ReadPixels(glm::ivec2 drawableSize);

@@ -4,7 +4,6 @@
 // Pixels are read back from what the UI pass drew.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/GameFixture.h"
+#include "support/OffscreenWindow.h"
 
 namespace {
 
@@ -22,22 +22,11 @@ struct Rgb {
     int r, g, b;
 };
 
-/// One window for the whole test process, never closed: the game too opens one per process, and
-/// closing it makes SDL unload Mesa's libraries, whose allocations the leak checker then counts as
-/// lost.
-engine::Window& SharedWindow() {
-    static engine::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        return new engine::Window(engine::WindowOptions{"Word Duel", {540, 960}, false});
-    }();
-    return *window;
-}
-
 class WindowFrontEndTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        window = &SharedWindow();
+        window = &testing_support::OffscreenWindow();
         content = tarvel::SceneSetup::LoadSceneContent({});
         game = std::make_unique<app::WindowGame>(*content, *window);
         haptics.Install();

@@ -1,0 +1,15 @@
+#pragma once
+/// PNG files of drawn frames (screenshots).
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+/// Writes `rgba` (`size.x` × `size.y` pixels of four bytes, rows top to bottom) as a PNG file.
+/// Throws RenderError naming the file when it cannot be written or the pixels do not match the size.
+void WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size);
+
+}  // namespace engine::render

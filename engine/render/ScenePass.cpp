@@ -1,0 +1,759 @@
+#include "engine/render/ScenePass.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine::render {
+namespace {
+
+// Vertex attribute locations shared by every program: the mesh's, then the instance's.
+constexpr GLuint POSITION = 0, NORMAL = 1, COLOR = 2, MODEL = 3, NORMAL_MATRIX = 7;
+
+/// The light's box is fitted in steps of this many world units, so that it keeps its texel size
+/// while the camera moves a little.
+constexpr float SHADOW_EXTENT_STEP = 0.5f;
+/// Frames between looks for meshes that nothing draws any more.
+constexpr std::int64_t PRUNE_INTERVAL = 240;
+
+// Every program comes in two variants: the plain one, and one for dissolving materials (DISSOLVE
+// defined) that carries the mesh-space position to the fragments and pays for the noise.
+constexpr const char* NOISE = R"(
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float ValueNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+// 0 up to just below 1, spread evenly enough that the amount reads as the fraction eaten.
+float DissolveNoise(vec3 p) {
+    float n = 0.65 * ValueNoise(p * 5.0) + 0.35 * ValueNoise(p * 11.0 + 7.3);
+    return smoothstep(0.18, 0.82, n) * 0.998;
+}
+)";
+
+constexpr const char* LIT_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec4 uBaseColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uToCamera;
+uniform vec3 uFog;  // start, 1 / (end - start), amount
+// Few varyings: a software rasteriser sets up every one of them for every triangle.
+out vec3 vNormal;
+out vec3 vAlbedo;
+out vec3 vShadow;
+out float vFog;
+#ifdef DISSOLVE
+out vec3 vLocal;
+#endif
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(aNormalMatrix * aNormal);
+    vNormal = normal;
+    vAlbedo = aColor.rgb * uBaseColor.rgb;
+    // Looking up the shadow a little off the surface keeps it from shadowing itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+    float depth = dot(uCameraPosition - world.xyz, uToCamera);
+    vFog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+#ifdef DISSOLVE
+    vLocal = aPosition;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* LIT_FRAGMENT = R"(
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec3 vAlbedo;
+in vec3 vShadow;
+in float vFog;
+#ifdef DISSOLVE
+in vec3 vLocal;
+uniform float uDissolve;
+uniform vec3 uDissolveEdge;
+#endif
+uniform vec3 uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uShadowStrength;
+uniform float uShadowsOn;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform vec3 uToCamera;
+uniform vec3 uFogColor;
+out vec4 outColor;
+
+float Lit(vec3 coord) {
+    if (uShadowsOn < 0.5 || coord.z >= 1.0 || coord.x <= 0.0 || coord.y <= 0.0 || coord.x >= 1.0 ||
+        coord.y >= 1.0)
+        return 1.0;
+    // Four bilinear comparisons on a rotated grid: a soft edge a few texels wide.
+    float sum = texture(uShadowMap, vec3(coord.xy + vec2(-0.5, -1.5) * uShadowTexel, coord.z));
+    sum += texture(uShadowMap, vec3(coord.xy + vec2(1.5, -0.5) * uShadowTexel, coord.z));
+    sum += texture(uShadowMap, vec3(coord.xy + vec2(0.5, 1.5) * uShadowTexel, coord.z));
+    sum += texture(uShadowMap, vec3(coord.xy + vec2(-1.5, 0.5) * uShadowTexel, coord.z));
+    return sum * 0.25;
+}
+
+void main() {
+#ifdef DISSOLVE
+    float n = DissolveNoise(vLocal);
+    if (n < uDissolve)
+        discard;
+    float edge = 1.0 - smoothstep(0.0, 0.1, n - uDissolve);
+#endif
+    vec3 normal = normalize(vNormal);
+    float wrapped = dot(normal, uToLight) * 0.5 + 0.5;
+    // A soft two-band ramp, with some of the smooth gradient kept so that forms stay round.
+    float ramp = smoothstep(0.42, 0.58, wrapped);
+    float diffuse = mix(wrapped * wrapped, ramp, 0.6);
+    float lit = 1.0 - uShadowStrength * (1.0 - Lit(vShadow));
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+    vec3 color = vAlbedo * (ambient + uLightColor * (diffuse * lit));
+    // A rim of light along the silhouette, brighter on the lit side.
+    float rim = 1.0 - clamp(dot(normal, uToCamera), 0.0, 1.0);
+    rim *= rim;
+    rim *= rim;
+    color += rim * 0.35 * (uLightColor * lit * ramp + ambient) * (0.4 + 0.6 * vAlbedo);
+    color += uEmission;
+    color = mix(color, uFogColor, vFog);
+#ifdef DISSOLVE
+    color = mix(color, uDissolveEdge, edge);
+#endif
+    // To the display: a square root is close to sRGB's curve, and far cheaper than pow on a CPU.
+    outColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+}
+)";
+
+constexpr const char* SHADOW_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+#ifdef DISSOLVE
+out vec3 vLocal;
+#endif
+void main() {
+#ifdef DISSOLVE
+    vLocal = aPosition;
+#endif
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* SHADOW_FRAGMENT = R"(
+#ifdef DISSOLVE
+in vec3 vLocal;
+uniform float uDissolve;
+#endif
+void main() {
+#ifdef DISSOLVE
+    if (DissolveNoise(vLocal) < uDissolve)
+        discard;
+#endif
+}
+)";
+
+/// A program of the pass, plain or dissolving.
+GLuint BuildVariant(const char* what, const char* vertexBody, const char* fragmentBody, bool dissolve) {
+    const std::string header = std::string("#version 300 es\n") + (dissolve ? "#define DISSOLVE\n" : "");
+    const std::string vertex = header + vertexBody;
+    const std::string fragment = header + "precision highp float;\n" + NOISE + fragmentBody;
+    return BuildProgram(what, vertex.c_str(), fragment.c_str());
+}
+
+constexpr const char* SKY_VERTEX = R"(#version 300 es
+out float vHeight;
+void main() {
+    // One triangle over the whole view, at the far plane.
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vHeight = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* SKY_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+    vec3 color = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight));
+    outColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+}
+)";
+
+struct GpuMesh {
+    GLuint vertexArray = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei indexCount = 0;
+    std::shared_ptr<const Mesh> keep;  ///< so that the address is not reused while uploaded
+};
+
+GLint Uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+void SetVec3(GLint location, const glm::vec3& value) {
+    glUniform3f(location, value.x, value.y, value.z);
+}
+
+const Material& DefaultMaterial() {
+    static const Material material;
+    return material;
+}
+
+/// The bounds of a box's eight corners after a transform.
+void TransformBounds(const glm::mat4& transform, const glm::vec3& min, const glm::vec3& max,
+                     glm::vec3& outMin, glm::vec3& outMax) {
+    outMin = glm::vec3(INFINITY);
+    outMax = glm::vec3(-INFINITY);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                              corner & 4 ? max.z : min.z};
+        const glm::vec3 moved = glm::vec3(transform * glm::vec4(point, 1.0f));
+        outMin = glm::min(outMin, moved);
+        outMax = glm::max(outMax, moved);
+    }
+}
+
+}  // namespace
+
+/// The lit program's uniforms, in either variant.
+struct LitProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, shadowMatrix = -1, normalOffset = -1, baseColor = -1, cameraPosition = -1,
+          toCamera = -1, fog = -1, emission = -1, dissolve = -1, dissolveEdge = -1, toLight = -1,
+          lightColor = -1, ambientSky = -1, ambientGround = -1, shadowStrength = -1, shadowsOn = -1,
+          shadowTexel = -1, fogColor = -1;
+
+    void Find() {
+        viewProjection = Uniform(id, "uViewProjection");
+        shadowMatrix = Uniform(id, "uShadowMatrix");
+        normalOffset = Uniform(id, "uNormalOffset");
+        baseColor = Uniform(id, "uBaseColor");
+        cameraPosition = Uniform(id, "uCameraPosition");
+        toCamera = Uniform(id, "uToCamera");
+        fog = Uniform(id, "uFog");
+        emission = Uniform(id, "uEmission");
+        dissolve = Uniform(id, "uDissolve");
+        dissolveEdge = Uniform(id, "uDissolveEdge");
+        toLight = Uniform(id, "uToLight");
+        lightColor = Uniform(id, "uLightColor");
+        ambientSky = Uniform(id, "uAmbientSky");
+        ambientGround = Uniform(id, "uAmbientGround");
+        shadowStrength = Uniform(id, "uShadowStrength");
+        shadowsOn = Uniform(id, "uShadowsOn");
+        shadowTexel = Uniform(id, "uShadowTexel");
+        fogColor = Uniform(id, "uFogColor");
+        glUseProgram(id);
+        glUniform1i(Uniform(id, "uShadowMap"), 0);
+    }
+};
+
+struct ShadowProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, dissolve = -1;
+};
+
+struct ScenePass::Gl {
+    std::array<LitProgram, 2> lit;  ///< plain, dissolving
+    std::array<ShadowProgram, 2> shadow;
+    GLuint sky = 0;
+    GLint skyTop = -1;
+    GLint skyHorizon = -1;
+    GLuint shadowMap = 0;
+    GLuint shadowFramebuffer = 0;
+    GLuint instanceBuffer = 0;
+    GLuint emptyArray = 0;
+    // The multisampled view, resolved into the drawable at the end.
+    GLuint target = 0;
+    GLuint targetColor = 0;
+    GLuint targetDepth = 0;
+    glm::ivec2 targetSize{0};
+    GLenum targetFormat = GL_RGBA8;
+    int samples = 1;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+
+    GpuMesh& Upload(const MeshRenderer& renderer);
+    void PointInstances(int first) const;
+    void Forget(GpuMesh& mesh) const;
+};
+
+GpuMesh& ScenePass::Gl::Upload(const MeshRenderer& renderer) {
+    const std::shared_ptr<const Mesh>& mesh = renderer.GetMesh();
+    auto [found, added] = meshes.try_emplace(mesh.get());
+    GpuMesh& gpu = found->second;
+    if (!added)
+        return gpu;
+    gpu.keep = mesh;
+    gpu.indexCount = static_cast<GLsizei>(mesh->Indices().size());
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glBindVertexArray(gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
+                 mesh->Vertices().data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(POSITION);
+    glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(NORMAL);
+    glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(COLOR);
+    glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(MODEL + i);
+        glVertexAttribDivisor(MODEL + i, 1);
+    }
+    glGenBuffers(1, &gpu.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)),
+                 mesh->Indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return gpu;
+}
+
+void ScenePass::Gl::PointInstances(int first) const {
+    // ES 3.0 has no base instance: the instance attributes start at the batch's first instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            MODEL + column, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(
+            NORMAL_MATRIX + column, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, normal) + column * sizeof(glm::vec3)));
+}
+
+void ScenePass::Gl::Forget(GpuMesh& mesh) const {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.indices);
+}
+
+ScenePass::ScenePass(const Settings& settings) : _settings(settings), _gl(std::make_unique<Gl>()) {
+    Gl& gl = *_gl;
+    try {
+        for (const bool dissolve : {false, true}) {
+            LitProgram& lit = gl.lit[dissolve];
+            lit.id =
+                BuildVariant(dissolve ? "dissolving scene" : "scene", LIT_VERTEX, LIT_FRAGMENT, dissolve);
+            lit.Find();
+            ShadowProgram& shadow = gl.shadow[dissolve];
+            shadow.id = BuildVariant(dissolve ? "dissolving shadow" : "shadow", SHADOW_VERTEX,
+                                     SHADOW_FRAGMENT, dissolve);
+            shadow.viewProjection = Uniform(shadow.id, "uViewProjection");
+            shadow.dissolve = Uniform(shadow.id, "uDissolve");
+        }
+        gl.sky = BuildProgram("sky", SKY_VERTEX, SKY_FRAGMENT);
+    } catch (...) {
+        Release();  // the destructor does not run for a constructor that throws
+        throw;
+    }
+    gl.skyTop = Uniform(gl.sky, "uTop");
+    gl.skyHorizon = Uniform(gl.sky, "uHorizon");
+    glUseProgram(0);
+
+    glGenTextures(1, &gl.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, _settings.shadowMapSize, _settings.shadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &gl.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gl.shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenBuffers(1, &gl.instanceBuffer);
+    glGenVertexArrays(1, &gl.emptyArray);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    gl.samples = std::clamp(_settings.samples, 1, std::max(maxSamples, 1));
+    // Resolving into the drawable needs the same colour format as the drawable's.
+    GLint red = 0, green = 0, blue = 0, alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                                          &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,
+                                          &blue);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alpha);
+    if (red != 8 || green != 8 || blue != 8 || (alpha != 0 && alpha != 8))
+        gl.samples = 1;
+    gl.targetFormat = alpha == 8 ? GL_RGBA8 : GL_RGB8;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
+        throw RenderError("the shadow map cannot be drawn into (framebuffer status " +
+                          std::to_string(status) + ")");
+    }
+}
+
+ScenePass::~ScenePass() {
+    Release();
+}
+
+void ScenePass::Release() {
+    Gl& gl = *_gl;
+    for (auto& [mesh, gpu] : gl.meshes) gl.Forget(gpu);
+    gl.meshes.clear();
+    // Deleting the name 0 is ignored, so whatever was made is freed and the rest is harmless.
+    glDeleteFramebuffers(1, &gl.target);
+    glDeleteRenderbuffers(1, &gl.targetColor);
+    glDeleteRenderbuffers(1, &gl.targetDepth);
+    glDeleteVertexArrays(1, &gl.emptyArray);
+    glDeleteBuffers(1, &gl.instanceBuffer);
+    glDeleteFramebuffers(1, &gl.shadowFramebuffer);
+    glDeleteTextures(1, &gl.shadowMap);
+    glDeleteProgram(gl.sky);
+    for (const LitProgram& lit : gl.lit) glDeleteProgram(lit.id);
+    for (const ShadowProgram& shadow : gl.shadow) glDeleteProgram(shadow.id);
+    gl = Gl{};
+}
+
+void ScenePass::Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight,
+                        float nearClip, float farClip) {
+    _items.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::Live()) {
+        const Mesh* mesh = renderer->GetMesh().get();
+        if (&renderer->GetScene() != &scene || !mesh || mesh->Indices().empty())
+            continue;
+        const Material* material =
+            renderer->SharedMaterial() ? renderer->SharedMaterial().get() : &DefaultMaterial();
+        if (material->DissolveAmount() >= 1.0f)
+            continue;
+        const glm::mat4 model = renderer->Owner().LocalToWorld();
+        glm::vec3 min, max;
+        TransformBounds(view * model, mesh->BoundsMin(), mesh->BoundsMax(), min, max);
+        const bool visible = max.x >= -halfWidth && min.x <= halfWidth && max.y >= -halfHeight &&
+                             min.y <= halfHeight && max.z >= -farClip && min.z <= -nearClip;
+        if (!visible && !renderer->CastsShadows())
+            continue;
+        _items.push_back({renderer, mesh, material, renderer->CastsShadows(), visible,
+                          glm::determinant(glm::mat3(model)) < 0, model, min, max});
+    }
+}
+
+void ScenePass::BuildBatches() {
+    const auto key = [](const Item& item) {
+        return std::make_tuple(item.mesh, item.material, item.castsShadows, item.visible, item.mirrored);
+    };
+    std::sort(_items.begin(), _items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    _instances.clear();
+    _batches.clear();
+    for (const Item& item : _items) {
+        if (_batches.empty() || key(_items[static_cast<std::size_t>(_batches.back().first)]) != key(item))
+            _batches.push_back({item.renderer, item.mesh, item.material, item.castsShadows, item.visible,
+                                item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
+        Batch& batch = _batches.back();
+        ++batch.count;
+        batch.nearest = std::max(batch.nearest, item.viewMax.z);
+        _instances.push_back({item.model, glm::inverseTranspose(glm::mat3(item.model))});
+    }
+    // Nearest first: surfaces hidden behind those drawn already fail the depth test before shading.
+    std::sort(_batches.begin(), _batches.end(),
+              [](const Batch& a, const Batch& b) { return a.nearest > b.nearest; });
+}
+
+void ScenePass::DrawBatches(bool shadowPass) {
+    Gl& gl = *_gl;
+    GLuint program = 0;
+    for (const Batch& batch : _batches) {
+        if (shadowPass ? !batch.castsShadows : !batch.visible)
+            continue;
+        const GpuMesh& gpu = gl.Upload(*batch.renderer);
+        const float dissolve = batch.material->DissolveAmount();
+        // Only dissolving materials pay for the noise.
+        const bool dissolving = dissolve > 0;
+        if (shadowPass) {
+            const ShadowProgram& shadow = gl.shadow[dissolving];
+            if (std::exchange(program, shadow.id) != shadow.id)
+                glUseProgram(shadow.id);
+            if (dissolving)
+                glUniform1f(shadow.dissolve, dissolve);
+            ++_stats.shadowDrawCalls;
+        } else {
+            const LitProgram& lit = gl.lit[dissolving];
+            if (std::exchange(program, lit.id) != lit.id)
+                glUseProgram(lit.id);
+            const glm::vec4& base = batch.material->BaseColor();
+            glUniform4f(lit.baseColor, base.r, base.g, base.b, base.a);
+            SetVec3(lit.emission, batch.material->Emission());
+            if (dissolving) {
+                glUniform1f(lit.dissolve, dissolve);
+                SetVec3(lit.dissolveEdge, batch.material->DissolveEdgeColor());
+            }
+            ++_stats.drawCalls;
+            _stats.instances += batch.count;
+        }
+        glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
+        glBindVertexArray(gpu.vertexArray);
+        gl.PointInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    }
+    glBindVertexArray(0);
+}
+
+bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth,
+                          float halfHeight, float nearClip, float farClip, glm::mat4& lightViewProjection,
+                          float& texelSize) const {
+    // The part of the camera's box that holds visible surfaces, in the camera's space.
+    glm::vec3 min(INFINITY), max(-INFINITY);
+    for (const Item& item : _items)
+        if (item.visible) {
+            min = glm::min(min, item.viewMin);
+            max = glm::max(max, item.viewMax);
+        }
+    if (min.x > max.x)
+        return false;
+    const glm::vec3 low(-halfWidth, -halfHeight, -farClip), high(halfWidth, halfHeight, -nearClip);
+    min = glm::clamp(min, low, high);
+    max = glm::clamp(max, low, high);
+
+    // The light's space turns with the light only, so that its texel grid stays put in the world.
+    const glm::vec3 up = std::abs(lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(LookRotation(lightDirection, up)));
+    const glm::mat4 cameraToLight = lightView * glm::inverse(view);
+    glm::vec3 seenMin, seenMax;
+    TransformBounds(cameraToLight, min, max, seenMin, seenMax);
+    // A shadow falls inside its caster's outline as the light sees it: the map needs to cover only
+    // the casters, where the camera sees them, and reach from the nearest caster to the farthest
+    // surface seen.
+    glm::vec2 castersMin(INFINITY), castersMax(-INFINITY);
+    float towardLight = -INFINITY;
+    for (const Item& item : _items) {
+        if (!item.castsShadows)
+            continue;
+        glm::vec3 casterMin, casterMax;
+        TransformBounds(cameraToLight, item.viewMin, item.viewMax, casterMin, casterMax);
+        if (casterMax.x < seenMin.x || casterMin.x > seenMax.x || casterMax.y < seenMin.y ||
+            casterMin.y > seenMax.y)
+            continue;
+        castersMin = glm::min(castersMin, glm::vec2(casterMin));
+        castersMax = glm::max(castersMax, glm::vec2(casterMax));
+        towardLight = std::max(towardLight, casterMax.z);
+    }
+    castersMin = glm::max(castersMin, glm::vec2(seenMin));
+    castersMax = glm::min(castersMax, glm::vec2(seenMax));
+    if (castersMin.x > castersMax.x || castersMin.y > castersMax.y)
+        return false;
+
+    const glm::vec2 span = castersMax - castersMin;
+    const float extent = std::max(
+        SHADOW_EXTENT_STEP, std::ceil(std::max(span.x, span.y) / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP);
+    texelSize = extent / static_cast<float>(_settings.shadowMapSize);
+    const glm::vec2 center = glm::floor((castersMin + castersMax) * 0.5f / texelSize + 0.5f) * texelSize;
+    const float margin = 0.05f;
+    const glm::mat4 projection =
+        glm::ortho(center.x - extent * 0.5f, center.x + extent * 0.5f, center.y - extent * 0.5f,
+                   center.y + extent * 0.5f, -(towardLight + margin), -(seenMin.z - margin));
+    lightViewProjection = projection * lightView;
+    return true;
+}
+
+void ScenePass::PrepareTarget(glm::ivec2 drawableSize) {
+    Gl& gl = *_gl;
+    if (gl.samples <= 1 || gl.targetSize == drawableSize)
+        return;
+    if (!gl.target) {
+        glGenFramebuffers(1, &gl.target);
+        glGenRenderbuffers(1, &gl.targetColor);
+        glGenRenderbuffers(1, &gl.targetDepth);
+    }
+    gl.targetSize = drawableSize;
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.targetColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples, gl.targetFormat, drawableSize.x,
+                                     drawableSize.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.targetDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples, GL_DEPTH_COMPONENT24, drawableSize.x,
+                                     drawableSize.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.targetColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.targetDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        gl.samples = 1;  // drawn straight into the drawable from now on, with rough edges
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    _stats = {};
+    ++_frame;
+    const Camera* camera = Camera::Active(scene);
+    if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0)
+        return false;
+    Gl& gl = *_gl;
+    const float aspect = static_cast<float>(drawableSize.x) / static_cast<float>(drawableSize.y);
+    const float halfHeight = camera->OrthographicSize();
+    const float halfWidth = halfHeight * aspect;
+    const glm::mat4 view = camera->View();
+    const glm::mat4 viewProjection = camera->Projection(aspect) * view;
+    Collect(scene, view, halfWidth, halfHeight, camera->NearClip(), camera->FarClip());
+    BuildBatches();
+    glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
+
+    const DirectionalLight* light = DirectionalLight::Active(scene);
+    glm::mat4 lightViewProjection(1.0f);
+    float texelSize = 0;
+    const bool shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
+                         FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
+                                   camera->FarClip(), lightViewProjection, texelSize);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
+        glViewport(0, 0, _settings.shadowMapSize, _settings.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // The faces turned away from the light: half the triangles, and the depth stored is that of
+        // the far side, so lit surfaces do not shadow themselves. The offset covers the rest.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        for (const ShadowProgram& shadow : gl.shadow) {
+            glUseProgram(shadow.id);
+            glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        }
+        DrawBatches(true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    PrepareTarget(drawableSize);
+    const bool multisampled = gl.samples > 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? gl.target : 0);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Clip space to shadow-map texture coordinates and depth, 0..1.
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 shadowMatrix = toTexture * lightViewProjection;
+    const float texel = 1.0f / static_cast<float>(_settings.shadowMapSize);
+    const glm::quat cameraRotation = camera->Owner().Rotation();
+    const float fogSpan = std::max(camera->FogEnd() - camera->FogStart(), 1e-3f);
+    for (const LitProgram& lit : gl.lit) {
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(lit.normalOffset, texelSize * 1.5f);
+        glUniform1f(lit.shadowsOn, shadows ? 1.0f : 0.0f);
+        glUniform2f(lit.shadowTexel, texel, texel);
+        if (light) {
+            SetVec3(lit.toLight, -light->Direction());
+            SetVec3(lit.lightColor, light->Color() * light->Intensity());
+            SetVec3(lit.ambientSky, light->AmbientSky());
+            SetVec3(lit.ambientGround, light->AmbientGround());
+            glUniform1f(lit.shadowStrength, light->ShadowStrength());
+        } else {
+            // No sun: an even light from all around, so that the scene is still seen.
+            SetVec3(lit.toLight, glm::vec3(0, 1, 0));
+            SetVec3(lit.lightColor, glm::vec3(0.0f));
+            SetVec3(lit.ambientSky, glm::vec3(0.8f));
+            SetVec3(lit.ambientGround, glm::vec3(0.6f));
+            glUniform1f(lit.shadowStrength, 0.0f);
+        }
+        SetVec3(lit.toCamera, glm::normalize(cameraRotation * glm::vec3(0, 0, 1)));
+        SetVec3(lit.cameraPosition, camera->Owner().Position());
+        glUniform3f(lit.fog, camera->FogStart(), 1.0f / fogSpan, std::clamp(camera->FogAmount(), 0.0f, 1.0f));
+        SetVec3(lit.fogColor, camera->SkyHorizon());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
+    DrawBatches(false);
+    glFrontFace(GL_CCW);
+
+    // The sky, only where no surface is: it costs a pixel once.
+    glDepthMask(GL_FALSE);
+    glUseProgram(gl.sky);
+    SetVec3(gl.skyTop, camera->SkyTop());
+    SetVec3(gl.skyHorizon, camera->SkyHorizon());
+    glBindVertexArray(gl.emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (multisampled) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+
+    if (_frame % PRUNE_INTERVAL == 0)
+        for (auto it = gl.meshes.begin(); it != gl.meshes.end();) {
+            if (it->second.keep.use_count() == 1) {
+                gl.Forget(it->second);
+                it = gl.meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    _stats.meshesOnGpu = static_cast<int>(gl.meshes.size());
+    return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,120 @@
+#pragma once
+/// The 3D pass on OpenGL ES 3: the scene's mesh renderers seen from its active camera, lit by its
+/// active directional light, into the whole drawable, before the UI pass draws over it.
+///
+///   Shadows: one shadow map from the light, fitted each frame to the part of the scene the camera
+///            sees and snapped to whole texels so it does not shimmer as the camera moves; sampled
+///            with four bilinear comparisons (soft edges a few texels wide).
+///   Shading: a stylised ramp: wrapped (half-Lambert) diffuse through a soft two-band step,
+///            hemispheric ambient, a rim light along silhouettes, optional distance fog; vertex
+///            colours times the material's base colour; computed in linear light, shown in sRGB.
+///   Dissolve: a material's "_DissolveAmount" eats its surface with 3D noise (in the mesh's own
+///            space, so the pattern moves with the object), with a glowing rim at the border; its
+///            shadow dissolves alike. At 1 nothing is drawn at all.
+///   Sky:     the camera's gradient fills what no surface covers.
+///   Edges:   multisampled into a target of the drawable's size, resolved into the drawable.
+///   Batching: draws that share a mesh and a material (and shadow casting) are one instanced draw;
+///            each mesh is uploaded once, on its first draw, and kept while something still uses
+///            it. Renderers wholly outside the view are skipped. Surfaces are opaque (the base
+///            colour's alpha is ignored).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/RenderError.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::render {
+
+class Mesh;
+class Material;
+class MeshRenderer;
+
+class ScenePass {
+public:
+    struct Settings {
+        int shadowMapSize = 512;  ///< texels along each side of the shadow map
+        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable.
+        int samples = 4;
+    };
+    /// What the last frame drew.
+    struct Stats {
+        int drawCalls = 0;        ///< instanced draws of the main view
+        int instances = 0;        ///< renderers drawn in the main view
+        int shadowDrawCalls = 0;  ///< instanced draws into the shadow map
+        int meshesOnGpu = 0;      ///< meshes uploaded and kept
+    };
+
+    /// Needs a current OpenGL ES 3 context, which must outlive the pass. Throws RenderError when the
+    /// shaders or the shadow map cannot be made.
+    explicit ScenePass(const Settings& settings);
+    ScenePass() : ScenePass(Settings{}) {}
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    /// Draws the scene into a drawable of `drawableSize` pixels, clearing its colour and depth first.
+    /// Returns false and draws nothing when the scene has no active camera; the UI pass should then
+    /// paint its own backdrop. Leaves depth testing, culling and blending off for the UI pass.
+    bool Draw(const Scene& scene, glm::ivec2 drawableSize);
+
+    const Stats& LastFrame() const { return _stats; }
+
+private:
+    struct Gl;
+    struct Item {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        bool castsShadows;
+        bool visible;   ///< inside the camera's view (else drawn only into the shadow map)
+        bool mirrored;  ///< a negative scale turns the triangles' winding around
+        glm::mat4 model;
+        glm::vec3 viewMin, viewMax;  ///< bounds in the camera's space
+    };
+    struct Batch {
+        const MeshRenderer* renderer;  ///< the first one, whose mesh is uploaded
+        const Mesh* mesh;
+        const Material* material;
+        bool castsShadows;
+        bool visible;
+        bool mirrored;
+        int first;  ///< into the instance buffer
+        int count;
+        float nearest;  ///< the depth in the camera's space of its nearest instance (larger is nearer)
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;
+    };
+
+    void Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight, float nearClip,
+                 float farClip);
+    void BuildBatches();
+    /// The light's view and projection fitted around what the camera sees; false when nothing does.
+    bool FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth, float halfHeight,
+                   float nearClip, float farClip, glm::mat4& lightViewProjection, float& texelSize) const;
+    void DrawBatches(bool shadowPass);
+    /// The multisampled target of the drawable's size, made or remade when the size changes.
+    void PrepareTarget(glm::ivec2 drawableSize);
+    void Release();
+
+    Settings _settings;
+    std::unique_ptr<Gl> _gl;
+    std::vector<Item> _items;
+    std::vector<Batch> _batches;
+    std::vector<Instance> _instances;
+    Stats _stats;
+    std::int64_t _frame = 0;
+};
+
+}  // namespace engine::render
