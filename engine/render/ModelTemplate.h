@@ -11,6 +11,7 @@
 
 #include "engine/assets/Model.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
