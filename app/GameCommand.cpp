@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "app/Commands.h"
-#include "app/Headless.h"
 #include "app/SceneLoading.h"
+#include "app/Script.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/core/Log.h"
 
@@ -15,20 +17,30 @@ struct GameOptions {
     std::string script;
 };
 
-int RunHeadless(const CommandLine& commandLine, const GameOptions& game) {
-    std::ifstream file(game.script);
+/// Reads the script; on failure says why and returns nothing.
+std::optional<std::vector<ScriptAction>> ReadScript(const std::string& path) {
+    std::ifstream file(path);
     if (!file) {
-        std::fprintf(stderr, "word-duel: cannot read the script %s\n", game.script.c_str());
-        return 1;
+        std::fprintf(stderr, "word-duel: cannot read the script %s\n", path.c_str());
+        return std::nullopt;
     }
     try {
-        const auto script = ParseScript(file, game.script);
-        const auto content = LoadContentOrExplain(commandLine.options);
-        if (!content)
-            return 1;
-        engine::Log::UseErrorConsole();
+        return ParseScript(file, path);
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
+        return std::nullopt;
+    }
+}
+
+int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>& script,
+                const std::string& scriptName) {
+    const auto content = LoadContentOrExplain(commandLine.options);
+    if (!content)
+        return 1;
+    engine::Log::UseErrorConsole();
+    try {
         HeadlessGame headless(*content);
-        headless.Run(script, game.script);
+        headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;
@@ -42,17 +54,22 @@ void AddGameCommand(CommandLine& commandLine) {
     auto game = std::make_shared<GameOptions>();
     CLI::App& cli = commandLine.app;
     cli.add_flag("--headless", game->headless, "Run without a window (needs --script)");
-    cli.add_option("--script", game->script, "Actions for the headless game, one a line")
+    cli.add_option("--script", game->script,
+                   "Actions to play, one a line: headless, or in the window in fixed frames")
         ->check(CLI::ExistingFile);
     commandLine.run = [&commandLine, game] {
-        if (game->headless != !game->script.empty()) {
-            std::fprintf(stderr, "word-duel: --headless and --script go together\n%s",
-                         commandLine.app.help().c_str());
+        if (game->headless && game->script.empty()) {
+            std::fprintf(stderr, "word-duel: --headless needs --script\n%s", commandLine.app.help().c_str());
             return 2;
         }
+        if (game->script.empty())
+            return RunWindowGame(commandLine.options);
+        const auto script = ReadScript(game->script);
+        if (!script)
+            return 1;
         if (game->headless)
-            return RunHeadless(commandLine, *game);
-        return RunWindowGame(commandLine.options);
+            return RunHeadless(commandLine, *script, game->script);
+        return RunWindowGame(commandLine.options, &*script, game->script);
     };
 }
 

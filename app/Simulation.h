@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Headless.h"
+#include "app/Script.h"
 #include "engine/core/Weak.h"
 
 namespace app {

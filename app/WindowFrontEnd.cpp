@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
+#include "engine/render/Png.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
@@ -74,7 +76,8 @@ WindowGame::Rumble::~Rumble() {
 }
 
 WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window)
-    : _window(window),
+    : ScriptedGame(FRAME_STEP),
+      _window(window),
       _font(engine::Font::FindFile()),
       _renderer(_font),
       _rumble(window),
@@ -150,18 +153,35 @@ bool WindowGame::Frame(float seconds) {
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
     if (_closed)
         return false;
+    // Code that fits the view to the screen (the camera's size) reads it during the step.
+    engine::render::Screen::SetSize(_window.DrawableSize());
     _session.Step(seconds);
-    _renderer.Draw(_session.Scene(), _window.DrawableSize());
+    Draw();
     _window.Swap();
     return true;
 }
 
+void WindowGame::Draw() {
+    const glm::ivec2 size = _window.DrawableSize();
+    const bool arena = _scenePass.Draw(_session.Scene(), size);
+    _renderer.Draw(_session.Scene(), size,
+                   arena ? engine::render::UiBackdrop::None : engine::render::UiBackdrop::Opaque);
+}
+
 std::vector<std::uint8_t> WindowGame::Screenshot() {
-    _renderer.Draw(_session.Scene(), _window.DrawableSize());
+    Draw();
     return engine::render::UiRenderer::ReadPixels(_window.DrawableSize());
 }
 
-void WindowGame::Run() {
+void WindowGame::Shot(const std::string& path) {
+    try {
+        engine::render::WritePng(path, Screenshot(), _window.DrawableSize());
+    } catch (const engine::render::RenderError& error) {
+        throw ScriptError(error.what());
+    }
+}
+
+void WindowGame::Play() {
     // A swap that waits for the display paces the loop by itself. One that does not (no vsync, or a
     // virtual display) would spin the CPU: frames then last at least nearly a refresh period.
     const int rate = _window.RefreshRate();
@@ -176,7 +196,8 @@ void WindowGame::Run() {
     }
 }
 
-int RunWindowGame(const GlobalOptions& options) {
+int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>* script,
+                  const std::string& scriptName) {
     const auto content = LoadContentOrExplain(options);
     if (!content)
         return 1;
@@ -184,7 +205,14 @@ int RunWindowGame(const GlobalOptions& options) {
     try {
         engine::Window window;
         WindowGame game(*content, window);
-        game.Run();
+        if (script) {
+            game.Run(*script, scriptName);
+        } else {
+            game.Play();
+        }
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "word-duel: %s\n", error.what());
+        return 1;
     } catch (const engine::WindowError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;

@@ -11,6 +11,9 @@
 ///   the letter that the same physical key carries on the other layout is tried.
 ///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back);
 ///   closing the window quits.
+/// Each frame draws the arena's 3D view over the whole window, then the UI canvas letterboxed over it.
+/// With a script (`word-duel --script FILE`) the window plays it in fixed frames, as the headless
+/// front end does, and `shot FILE.png` writes the frame just presented.
 
 #include <cstdint>
 #include <string>
@@ -18,9 +21,11 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Script.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CanvasFit.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
 #include "game/scene/GameSession.h"
 
@@ -35,7 +40,7 @@ std::vector<std::string> LettersOnPhysicalKey(int physicalKey);
 /// physical key. No repeats; empty for text that is not one character.
 std::u16string KeyLettersFor(std::string_view typed, int physicalKey);
 
-class WindowGame {
+class WindowGame final : public ScriptedGame {
 public:
     /// Starts a game session on checked content (see GameSession) in the open window. Installs the
     /// controller rumble as the haptics backend until destroyed. Throws FontError or RenderError
@@ -45,7 +50,7 @@ public:
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
 
-    tarvel::SceneSetup::GameSession& Session() { return _session; }
+    tarvel::SceneSetup::GameSession& Session() override { return _session; }
     /// Where the canvas lies in the window, in window points, for the window's size now.
     engine::render::CanvasFit Fit() const;
 
@@ -54,13 +59,19 @@ public:
     /// One frame: the events waiting, a scene step of `seconds`, drawing, the swap. False once the
     /// player has closed the window (the frame is then not run).
     bool Frame(float seconds);
+    /// One frame of FRAME_STEP, for scripts.
+    bool Frame() override { return Frame(FRAME_STEP); }
+    /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
+    void Shot(const std::string& path) override;
     /// Frames on the display's clock until the window closes.
-    void Run();
+    void Play();
     /// Draws the scene as it is now and returns the drawable's pixels (RGBA, rows top to bottom),
     /// without showing them.
     std::vector<std::uint8_t> Screenshot();
 
 private:
+    /// The 3D view, then the UI over it, into the window's drawable.
+    void Draw();
     void Type(std::string_view utf8);
     void PressKey(engine::Key key);
 
@@ -76,6 +87,7 @@ private:
 
     engine::Window& _window;
     engine::Font _font;
+    engine::render::ScenePass _scenePass;
     engine::render::UiRenderer _renderer;
     Rumble _rumble;
     tarvel::SceneSetup::GameSession _session;
@@ -83,8 +95,10 @@ private:
     bool _closed = false;
 };
 
-/// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes.
-/// Returns the exit code; 1 with a one-line message when there is no display or no font.
-int RunWindowGame(const GlobalOptions& options);
+/// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes, or
+/// plays `script` (when given) in fixed frames. Returns the exit code; 1 with a one-line message
+/// when there is no display or no font, or the script fails.
+int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>* script = nullptr,
+                  const std::string& scriptName = {});
 
 }  // namespace app

@@ -25,16 +25,22 @@ struct GameRun {
     std::string out;
 };
 
-/// Runs the game binary with `arguments` (a script file is written from `script` if given).
+/// Runs the game binary with `arguments` (a script file is written from `script` if given, and
+/// played headless or, on SDL's offscreen driver, in the window).
 GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
-                const std::string& script = "") {
+                const std::string& script = "", bool headless = true) {
     const auto scriptPath = dir / "script.txt";
     const auto tracePath = dir / "trace.jsonl";
     const auto outPath = dir / "out.txt";
     std::string command = std::string(WORD_DUEL_BINARY) + " --data-dir " + dir.string() + " " + arguments;
     if (!script.empty()) {
         std::ofstream(scriptPath) << script;
-        command += " --headless --script " + scriptPath.string() + " --trace " + tracePath.string();
+        command += std::string(headless ? " --headless" : "") + " --script " + scriptPath.string() +
+                   " --trace " + tracePath.string();
+        // Mesa's driver is unloaded at exit with allocations of its own that LeakSanitizer cannot
+        // attribute to any module; the game's own leaks are checked by the headless runs.
+        if (!headless)
+            command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + command;
     }
     const int status = std::system((command + " > " + outPath.string() + " 2>&1").c_str());
     GameRun run{WEXITSTATUS(status), {}, {}};
@@ -98,6 +104,42 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
         EXPECT_EQ(run.exitCode, 1) << script;
         EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
     }
+}
+
+/// Width and height from a PNG file's header; zero when it is no PNG.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || std::string(reinterpret_cast<char*>(header) + 1, 3) != "PNG")
+        return {0, 0};
+    const auto big = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    return {big(16), big(20)};
+}
+
+TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows) {
+    const std::string shots = (DataDir() / "menu.png").string();
+    const std::string battle = (DataDir() / "battle.png").string();
+    const std::string script =
+        "shot " + shots + "\nclick PlayButton\nwait 7\npress c\nwait 0.1\nshot " + battle + "\nquit\n";
+    const GameRun window = RunGame(DataDir(), "--seed 3", script, /*headless=*/false);
+    ASSERT_EQ(window.exitCode, 0) << window.out;
+    const auto [width, height] = PngSize(shots);
+    EXPECT_GT(width, 0u);
+    EXPECT_GT(height, width) << "a portrait window";
+    EXPECT_EQ(PngSize(battle), PngSize(shots));
+    // The same touches, judged the same way, as the headless game plays them.
+    const auto judged = Kind(window, "judge");
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0]["letter"], "c");
+    EXPECT_EQ(judged[0]["side"], "Player");
+
+    const GameRun headless = RunGame(DataDir(), "", "shot " + shots + "\n");
+    EXPECT_EQ(headless.exitCode, 1);
+    EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
 }
 
 TEST_F(ScriptedBattleTest, WrongArgumentsExitWithUsage) {

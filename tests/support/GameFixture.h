@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Headless.h"
+#include "app/Script.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "game/scene/GameScene.h"

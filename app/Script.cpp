@@ -1,4 +1,4 @@
-#include "app/Headless.h"
+#include "app/Script.h"
 
 #include <cmath>
 #include <sstream>
@@ -54,6 +54,10 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
                 throw fail(verb + " needs an argument");
             if (action.kind == ScriptAction::Kind::Press && engine::text::ToUtf16(argument).size() != 1)
                 throw fail("press needs one letter, not '" + argument + "'");
+        } else if (verb == "shot") {
+            action.kind = ScriptAction::Kind::Shot;
+            if (argument.empty())
+                throw fail("shot needs a file name");
         } else if (verb == "next" || verb == "leave" || verb == "quit") {
             action.kind = verb == "next"    ? ScriptAction::Kind::Next
                           : verb == "leave" ? ScriptAction::Kind::Leave
@@ -68,32 +72,26 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
     return actions;
 }
 
-HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
-    : _session(content), _frameStep(frameStep) {}
-
-HeadlessGame::~HeadlessGame() = default;
-
-void HeadlessGame::Frame() {
-    _session.Step(_frameStep);
-}
-
-void HeadlessGame::Wait(double seconds) {
+bool ScriptedGame::Wait(double seconds) {
     const auto frames = static_cast<long>(std::llround(seconds / _frameStep));
-    for (long i = 0; i < frames; ++i) Frame();
+    for (long i = 0; i < frames; ++i)
+        if (!Frame())
+            return false;
+    return true;
 }
 
-bool HeadlessGame::Click(const std::string& name) {
-    return Touched(_session.Touch(name));
+bool ScriptedGame::Click(const std::string& name) {
+    return Touched(Session().Touch(name));
 }
 
-bool HeadlessGame::Press(const std::string& letter) {
+bool ScriptedGame::Press(const std::string& letter) {
     const std::u16string letters = engine::text::ToUtf16(letter);
     if (letters.size() != 1)
         throw ScriptError("press needs one letter, not '" + letter + "'");
-    return Touched(_session.Press(letters[0]));
+    return Touched(Session().Press(letters[0]));
 }
 
-void HeadlessGame::Type(const std::string& text) {
+void ScriptedGame::Type(const std::string& text) {
     engine::ui::InputField* field = engine::ui::InputField::Focused();
     if (!field) {
         engine::Trace::Write(
@@ -111,7 +109,7 @@ void HeadlessGame::Type(const std::string& text) {
     field->Type(engine::text::ToUtf16(rest));
 }
 
-void HeadlessGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
+void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
     for (const ScriptAction& action : script) {
         try {
             if (!RunAction(action))
@@ -122,32 +120,44 @@ void HeadlessGame::Run(const std::vector<ScriptAction>& script, const std::strin
     }
 }
 
-bool HeadlessGame::RunAction(const ScriptAction& action) {
-    {
-        switch (action.kind) {
-            case ScriptAction::Kind::Wait:
-                Wait(action.seconds);
-                break;
-            case ScriptAction::Kind::Click:
-                Click(action.argument);
-                break;
-            case ScriptAction::Kind::Press:
-                Press(action.argument);
-                break;
-            case ScriptAction::Kind::Type:
-                Type(action.argument);
-                break;
-            case ScriptAction::Kind::Next:
-                _session.Next();
-                break;
-            case ScriptAction::Kind::Leave:
-                _session.Leave();
-                break;
-            case ScriptAction::Kind::Quit:
-                return false;
-        }
+bool ScriptedGame::RunAction(const ScriptAction& action) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Wait:
+            return Wait(action.seconds);
+        case ScriptAction::Kind::Click:
+            Click(action.argument);
+            break;
+        case ScriptAction::Kind::Press:
+            Press(action.argument);
+            break;
+        case ScriptAction::Kind::Type:
+            Type(action.argument);
+            break;
+        case ScriptAction::Kind::Next:
+            Session().Next();
+            break;
+        case ScriptAction::Kind::Leave:
+            Session().Leave();
+            break;
+        case ScriptAction::Kind::Shot:
+            Shot(action.argument);
+            break;
+        case ScriptAction::Kind::Quit:
+            return false;
     }
     return true;
+}
+
+HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
+    : ScriptedGame(frameStep), _session(content) {}
+
+bool HeadlessGame::Frame() {
+    _session.Step(FrameStep());
+    return true;
+}
+
+void HeadlessGame::Shot(const std::string& /*path*/) {
+    throw ScriptError("shot needs the window: run the script without --headless");
 }
 
 }  // namespace app

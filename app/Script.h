@@ -1,0 +1,97 @@
+#pragma once
+/// Scripts of touches and waits, and the game they drive: the headless front end, or the window
+/// (`word-duel --script FILE`), both in fixed frames of FRAME_STEP.
+///
+/// A script is one action a line, `#` starts a comment:
+///   wait SECONDS    run frames until that much game time has passed
+///   click NAME      touch the centre of the active widget with that object name, like a finger
+///   press LETTER    touch the key of that letter
+///   type TEXT       type into the focused text field (the rest of the line; `\n` submits)
+///   next | leave    the result popup's next-battle and back-to-menu buttons
+///   shot FILE.png   write the frame just presented as a PNG (in the window only)
+///   quit            stop
+/// Touches respect overlays and pressable flags; a refused touch is traced as
+/// {"kind":"touch","name":...,"pressed":false,"reason":...}, and the script goes on.
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "game/scene/GameSession.h"
+
+namespace app {
+
+struct ScriptAction {
+    enum class Kind { Wait, Click, Press, Type, Next, Leave, Shot, Quit };
+    Kind kind;
+    std::string argument;  ///< object name, letter, text (UTF-8) or file
+    double seconds = 0;
+    int line = 0;
+};
+
+/// A script that cannot be read: the message names the line.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& source);
+
+/// A game that a script can drive: a session and its fixed frames.
+class ScriptedGame {
+public:
+    static constexpr float FRAME_STEP = 1.0f / 60.0f;
+
+    virtual ~ScriptedGame() = default;
+
+    virtual tarvel::SceneSetup::GameSession& Session() = 0;
+    /// Runs one frame of FRAME_STEP (or the step the game was made with). False once the player has
+    /// closed the game: the script stops.
+    virtual bool Frame() = 0;
+    /// Writes the frame just presented to a PNG file. Throws ScriptError where nothing is presented.
+    virtual void Shot(const std::string& path) = 0;
+
+    /// Runs frames until `seconds` more of frame time have passed; false if the game was closed.
+    bool Wait(double seconds);
+    /// Touches the active widget named `name`; returns whether it took the touch. Throws ScriptError
+    /// when no active object has that name.
+    bool Click(const std::string& name);
+    /// Touches the key of `letter` (UTF-8, one letter).
+    bool Press(const std::string& letter);
+    /// Types into the focused text field; "\n" submits it.
+    void Type(const std::string& text);
+
+    /// Runs a whole script; returns when it ends, quits or the game is closed. Errors name `source`
+    /// and the line.
+    void Run(const std::vector<ScriptAction>& script, const std::string& source = "script");
+
+protected:
+    explicit ScriptedGame(float frameStep) : _frameStep(frameStep) {}
+    float FrameStep() const { return _frameStep; }
+
+private:
+    /// False to stop.
+    bool RunAction(const ScriptAction& action);
+
+    float _frameStep;
+};
+
+/// The headless front end: the real game scene with no window, in fixed frames as fast as the
+/// machine allows.
+class HeadlessGame final : public ScriptedGame {
+public:
+    explicit HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep = FRAME_STEP);
+
+    tarvel::SceneSetup::GameSession& Session() override { return _session; }
+    engine::Scene& Scene() { return _session.Scene(); }
+    bool Frame() override;
+    /// Headless, nothing is presented: a script error.
+    void Shot(const std::string& path) override;
+
+private:
+    tarvel::SceneSetup::GameSession _session;
+};
+
+}  // namespace app
