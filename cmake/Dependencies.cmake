@@ -6,6 +6,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Rigid-body physics, single precision.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Header-only, and used in the engine's public headers.
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
