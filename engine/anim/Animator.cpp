@@ -21,6 +21,7 @@ bool IsColour(AnimatedProperty property) {
            property == AnimatedProperty::Blue || property == AnimatedProperty::Alpha;
 }
 
+/// Which lane of a read vector holds a one-number property.
 int Channel(AnimatedProperty property) {
     switch (property) {
         case AnimatedProperty::X:
@@ -225,7 +226,8 @@ const std::string& Animator::CurrentState() const {
 }
 
 bool Animator::Posing() const {
-    return _controller && (_fadeSeconds > 0 || (_clipMoves && (_loop || _clipTime < _clipLength)));
+    return _controller &&
+           (_fadeSeconds > 0 || (_clipMoves && _clipLength > 0 && (_loop || _clipTime < _clipLength)));
 }
 
 void Animator::Awake() {
