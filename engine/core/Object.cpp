@@ -112,8 +112,13 @@ void Object::TransformChanged() {
 void Object::Refresh() const {
     if (!_transformStale)
         return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation × rotation × scale, written out: the same numbers as the three products (their
+    // other terms are exact zeros and ones), at a fraction of the work.
+    glm::mat4 local = glm::toMat4(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent) {
         _parent->Refresh();
         _localToWorld = _parent->_localToWorld * local;
