@@ -1,6 +1,7 @@
 #include "game/scene/GameSession.h"
 
 #include "engine/core/Trace.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
@@ -47,6 +49,10 @@ GameSession::~GameSession() = default;
 
 void GameSession::Step(float seconds) {
     _scene.Step(seconds);
+}
+
+void GameSession::SetBodyPartPhysics(bool simulate) {
+    engine::physics::PhysicsWorld::Of(_scene).SetSimulateLayer(ArenaLayers::CHARACTER_PART, simulate);
 }
 
 GameSession::Screen GameSession::Showing() const {

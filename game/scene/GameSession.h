@@ -41,6 +41,9 @@ public:
     engine::Scene& Scene() { return _scene; }
     /// Runs one frame that lasted `seconds`.
     void Step(float seconds);
+    /// Whether a character that loses falls apart under physics (it does unless set). Off, its body
+    /// parts stay where they are: for runs that want no picture, at less cost.
+    void SetBodyPartPhysics(bool simulate);
 
     // Questions
     /// The screen on the canvas now; None while none is (not with the shipped content).
