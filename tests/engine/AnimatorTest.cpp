@@ -220,8 +220,6 @@ TEST_F(EngineAnimatorTest, TriggersAndJumpsAreTraced) {
 
 // The animator runs in the animation phase but keeps the timing of an Update at its place in
 // creation order: a trigger set before the update pass reaches it is taken in the same frame.
-// The animator runs in the animation phase but keeps the timing of an Update at its place in
-// creation order: a trigger set before the update pass reaches it is taken in the same frame.
 // Animators that cannot take a transition are not visited; one that goes while it still has work,
 // or while its pose waits to be put on, is simply forgotten.
 TEST_F(EngineAnimatorTest, AnimatorDestroyedWithWorkLeftIsForgotten) {
@@ -359,10 +357,13 @@ TEST(EngineAnimatorControllerTest, ReadsTheContentForm) {
     EXPECT_FALSE(controller->transitions[0].afterSeconds.has_value());
     const engine::AnimatorState* result = controller->FindState("Result");
     ASSERT_NE(result, nullptr);
-    ASSERT_EQ(result->clip.size(), 1u);
-    EXPECT_EQ(result->clip[0].path, "Game/Popup");
-    EXPECT_EQ(result->clip[0].property, "y");
-    EXPECT_FLOAT_EQ(result->clip[0].value, -300.0f);
+    ASSERT_EQ(result->clip.tracks.size(), 1u);
+    const engine::AnimationTrack& track = result->clip.tracks[0];
+    EXPECT_EQ(track.path, "Game/Popup");
+    EXPECT_EQ(track.property, engine::AnimatedProperty::Y);
+    ASSERT_EQ(track.times, std::vector<float>{0.0f});  // a value without times: set on entering
+    EXPECT_FLOAT_EQ(track.values[0].x, -300.0f);
+    EXPECT_FALSE(result->clip.Moves());
     EXPECT_EQ(controller->FindState("Nowhere"), nullptr);
 
     // Without "initial" the first state is the initial one.
@@ -418,9 +419,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"nameless state", R"({"states": [{"name": "A"}, {"clip": []}]})", "states[1]", "'name'"},
         BadContent{"duplicate state", R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]",
                    "duplicate state 'A'"},
-        BadContent{"unknown property",
-                   R"({"states": [{"name": "A", "clip": [{"path": "P", "property": "scale", "value": 2}]}]})",
-                   "states[0]", "unknown property 'scale'"},
+        BadContent{
+            "unknown property",
+            R"({"states": [{"name": "A", "clip": [{"path": "P", "property": "colour", "value": 2}]}]})",
+            "states[0]", "unknown property 'colour'"},
         BadContent{"clip key without property", R"({"states": [{"name": "A", "clip": [{"path": "P"}]}]})",
                    "states[0]", "'property'"},
         BadContent{"unknown initial", R"({"initial": "B", "states": [{"name": "A"}]})", "initial",

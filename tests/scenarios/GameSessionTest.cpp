@@ -118,12 +118,13 @@ TEST_F(GameSessionTest, BackLeavesTheBattleAndTheSelectorAndDoesNothingOnTheMenu
     EXPECT_EQ(TraceSize(), before) << "back on the menu set something off";
     EXPECT_EQ(Session().Showing(), GameSession::Screen::Menu);
 
-    // The selector: back to the menu by the canvas, as its own Close would.
-    Script("click CharactersButton\nwait 0.1");
+    // The selector: back to the menu by the canvas, as its own Close would. The screens slide for
+    // under half a second, and each slide is waited out before asking what shows.
+    Script("click CharactersButton\nwait 0.5");
     ASSERT_EQ(Session().Showing(), GameSession::Screen::Selector);
     EXPECT_TRUE(Session().Back());
     EXPECT_EQ(Lines("trigger", "hideCharacterSelector").size(), 1u);
-    Script("wait 0.1");
+    Script("wait 0.5");
     EXPECT_EQ(Session().Showing(), GameSession::Screen::Menu);
 
     // During the 1.5 s after Play the menu still shows, and back does nothing.
@@ -137,7 +138,7 @@ TEST_F(GameSessionTest, BackLeavesTheBattleAndTheSelectorAndDoesNothingOnTheMenu
     EXPECT_TRUE(Session().Back());
     EXPECT_EQ(Lines("event", "OnGoToMenuInLevel").size(), 1u);
     EXPECT_EQ(Lines("trigger", "toMenu").size(), 1u);
-    Script("wait 0.1");
+    Script("wait 0.5");
     EXPECT_EQ(Session().Showing(), GameSession::Screen::Menu);
     EXPECT_TRUE(Session().Play()) << "Play is pressable again";
 }
