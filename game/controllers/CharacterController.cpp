@@ -119,6 +119,15 @@ CharacterAnimator& CharacterController::Spawn(const engine::Template& prefab, co
 
 void CharacterController::Watch(CharacterAnimator& character, const char* side) {
     character._physics->OnLanded += [side] { engine::Trace::Write("land", {{"side", side}}); };
+    if (!_motion)
+        character._animator->SetEnabled(false);
+}
+
+void CharacterController::SetMotion(bool moves) {
+    _motion = moves;
+    for (const auto* character : {&_playerAnimator, &_enemyAnimator})
+        if (CharacterAnimator* current = character->Get())
+            current->_animator->SetEnabled(moves);
 }
 
 void CharacterController::Destroy(const engine::Weak<CharacterAnimator>& character) {

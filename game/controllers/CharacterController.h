@@ -72,6 +72,11 @@ public:
 
     const std::optional<engine::Template>& PlayerPrefab() const { return _playerPrefab; }
 
+    /// Whether the characters' state machines pose their bodies (they do unless set). Off, every
+    /// character, those standing now and those spawned later, holds still: for runs that show
+    /// nothing, at less cost. Commands still reach the characters.
+    void SetMotion(bool moves);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -83,14 +88,15 @@ private:
     /// landing; returns its animator.
     Characters::CharacterAnimator& Spawn(const engine::Template& prefab, const glm::vec3& position,
                                          const glm::quat& rotation, const char* objectName, const char* side);
-    /// Reports the character's landing in the trace.
-    static void Watch(Characters::CharacterAnimator& character, const char* side);
+    /// Reports the character's landing in the trace, and holds it still without motion.
+    void Watch(Characters::CharacterAnimator& character, const char* side);
     static void Destroy(const engine::Weak<Characters::CharacterAnimator>& character);
     /// Until the character selector stores one, the player's template follows the record's selected
     /// character, or else the catalogue's first (the one a new player starts with).
     static engine::Template SelectedCharacterPrefab();
 
     std::optional<engine::Template> _playerPrefab;
+    bool _motion = true;
     glm::vec3 _playerPosition{0.0f};
     glm::quat _playerRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _enemyPosition{0.0f};

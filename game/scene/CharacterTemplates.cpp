@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/NodeClip.h"
 #include "engine/assets/Model.h"
 #include "engine/core/Fatal.h"
 #include "engine/physics/Collider.h"
@@ -46,6 +47,7 @@ public:
     std::string name;
     std::shared_ptr<const engine::render::ModelTemplate> model;
     std::shared_ptr<const engine::AnimatorController> controller;
+    std::shared_ptr<const engine::ClipLibrary> clips;
     std::string tag;
     BodySettings rootBody;
     glm::vec3 rootBoxSize{0.0f};
@@ -207,10 +209,57 @@ std::vector<glm::vec3> HullPoints(const std::vector<glm::vec3>& points) {
     return extremes;
 }
 
+/// The path of every node below `node`, by index: child names separated by '/' ("" is `node` itself).
+void NodePaths(const engine::assets::Model& model, int node, const std::string& path,
+               std::map<int, std::string>& paths) {
+    paths[node] = path;
+    for (const int child : model.nodes[static_cast<std::size_t>(node)].children) {
+        const std::string& name = model.nodes[static_cast<std::size_t>(child)].name;
+        NodePaths(model, child, path.empty() ? name : path + "/" + name, paths);
+    }
+}
+
+/// The model's animations as clips of the objects of a copy whose root is `top`.
+engine::ClipLibrary ClipsOf(const engine::assets::Model& model, int top) {
+    using engine::assets::AnimationPath;
+    std::map<int, std::string> paths;
+    NodePaths(model, top, "", paths);
+    engine::ClipLibrary clips;
+    for (const engine::assets::Animation& animation : model.animations) {
+        std::vector<engine::NodeChannel> channels;
+        for (const engine::assets::AnimationChannel& source : animation.channels) {
+            const auto path = paths.find(source.node);
+            if (path == paths.end())
+                continue;  // a node outside the character's tree
+            engine::NodeChannel channel;
+            channel.node = path->second;
+            channel.path = source.path == AnimationPath::Translation ? engine::NodeChannel::Path::Translation
+                           : source.path == AnimationPath::Rotation  ? engine::NodeChannel::Path::Rotation
+                                                                     : engine::NodeChannel::Path::Scale;
+            channel.interpolation = source.interpolation == engine::assets::Interpolation::Step
+                                        ? engine::NodeChannel::Interpolation::Step
+                                        : engine::NodeChannel::Interpolation::Linear;
+            channel.times = source.times;
+            const int size = source.path == AnimationPath::Rotation ? 4 : 3;
+            for (const glm::vec4& value : source.values)
+                for (int i = 0; i < size; ++i) channel.values.push_back(value[i]);
+            channels.push_back(std::move(channel));
+        }
+        clips[animation.name] = engine::ClipFromChannels(animation.name, channels);
+    }
+    return clips;
+}
+
+/// A model file read once, with its clips.
+struct LoadedModel {
+    std::shared_ptr<const engine::render::ModelTemplate> model;
+    std::shared_ptr<const engine::ClipLibrary> clips;
+};
+
 std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     const std::string& root, const std::string& name, const Json& defaults,
     const std::map<std::string, std::shared_ptr<const engine::AnimatorController>>& controllers,
-    std::map<std::string, std::shared_ptr<const engine::render::ModelTemplate>>& models) {
+    std::map<std::string, LoadedModel>& models) {
     const std::string file = root + "/Characters/Templates/" + name + ".json";
     Json merged = defaults;
     merged.merge_patch(ReadJson(file));
@@ -221,25 +270,39 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     const std::string modelName = fields.Text("model");
     if (modelName.find_first_of("/\\") != std::string::npos)
         Fail(file, "model", "must be a plain name, not a path");
-    auto& model = models[modelName];
-    if (!model) {
+    LoadedModel& loaded = models[modelName];
+    const std::string modelPath = root + "/Characters/Models/" + modelName + ".glb";
+    if (!loaded.model) {
         try {
-            model = engine::render::ModelTemplate::Load(root + "/Characters/Models/" + modelName + ".glb");
+            loaded.model = engine::render::ModelTemplate::Load(modelPath);
         } catch (const engine::assets::ModelError& error) {
             Fail(file, "model", error.what());
         }
     }
-    blueprint->model = model;
-    const engine::assets::Model& source = model->GetModel();
+    const engine::assets::Model& source = loaded.model->GetModel();
     if (source.roots.size() != 1)
         Fail(file, "model", "the model must have one root node, at the character's feet");
     const int top = source.roots.front();
+    if (!loaded.clips) {
+        try {
+            loaded.clips = std::make_shared<const engine::ClipLibrary>(ClipsOf(source, top));
+        } catch (const std::runtime_error& error) {
+            Fail(file, "model", modelPath + ": " + error.what());
+        }
+    }
+    blueprint->model = loaded.model;
+    blueprint->clips = loaded.clips;
 
     const std::string animator = fields.Text("animator");
     const auto controller = controllers.find(animator);
     if (controller == controllers.end())
         Fail(file, "animator", "names no state machine: Animations/" + animator + ".json is not loaded");
     blueprint->controller = controller->second;
+    try {
+        blueprint->controller->CheckClips(*blueprint->clips, modelPath);
+    } catch (const std::runtime_error& error) {
+        Fail(file, "animator", error.what());
+    }
 
     const Fields rootFields = fields.Object("root");
     blueprint->tag = rootFields.Find("tag") ? rootFields.Text("tag") : "Untagged";
@@ -307,7 +370,7 @@ engine::Object& CharacterBlueprint::Build(engine::Scene& scene) const {
     auto& collider = root.AddComponent<physics::BoxCollider>(rootBoxSize, rootBoxCenter);
     collider.SetLayer(rootLayer);
     auto& animator = root.AddComponent<engine::Animator>();
-    animator.SetController(controller);
+    animator.SetController(controller, clips);
     auto& characterAnimator = root.AddComponent<Characters::CharacterAnimator>();
     auto& characterPhysics = root.AddComponent<Characters::CharacterPhysics>();
     characterAnimator._animator = animator;
@@ -334,7 +397,7 @@ CharacterTemplates CharacterTemplates::Load(
     const std::string& contentRoot, const std::vector<std::string>& names,
     const std::map<std::string, std::shared_ptr<const engine::AnimatorController>>& controllers) {
     const Json defaults = ReadJson(contentRoot + "/Characters/Templates/Default.json");
-    std::map<std::string, std::shared_ptr<const engine::render::ModelTemplate>> models;
+    std::map<std::string, LoadedModel> models;
     CharacterTemplates templates;
     for (const std::string& name : names)
         if (!templates._blueprints.count(name))

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/controllers/CharacterController.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
@@ -51,8 +52,9 @@ void GameSession::Step(float seconds) {
     _scene.Step(seconds);
 }
 
-void GameSession::SetBodyPartPhysics(bool simulate) {
-    engine::physics::PhysicsWorld::Of(_scene).SetSimulateLayer(ArenaLayers::CHARACTER_PART, simulate);
+void GameSession::SetCharacterMotion(bool moves) {
+    Controllers::CharacterController::Instance()->SetMotion(moves);
+    engine::physics::PhysicsWorld::Of(_scene).SetSimulateLayer(ArenaLayers::CHARACTER_PART, moves);
 }
 
 GameSession::Screen GameSession::Showing() const {
