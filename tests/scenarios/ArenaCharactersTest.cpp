@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -261,12 +261,12 @@ TEST_F(ArenaCharactersTest, MistakesReachTheSideThatMissedOnTheTimersNextUpdate)
         }
         Script("wait 0.05");
     }
-    for (const auto& [side, event, on] :
-         {std::tuple{"player", "OnPlayerMistake", "PlayerCharacter"},
-          std::tuple{"opponent", "OnEnemyMistake", "EnemyCharacter"}}) {
+    for (const auto& [side, event, on] : {std::tuple{"player", "OnPlayerMistake", "PlayerCharacter"},
+                                          std::tuple{"opponent", "OnEnemyMistake", "EnemyCharacter"}}) {
         SCOPED_TRACE(side);
         std::vector<double> expected;
-        for (double t : Times(Lines("event", event))) expected.push_back(std::round((t + FRAME) * 1000) / 1000);
+        for (double t : Times(Lines("event", event)))
+            expected.push_back(std::round((t + FRAME) * 1000) / 1000);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(Times(On("trigger", "Mistake", on)), expected);
     }
@@ -331,7 +331,8 @@ TEST_F(ArenaCharactersTest, LosingHandsTheBodyToPhysicsAndTheWinnerDances) {
         const float headBefore = loser.Owner().FindChild("Head")->Position().y;
         std::vector<glm::vec3> before;
         for (Object* part : parts) {
-            EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::FreezeAll) << part->Name();
+            EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::FreezeAll)
+                << part->Name();
             before.push_back(part->Position());
         }
 
@@ -343,7 +344,8 @@ TEST_F(ArenaCharactersTest, LosingHandsTheBodyToPhysicsAndTheWinnerDances) {
         EXPECT_FALSE(loser._collider->Enabled());
         EXPECT_FALSE(loser._animator->Enabled());
         EXPECT_EQ(BodyOf(loser).GetConstraints(), Constraints::None);
-        for (Object* part : parts) EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::None);
+        for (Object* part : parts)
+            EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::None);
         EXPECT_EQ(winner._animator->CurrentState(), "dancein");
         EXPECT_TRUE(winner._collider->Enabled());
 
@@ -370,7 +372,8 @@ TEST_F(ArenaCharactersTest, ACharacterThatLosesBeforeLandingStillFallsApartAndNe
     Controller().PlayPlayerLoseAnimation();
     EXPECT_FALSE(Player()._collider->Enabled());
     EXPECT_FALSE(Player()._animator->Enabled());
-    for (Object* part : parts) EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::None);
+    for (Object* part : parts)
+        EXPECT_EQ(part->GetComponent<RigidBody>()->GetConstraints(), Constraints::None);
     Script("wait 0.5");
     EXPECT_LT(Player().Owner().FindChild("Head")->Position().y, headBefore - 0.1f);
     const auto lands = LandsSince(Lines("spawn").back()["t"]);
