@@ -22,13 +22,10 @@ using engine::Object;
 
 // The camera: an orthographic view from the front, a little from above, that keeps the arena's width
 // on every screen shape.
-constexpr float CAMERA_PITCH_DEGREES = 12.0f;
+constexpr float CAMERA_PITCH_DEGREES = 18.0f;
 constexpr float CAMERA_DISTANCE = 12.0f;
 /// Half the arena's width the camera shows, whatever the screen's shape.
-constexpr float HALF_VISIBLE_WIDTH = 2.5f;
-/// The height the camera rig looks at: below the characters, so that they stand in the band of the
-/// screen between the hearts and the hint.
-constexpr float CAMERA_TARGET_HEIGHT = -0.3f;
+constexpr float HALF_VISIBLE_WIDTH = 2.3f;
 
 /// Bounds of the meshes of one node, in the node's space.
 void MeshBounds(const engine::assets::Model& model, int node, glm::vec3& min, glm::vec3& max) {
@@ -65,7 +62,6 @@ void BuildSun(engine::Scene& scene) {
 }
 
 void BuildCamera(engine::Scene& scene, Object& rig) {
-    rig.SetLocalPosition({0.0f, CAMERA_TARGET_HEIGHT, 0.0f});
     Object& cameraObject = scene.CreateObject("Camera", &rig);
     const float pitch = glm::radians(CAMERA_PITCH_DEGREES);
     cameraObject.SetLocalPosition(
