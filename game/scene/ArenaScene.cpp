@@ -41,7 +41,7 @@ void MeshBounds(const engine::assets::Model& model, int node, glm::vec3& min, gl
         }
 }
 
-void BuildArenaModel(engine::Scene& scene, const engine::render::ModelTemplate& arena) {
+Object& BuildArenaModel(engine::Scene& scene, const engine::render::ModelTemplate& arena) {
     Object& root = arena.Instantiate(scene);
     for (Object* prop : root.Children()) {
         // The ground and the far hills only take shadows: their own would fall on nothing that shows.
@@ -53,6 +53,7 @@ void BuildArenaModel(engine::Scene& scene, const engine::render::ModelTemplate& 
     glm::vec3 min, max;
     MeshBounds(arena.GetModel(), arena.GetModel().FindNode("Floor"), min, max);
     floor->AddComponent<engine::physics::BoxCollider>(max - min, (min + max) * 0.5f);
+    return root;
 }
 
 void BuildSun(engine::Scene& scene) {
@@ -83,9 +84,9 @@ glm::quat Facing(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-void BuildCharacters(engine::Scene& scene, const SceneContent& content) {
+void BuildCharacters(engine::Scene& scene, const SceneContent& content, Object& arena) {
     const Characters::CharacterContent& characters = *content.characters;
-    Object& object = scene.CreateObject("CharacterController");
+    Object& object = scene.CreateObject("CharacterController", &arena);
     auto& controller = object.AddComponent<Controllers::CharacterController>();
     for (const std::string& name : characters.opponents)
         controller._enemyPrefabs.push_back(content.characterTemplates->Resolve(name));
@@ -111,14 +112,15 @@ void BuildArenaScene(engine::Scene& scene, const SceneContent& content, Object& 
     physics.IgnoreLayerCollision(ArenaLayers::CHARACTER, ArenaLayers::CHARACTER);
     physics.IgnoreLayerCollision(ArenaLayers::CHARACTER, ArenaLayers::CHARACTER_PART);
 
-    BuildArenaModel(scene, *content.arena);
+    Object& arena = BuildArenaModel(scene, *content.arena);
     BuildSun(scene);
     BuildCamera(scene, cameraRig);
 
-    // ARENA-MERGE: the bases are built here, at ArenaPlaces::PLAYER_BASE and ENEMY_BASE (their
-    // pedestals tagged "Base", for the characters to land on).
+    // ARENA-MERGE: the bases go here, under the arena, at ArenaPlaces::PLAYER_BASE and ENEMY_BASE
+    // (their pedestals tagged "Base", for the characters to land on):
+    //   BuildBases(scene, arena, content.bases);
 
-    BuildCharacters(scene, content);
+    BuildCharacters(scene, content, arena);
 }
 
 }  // namespace tarvel::SceneSetup

@@ -34,7 +34,8 @@ struct ArenaPlaces {
 };
 
 /// Builds the arena into `scene` (inside its build) and puts the camera below `cameraRig`, the object
-/// the camera rig's state machine moves.
+/// the camera rig's state machine moves. After the battle screen: the arena's controllers follow the
+/// keyboard's events from their first frame.
 void BuildArenaScene(engine::Scene& scene, const SceneContent& content, engine::Object& cameraRig);
 
 }  // namespace tarvel::SceneSetup

@@ -104,7 +104,6 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
 
         engine::Object& rig = scene.CreateObject("CameraRig");
         controller._cameraAnimator = AddAnimator(rig, content.animations.at("CameraRig"));
-        BuildArenaScene(scene, content, rig);
 
         engine::Object& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<engine::ui::Canvas>();
@@ -116,6 +115,8 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         // The popups go here, over the screens: the result popup and the unlock popup.
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
+        // After the screens: the arena's controllers follow the keyboard's events.
+        BuildArenaScene(scene, content, rig);
     });
     return built;
 }
