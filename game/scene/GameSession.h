@@ -42,8 +42,8 @@ public:
     /// Runs one frame that lasted `seconds`.
     void Step(float seconds);
     /// Whether the characters move: their animations pose their bodies and a character that loses
-    /// falls apart (they do unless set). Off, they hold still and a lost character's parts stay
-    /// where they are: for runs that want no picture, at less cost.
+    /// falls apart (they do unless set). Off, they hold still and a lost character's parts take no
+    /// part in physics: for runs that want no picture, at less cost.
     void SetCharacterMotion(bool moves);
 
     // Questions

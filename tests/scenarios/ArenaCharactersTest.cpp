@@ -440,6 +440,29 @@ TEST_F(ArenaCharactersTest, SpawningTheSameTemplateStillMakesAFreshCharacterAtTh
     EXPECT_EQ(Lines("spawn").size(), 3u);
 }
 
+TEST_F(ArenaCharactersTest, WithoutMotionTheCharactersHoldStillAndALoserDoesNotFallApart) {
+    StartGame(PackOptions(DataDir(), "English", {"level"}));
+    PlaceBothPedestals();
+    Session().SetCharacterMotion(false);
+    EXPECT_FALSE(Player()._animator->Enabled()) << "the character standing now";
+    Script("click PlayButton\nwait 4.5");
+    ASSERT_TRUE(Player()._physics->HasLanded()) << "the drop onto the base is physics all the same";
+    EXPECT_FALSE(Player()._animator->Enabled()) << "a character spawned later";
+    EXPECT_FALSE(Enemy()._animator->Enabled());
+    Object& head = *Enemy().Owner().FindChild("Head");
+    const glm::vec3 place = head.LocalPosition();
+    const glm::quat turn = head.LocalRotation();
+    Controller().EnemyBaseFullyDestroyed();
+    Script("wait 1");
+    // The parts take no part in physics: none leaves its place on the body.
+    EXPECT_EQ(head.LocalPosition(), place);
+    EXPECT_EQ(head.LocalRotation(), turn);
+    EXPECT_FALSE(Enemy()._collider->Enabled());
+
+    Session().SetCharacterMotion(true);
+    EXPECT_TRUE(Player()._animator->Enabled());
+}
+
 TEST_F(ArenaCharactersTest, TheControllerCreatedLastIsTheInstance) {
     StartGame(PackOptions(DataDir(), "English", {"level"}));
     CharacterController& first = Controller();

@@ -9,11 +9,11 @@
 #include <limits>
 #include <string>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/physics/Collider.h"
 #include "game/controllers/CharacterController.h"
 #include "game/scene/ArenaScene.h"
 #include "scenarios/ScenarioSupport.h"
@@ -53,25 +53,31 @@ protected:
     }
 
     /// The screen rectangle of a world box.
-    static Rect OnScreen(const Camera& camera, const glm::mat4& toWorld, const glm::vec3& min, const glm::vec3& max) {
-        Rect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+    static Rect OnScreen(const Camera& camera, const glm::mat4& toWorld, const glm::vec3& min,
+                         const glm::vec3& max) {
+        Rect rect{glm::vec2(std::numeric_limits<float>::max()),
+                  glm::vec2(std::numeric_limits<float>::lowest())};
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
                                   (corner & 4) ? max.z : min.z);
-            const glm::vec2 pixel = camera.ScreenPoint(glm::vec3(toWorld * glm::vec4(local, 1.0f)), Screen::Size());
+            const glm::vec2 pixel =
+                camera.ScreenPoint(glm::vec3(toWorld * glm::vec4(local, 1.0f)), Screen::Size());
             rect.min = glm::min(rect.min, pixel);
             rect.max = glm::max(rect.max, pixel);
         }
         return rect;
     }
-    static Rect Union(const Rect& a, const Rect& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+    static Rect Union(const Rect& a, const Rect& b) {
+        return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+    }
 
     /// Where a character's meshes show.
     static Rect CharacterOnScreen(const Camera& camera, CharacterAnimator& character) {
-        Rect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+        Rect rect{glm::vec2(std::numeric_limits<float>::max()),
+                  glm::vec2(std::numeric_limits<float>::lowest())};
         for (auto* renderer : character.Owner().GetComponentsInChildren<engine::render::MeshRenderer>())
-            rect = Union(rect, OnScreen(camera, renderer->Owner().LocalToWorld(), renderer->GetMesh()->BoundsMin(),
-                                        renderer->GetMesh()->BoundsMax()));
+            rect = Union(rect, OnScreen(camera, renderer->Owner().LocalToWorld(),
+                                        renderer->GetMesh()->BoundsMin(), renderer->GetMesh()->BoundsMax()));
         return rect;
     }
 
@@ -92,9 +98,9 @@ protected:
         for (const auto& side : sides) {
             SCOPED_TRACE(side.side);
             const Rect figure = CharacterOnScreen(*camera, side.character);
-            const Rect base = OnScreen(*camera, glm::mat4(1.0f),
-                                       side.base - glm::vec3(BASE_HALF_WIDTH, 0, BASE_HALF_WIDTH),
-                                       side.base + glm::vec3(BASE_HALF_WIDTH, ArenaPlaces::PEDESTAL_TOP, BASE_HALF_WIDTH));
+            const Rect base =
+                OnScreen(*camera, glm::mat4(1.0f), side.base - glm::vec3(BASE_HALF_WIDTH, 0, BASE_HALF_WIDTH),
+                         side.base + glm::vec3(BASE_HALF_WIDTH, ArenaPlaces::PEDESTAL_TOP, BASE_HALF_WIDTH));
             EXPECT_GT(figure.min.y, hearts) << "the character under the hearts";
             EXPECT_LT(figure.max.y, hint) << "the character above the hint";
             EXPECT_LT(base.max.y, wordRow) << "its base above the word row";
