@@ -9,6 +9,7 @@
 #include "game/characters/CharacterUtils.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/Bootstrapper.h"
+#include "game/scene/ArenaScene.h"
 #include "game/scene/LayoutFile.h"
 #include "game/scene/SelectorScreen.h"
 #include "game/ui/CanvasHandler.h"
@@ -16,8 +17,8 @@
 namespace tarvel::SceneSetup {
 namespace {
 
-constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig", "Hint",         "Cell",
-                                      "HeartsPanel", "Banner",    "GameoverLabel"};
+constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig", "Hint",          "Cell",
+                                      "HeartsPanel", "Banner",    "GameoverLabel", "Character"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 nlohmann::json ReadJson(const std::string& path) {
@@ -30,10 +31,12 @@ nlohmann::json ReadJson(const std::string& path) {
     return json;
 }
 
-/// The characters' templates until the arena makes them from the models: an empty object with the
-/// template's name. The arena replaces this resolver with its model-based templates.
-engine::Template EmptyNamedObject(const std::string& name) {
-    return {name, [name](engine::Scene& scene) -> engine::Object& { return scene.CreateObject(name); }};
+/// The template names the characters' content uses: the catalogue's and the opponents'.
+std::vector<std::string> TemplateNames(const Characters::CharacterContent& characters) {
+    std::vector<std::string> names;
+    for (const Characters::CharacterAsset& asset : characters.catalogue) names.push_back(asset.prefab);
+    names.insert(names.end(), characters.opponents.begin(), characters.opponents.end());
+    return names;
 }
 
 }  // namespace
@@ -73,6 +76,13 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
             throw Scriptable::ContentError(error.what());
         }
     }
+    content.characterTemplates = std::make_shared<const CharacterTemplates>(
+        CharacterTemplates::Load(root, TemplateNames(*content.characters), content.animations));
+    try {
+        content.arena = engine::render::ModelTemplate::Load(root + "/Arena/Arena.glb");
+    } catch (const engine::assets::ModelError& error) {
+        throw Scriptable::ContentError(error.what());
+    }
     content.palette = LoadPalette(root + "/Colors/Palette.json");
     content.menu = LoadMenuLayout(root + "/Screens/Menu.json");
     content.battle = LoadBattleLayout(root + "/Screens/Battle.json");
@@ -81,7 +91,10 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
 
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
     SceneObjects built;
-    Characters::CharacterUtils::Use(content.characters->catalogue, EmptyNamedObject);
+    Characters::CharacterUtils::Use(content.characters->catalogue,
+                                    [templates = content.characterTemplates](const std::string& name) {
+                                        return templates->Resolve(name);
+                                    });
     scene.MakeActive();
     scene.Build([&] {
         engine::Object& controllerObject = scene.CreateObject("TurnController");
@@ -102,6 +115,8 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         // The popups go here, over the screens: the result popup and the unlock popup.
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
+        // After the screens: the arena's controllers follow the keyboard's events.
+        BuildArenaScene(scene, content, rig);
     });
     return built;
 }

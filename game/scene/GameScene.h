@@ -11,8 +11,10 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ModelTemplate.h"
 #include "game/characters/CharacterContent.h"
 #include "game/scene/BattleScreen.h"
+#include "game/scene/CharacterTemplates.h"
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
 #include "game/scriptable/CustomColor.h"
@@ -34,6 +36,8 @@ struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
     std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
+    std::shared_ptr<const CharacterTemplates> characterTemplates;    ///< of the catalogue and the opponents
+    std::shared_ptr<const engine::render::ModelTemplate> arena;      ///< Arena/Arena.glb
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
     Palette palette;      ///< Colors/Palette.json

@@ -1,6 +1,7 @@
 #include "game/scene/GameSession.h"
 
 #include "engine/core/Trace.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -8,8 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/controllers/CharacterController.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
@@ -47,6 +50,11 @@ GameSession::~GameSession() = default;
 
 void GameSession::Step(float seconds) {
     _scene.Step(seconds);
+}
+
+void GameSession::SetCharacterMotion(bool moves) {
+    Controllers::CharacterController::Instance()->SetMotion(moves);
+    engine::physics::PhysicsWorld::Of(_scene).SetSimulateLayer(ArenaLayers::CHARACTER_PART, moves);
 }
 
 GameSession::Screen GameSession::Showing() const {

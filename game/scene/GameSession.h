@@ -41,6 +41,10 @@ public:
     engine::Scene& Scene() { return _scene; }
     /// Runs one frame that lasted `seconds`.
     void Step(float seconds);
+    /// Whether the characters move: their animations pose their bodies and a character that loses
+    /// falls apart (they do unless set). Off, they hold still and a lost character's parts take no
+    /// part in physics: for runs that want no picture, at less cost.
+    void SetCharacterMotion(bool moves);
 
     // Questions
     /// The screen on the canvas now; None while none is (not with the shipped content).

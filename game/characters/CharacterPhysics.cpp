@@ -1,0 +1,35 @@
+#include "game/characters/CharacterPhysics.h"
+
+#include "game/characters/CharacterAnimator.h"
+
+namespace tarvel::Characters {
+
+using engine::physics::Constraints;
+using engine::physics::RigidBody;
+
+void CharacterPhysics::Freeze() {
+    _rb->SetConstraints(Constraints::FreezeRotationZ);
+    SetConstraintsBelow(Constraints::FreezeAll);
+}
+
+void CharacterPhysics::Unfreeze() {
+    SetConstraintsBelow(Constraints::None);
+}
+
+void CharacterPhysics::SetConstraintsBelow(Constraints constraints) {
+    for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>())
+        if (body->IsActiveAndEnabled())
+            body->SetConstraints(constraints);
+}
+
+void CharacterPhysics::OnCollisionEnter(engine::Object& other) {
+    if (_hasLanded || other.Tag() != BASE_TAG)
+        return;
+    _hasLanded = true;
+    _rb->SetConstraints(Constraints::FreezeAll);
+    _characterAnimator->PlayLandAnimation();
+    _characterAnimator->Owner().SetPosition(other.Position() + glm::vec3(0.0f, LANDING_HEIGHT, 0.0f));
+    OnLanded.Invoke();
+}
+
+}  // namespace tarvel::Characters

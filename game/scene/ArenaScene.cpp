@@ -1,0 +1,126 @@
+#include "game/scene/ArenaScene.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTemplate.h"
+#include "game/characters/CharacterUtils.h"
+#include "game/controllers/CharacterController.h"
+#include "game/scene/GameScene.h"
+#include "game/utils/CameraSizeAdjuster.h"
+
+namespace tarvel::SceneSetup {
+namespace {
+
+using engine::Object;
+
+// The camera: an orthographic view from the front, a little from above, that keeps the arena's width
+// on every screen shape.
+constexpr float CAMERA_PITCH_DEGREES = 18.0f;
+constexpr float CAMERA_DISTANCE = 12.0f;
+/// Half the arena's width the camera shows, whatever the screen's shape.
+constexpr float HALF_VISIBLE_WIDTH = 2.3f;
+
+/// Bounds of the meshes of one node, in the node's space.
+void MeshBounds(const engine::assets::Model& model, int node, glm::vec3& min, glm::vec3& max) {
+    min = glm::vec3(std::numeric_limits<float>::max());
+    max = glm::vec3(std::numeric_limits<float>::lowest());
+    const int mesh = model.nodes.at(static_cast<std::size_t>(node)).mesh;
+    if (mesh < 0)
+        return;
+    for (const auto& primitive : model.meshes.at(static_cast<std::size_t>(mesh)).primitives)
+        for (const glm::vec3& position : primitive.positions) {
+            min = glm::min(min, position);
+            max = glm::max(max, position);
+        }
+}
+
+Object& BuildArenaModel(engine::Scene& scene, const engine::render::ModelTemplate& arena) {
+    Object& root = arena.Instantiate(scene);
+    for (Object* prop : root.Children()) {
+        // The ground and the far hills only take shadows: their own would fall on nothing that shows.
+        if (prop->Name() == "Floor" || prop->Name().rfind("Hill", 0) == 0)
+            for (auto* renderer : prop->GetComponentsInChildren<engine::render::MeshRenderer>(true))
+                renderer->SetCastsShadows(false);
+    }
+    Object* floor = root.FindChild("Floor");
+    glm::vec3 min, max;
+    MeshBounds(arena.GetModel(), arena.GetModel().FindNode("Floor"), min, max);
+    floor->AddComponent<engine::physics::BoxCollider>(max - min, (min + max) * 0.5f);
+    return root;
+}
+
+void BuildSun(engine::Scene& scene) {
+    Object& sun = scene.CreateObject("Sun");
+    sun.SetRotation(engine::render::LookRotation({0.8f, -0.9f, -0.3f}));
+    sun.AddComponent<engine::render::DirectionalLight>();
+}
+
+void BuildCamera(engine::Scene& scene, Object& rig) {
+    Object& cameraObject = scene.CreateObject("Camera", &rig);
+    const float pitch = glm::radians(CAMERA_PITCH_DEGREES);
+    cameraObject.SetLocalPosition(
+        {0.0f, CAMERA_DISTANCE * std::sin(pitch), CAMERA_DISTANCE * std::cos(pitch)});
+    cameraObject.SetLocalRotation(glm::angleAxis(-pitch, glm::vec3(1.0f, 0.0f, 0.0f)));
+    auto& camera = cameraObject.AddComponent<engine::render::Camera>();
+    camera.SetClipPlanes(0.5f, 40.0f);
+    camera.SetFog(14.0f, 30.0f, 0.3f);
+    auto& adjuster = cameraObject.AddComponent<Utils::CameraSizeAdjuster>();
+    adjuster.camera = camera;
+    adjuster.squareScreenCameraSize = HALF_VISIBLE_WIDTH;
+}
+
+/// Where a side's character appears: above its base's pedestal, turned toward the other side.
+glm::vec3 SpawnPlace(const glm::vec3& base) {
+    return base + glm::vec3(0.0f, ArenaPlaces::PEDESTAL_TOP + ArenaPlaces::DROP_HEIGHT, 0.0f);
+}
+glm::quat Facing(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void BuildCharacters(engine::Scene& scene, const SceneContent& content, Object& arena) {
+    const Characters::CharacterContent& characters = *content.characters;
+    Object& object = scene.CreateObject("CharacterController", &arena);
+    auto& controller = object.AddComponent<Controllers::CharacterController>();
+    for (const std::string& name : characters.opponents)
+        controller._enemyPrefabs.push_back(content.characterTemplates->Resolve(name));
+    // The scene's initial characters: the one a new player starts with, and the weakest opponent,
+    // hidden as after a battle left for the menu. They fix the two places.
+    const engine::Template player = content.characterTemplates->Resolve(characters.catalogue.front().prefab);
+    Object& playerObject = scene.Instantiate(player, &object, SpawnPlace(ArenaPlaces::PLAYER_BASE),
+                                             Facing(ArenaPlaces::FACING_DEGREES));
+    playerObject.SetName(Controllers::CharacterController::PLAYER_OBJECT_NAME);
+    Object& enemyObject =
+        scene.Instantiate(controller._enemyPrefabs.front(), &object, SpawnPlace(ArenaPlaces::ENEMY_BASE),
+                          Facing(-ArenaPlaces::FACING_DEGREES));
+    enemyObject.SetName(Controllers::CharacterController::ENEMY_OBJECT_NAME);
+    enemyObject.SetActive(false);
+    controller._playerAnimator = playerObject.GetComponent<Characters::CharacterAnimator>();
+    controller._enemyAnimator = enemyObject.GetComponent<Characters::CharacterAnimator>();
+}
+
+}  // namespace
+
+void BuildArenaScene(engine::Scene& scene, const SceneContent& content, Object& cameraRig) {
+    auto& physics = scene.AddSystem<engine::physics::PhysicsWorld>();
+    physics.IgnoreLayerCollision(ArenaLayers::CHARACTER, ArenaLayers::CHARACTER);
+    physics.IgnoreLayerCollision(ArenaLayers::CHARACTER, ArenaLayers::CHARACTER_PART);
+
+    Object& arena = BuildArenaModel(scene, *content.arena);
+    BuildSun(scene);
+    BuildCamera(scene, cameraRig);
+
+    // ARENA-MERGE: the bases go here, under the arena, at ArenaPlaces::PLAYER_BASE and ENEMY_BASE
+    // (their pedestals tagged "Base", for the characters to land on):
+    //   BuildBases(scene, arena, content.bases);
+
+    BuildCharacters(scene, content, arena);
+}
+
+}  // namespace tarvel::SceneSetup
