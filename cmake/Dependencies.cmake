@@ -9,6 +9,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Models: tinygltf's single header, compiled into one of our files. PNG files: stb's image writer.
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Rigid-body physics, single precision.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Header-only, and used in the engine's public headers.
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
