@@ -21,6 +21,8 @@ constexpr double POPUP_DELAY = 5.0;
 }  // namespace
 
 Simulation::Simulation(const tarvel::SceneSetup::SceneContent& content) : _game(content) {
+    // Nobody watches a simulation: the pieces of broken layers need not fly.
+    _game.Session().SetDebrisPhysics(false);
     TurnsManager& turns = TurnsManager::Instance();
     turns.OnPlayerWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.playerWins; });
     turns.OnEnemyWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.opponentWins; });

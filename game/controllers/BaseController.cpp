@@ -61,7 +61,8 @@ void BaseController::Subscribe() {
     auto keyboard = UI::UIKeyboard::UIKeyboard::Instance();
     if (!keyboard)
         engine::Fatal("BaseController: no keyboard to follow; build the bases after the battle screen");
-    keyboard->OnEnemyMistake += engine::Bind(*this, [](BaseController& c) { ExplodeNextLater(c._enemyBase); });
+    keyboard->OnEnemyMistake +=
+        engine::Bind(*this, [](BaseController& c) { ExplodeNextLater(c._enemyBase); });
     keyboard->OnPlayerMistake +=
         engine::Bind(*this, [](BaseController& c) { ExplodeNextLater(c._playerBase); });
     TurnsManager& turns = TurnsManager::Instance();
@@ -70,8 +71,8 @@ void BaseController::Subscribe() {
     turns.OnPlayerWin += engine::Bind(*this, &BaseController::OnPlayerWin);
     turns.OnEnemyWin += engine::Bind(*this, &BaseController::OnEnemyWin);
     turns.OnNewWordCreated += engine::Bind(*this, [](BaseController& c) {
-        FunctionTimer::Create(engine::Bind(c, [](BaseController& later) { later.CreateNewBases(true, true); }),
-                              REBUILD_DELAY);
+        FunctionTimer::Create(
+            engine::Bind(c, [](BaseController& later) { later.CreateNewBases(true, true); }), REBUILD_DELAY);
     });
 }
 
@@ -142,7 +143,8 @@ void BaseController::Rebuild(engine::Weak<PlayerBase>& base, const engine::Templ
     });
     base = fresh->GetComponent<PlayerBase>();
     if (!base)
-        engine::Fatal(std::string("BaseController: the template of ") + name + " has no PlayerBase on its root");
+        engine::Fatal(std::string("BaseController: the template of ") + name +
+                      " has no PlayerBase on its root");
 }
 
 }  // namespace tarvel::Controllers

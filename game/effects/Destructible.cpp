@@ -1,6 +1,7 @@
 #include "game/effects/Destructible.h"
 
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace tarvel::Effects {
@@ -28,8 +29,13 @@ engine::Object* Destructible::ReplaceWithFractured() {
     return copy;
 }
 
-void Destructible::CreateExplosion(const glm::vec3& /*epicenter*/) {
-    // Needs the physics world: see the physics part below.
+void Destructible::CreateExplosion(const glm::vec3& epicenter) {
+    auto& world = engine::physics::PhysicsWorld::Of(GetScene());
+    const auto radius = static_cast<float>(explosionRadius);
+    const glm::vec3 center = Owner().Position();
+    for (engine::physics::Collider* collider : world.OverlapSphere(epicenter, radius))
+        if (engine::physics::RigidBody* body = collider->AttachedRigidBody())
+            body->AddExplosionForce(static_cast<float>(explosionForce), center, radius, explosionUpward);
 }
 
 void Destructible::OnTriggerEnter(engine::Object& other) {

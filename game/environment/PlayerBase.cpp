@@ -39,7 +39,8 @@ void PlayerBase::ExplodeAll(std::function<void()> callback) {
         return;
     float delay = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        FunctionTimer::Create(engine::Bind(*this, &PlayerBase::ExplodeNext), static_cast<float>(i) * LAYER_INTERVAL);
+        FunctionTimer::Create(engine::Bind(*this, &PlayerBase::ExplodeNext),
+                              static_cast<float>(i) * LAYER_INTERVAL);
         delay += LAYER_INTERVAL;  // 0.2 added once a layer, in 32-bit float
     }
     JHJSSHSJH();

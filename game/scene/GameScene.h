@@ -12,6 +12,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 #include "game/characters/CharacterContent.h"
+#include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
@@ -34,6 +35,7 @@ struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
     std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
+    BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
     Palette palette;      ///< Colors/Palette.json

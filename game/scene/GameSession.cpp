@@ -1,6 +1,7 @@
 #include "game/scene/GameSession.h"
 
 #include "engine/core/Trace.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,11 @@ GameSession::~GameSession() = default;
 
 void GameSession::Step(float seconds) {
     _scene.Step(seconds);
+}
+
+void GameSession::SetDebrisPhysics(bool simulate) {
+    if (auto* world = _scene.FindSystem<engine::physics::PhysicsWorld>())
+        world->SetSimulateLayer(BASE_DEBRIS_LAYER, simulate);
 }
 
 GameSession::Screen GameSession::Showing() const {

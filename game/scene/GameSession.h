@@ -41,6 +41,10 @@ public:
     engine::Scene& Scene() { return _scene; }
     /// Runs one frame that lasted `seconds`.
     void Step(float seconds);
+    /// Whether the pieces of broken base layers move under physics (they do unless set). Off, they
+    /// still appear and go on time but stay where they appear: for runs that want no picture, at
+    /// less cost. A scene without physics has no pieces to leave out.
+    void SetDebrisPhysics(bool simulate);
 
     // Questions
     /// The screen on the canvas now; None while none is (not with the shipped content).
