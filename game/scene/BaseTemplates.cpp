@@ -87,13 +87,16 @@ struct ModelNodes {
     const engine::assets::Model& model;
     std::map<std::string, int> children;
 
-    const engine::assets::Node& At(int index) const { return model.nodes.at(static_cast<std::size_t>(index)); }
+    const engine::assets::Node& At(int index) const {
+        return model.nodes.at(static_cast<std::size_t>(index));
+    }
 };
 
 ModelNodes ChildrenOfRoot(const ModelTemplate& model, const std::string& file) {
     const engine::assets::Model& data = model.GetModel();
     if (data.roots.size() != 1)
-        Fail(file, "model", "must have one top node, the base's root; it has " + std::to_string(data.roots.size()));
+        Fail(file, "model",
+             "must have one top node, the base's root; it has " + std::to_string(data.roots.size()));
     ModelNodes nodes{data, {}};
     for (const int child : nodes.At(data.roots.front()).children)
         if (!nodes.children.emplace(nodes.At(child).name, child).second)
@@ -108,7 +111,7 @@ int NamedChild(const ModelNodes& nodes, const nlohmann::json& object, const std:
     const std::string node = Text(object, name, file, entry, true);
     const auto found = nodes.children.find(node);
     if (found == nodes.children.end())
-        Fail(file, entry, "\"" + node + "\" is not a node below the model's root");
+        Fail(file, entry, "\"" + node + "\" is not a child of the model's root");
     const engine::assets::Node& named = nodes.At(found->second);
     if (!holder && named.mesh < 0)
         Fail(file, entry, "\"" + node + "\" has no mesh");
@@ -198,7 +201,8 @@ engine::Template FracturedTemplate(std::shared_ptr<const BaseTemplateContent> co
     return {entry.fracturedCopy, [content, layer](engine::Scene& scene) -> engine::Object& {
                 const BaseLayerContent& settings = content->layers[layer];
                 const ModelTemplate& model = *content->model;
-                engine::Object& holder = BuildNode(scene, model, NodeIndex(*content, settings.fracturedCopy), nullptr);
+                engine::Object& holder =
+                    BuildNode(scene, model, NodeIndex(*content, settings.fracturedCopy), nullptr);
                 auto& burst = holder.AddComponent<Effects::DebrisBurst>();
                 burst.explosionForce = settings.explosionForce;
                 burst.explosionRadius = settings.explosionRadius;
@@ -289,14 +293,16 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::string entry = Entry("layers", i, "");
         if (!layers[i].is_object())
-            Fail(path, entry,
-                 "must be an object with \"node\", \"fracturedCopy\", \"explosionForce\", \"explosionRadius\" "
-                 "and \"explosionUpward\"");
+            Fail(
+                path, entry,
+                "must be an object with \"node\", \"fracturedCopy\", \"explosionForce\", \"explosionRadius\" "
+                "and \"explosionUpward\"");
         BaseLayerContent layer;
         layer.node = nodes.At(NamedChild(nodes, layers[i], "node", path, entry + ".node", false)).name;
         CheckUnused(used, layer.node, path, entry + ".node");
         layer.fracturedCopy =
-            nodes.At(NamedChild(nodes, layers[i], "fracturedCopy", path, entry + ".fracturedCopy", true)).name;
+            nodes.At(NamedChild(nodes, layers[i], "fracturedCopy", path, entry + ".fracturedCopy", true))
+                .name;
         CheckUnused(used, layer.fracturedCopy, path, entry + ".fracturedCopy");
         layer.explosionForce = WholeNumber(layers[i], "explosionForce", path, entry + ".explosionForce");
         layer.explosionRadius = WholeNumber(layers[i], "explosionRadius", path, entry + ".explosionRadius");
@@ -316,7 +322,8 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     if (!(content.debrisMass > 0) || content.debrisMass > 1000)
         Fail(path, "debris.mass", "must be more than 0 and at most 1000 (kilograms)");
     content.dissolveAfter = Number(*debris, "dissolveAfter", path, "debris.dissolveAfter");
-    if (content.dissolveAfter != -1 && !(content.dissolveAfter >= 0 && content.dissolveAfter <= MAX_DISSOLVE_AFTER))
+    if (content.dissolveAfter != -1 &&
+        !(content.dissolveAfter >= 0 && content.dissolveAfter <= MAX_DISSOLVE_AFTER))
         Fail(path, "debris.dissolveAfter", "must be from 0 to 2 (seconds), or -1: never");
     return content;
 }
@@ -324,8 +331,10 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
 BaseContent LoadBaseContent(const std::string& contentRoot) {
     const fs::path arena = fs::path(contentRoot) / "Arena";
     BaseContent content;
-    content.player = std::make_shared<const BaseTemplateContent>(LoadBaseTemplate((arena / "PlayerBase.json").string()));
-    content.enemy = std::make_shared<const BaseTemplateContent>(LoadBaseTemplate((arena / "EnemyBase.json").string()));
+    content.player =
+        std::make_shared<const BaseTemplateContent>(LoadBaseTemplate((arena / "PlayerBase.json").string()));
+    content.enemy =
+        std::make_shared<const BaseTemplateContent>(LoadBaseTemplate((arena / "EnemyBase.json").string()));
     return content;
 }
 
@@ -337,7 +346,8 @@ engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content
             }};
 }
 
-Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena, const BaseContent& content) {
+Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena,
+                                        const BaseContent& content) {
     auto& world = engine::physics::PhysicsWorld::Of(scene);
     world.IgnoreLayerCollision(BASE_DEBRIS_LAYER, BASE_DEBRIS_LAYER);
     world.IgnoreLayerCollision(BASE_TRIGGER_LAYER, BASE_TRIGGER_LAYER);
@@ -356,8 +366,8 @@ Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& ar
             base.SetPosition({x, 0.0f, 0.0f});
             return base.GetComponent<Environment::PlayerBase>();
         };
-        controller->_playerBase =
-            place(controller->_playerBasePrefab, Controllers::BaseController::PLAYER_BASE_NAME, -BASE_OFFSET_X);
+        controller->_playerBase = place(controller->_playerBasePrefab,
+                                        Controllers::BaseController::PLAYER_BASE_NAME, -BASE_OFFSET_X);
         controller->_enemyBase =
             place(controller->_enemyBasePrefab, Controllers::BaseController::ENEMY_BASE_NAME, BASE_OFFSET_X);
         controller->_enemyBase->Owner().SetActive(false);

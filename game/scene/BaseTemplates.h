@@ -87,6 +87,7 @@ engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content
 /// as after going to the menu. Sets the bases' layer matrix in the scene's PhysicsWorld, which must
 /// exist. Call it after the battle screen is built (the controller follows the keyboard's events
 /// from its first enable). Returns the controller.
-Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena, const BaseContent& content);
+Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena,
+                                        const BaseContent& content);
 
 }  // namespace tarvel::SceneSetup
