@@ -67,8 +67,9 @@ TEST_F(BaseTemplateTest, AStandingBaseIsItsPartsAndLayersWithoutTheFracturedHold
         SCOPED_TRACE(root.Name());
         std::vector<std::string> children;
         for (const engine::Object* child : root.Children()) children.push_back(child->Name());
-        EXPECT_EQ(children, (std::vector<std::string>{"Column", "Layer0", "Layer1", "Layer2", "Layer3", "Layer4",
-                                                      "Layer5", "Layer6", "Layer7", "Pedestal", "Plinth"}));
+        EXPECT_EQ(children,
+                  (std::vector<std::string>{"Column", "Layer0", "Layer1", "Layer2", "Layer3", "Layer4",
+                                            "Layer5", "Layer6", "Layer7", "Pedestal", "Plinth"}));
         EXPECT_EQ(root.GetComponentsInChildren<RigidBody>().size(), 0u) << "a standing base does not move";
 
         for (const char* part : {"Pedestal", "Column", "Plinth"}) {
@@ -107,8 +108,8 @@ TEST_F(BaseTemplateTest, AStandingBaseIsItsPartsAndLayersWithoutTheFracturedHold
 }
 
 TEST_F(BaseTemplateTest, AFracturedCopyIsTheRingsPiecesAsBodiesThatBurst) {
-    const engine::Object& root =
-        GetScene().Instantiate(tarvel::SceneSetup::BaseTemplate(content.player, tarvel::Managers::Turn::Player));
+    const engine::Object& root = GetScene().Instantiate(
+        tarvel::SceneSetup::BaseTemplate(content.player, tarvel::Managers::Turn::Player));
     const auto& base = *root.GetComponent<tarvel::Environment::PlayerBase>();
     for (std::size_t i = 0; i < base.layers.size(); ++i) {
         const auto& layer = *base.layers[i];
@@ -173,7 +174,9 @@ TEST_F(PedestalLandingTest, SomethingDroppedOnABaseLandsOnThePedestalTaggedBase)
     falling.AddComponent<BoxCollider>(glm::vec3(0.3f));
     struct Landing : engine::Component {
         std::vector<std::string>* tags = nullptr;
-        void OnCollisionEnter(engine::Object& other) override { tags->push_back(other.Name() + ":" + other.Tag()); }
+        void OnCollisionEnter(engine::Object& other) override {
+            tags->push_back(other.Name() + ":" + other.Tag());
+        }
     };
     std::vector<std::string> touched;
     falling.AddComponent<Landing>().tags = &touched;
@@ -213,7 +216,8 @@ TEST_F(BaseContentTest, TheShippedBaseFilesAreGood) {
 
 TEST_F(BaseContentTest, BadBaseFilesAreRefusedNamingFileEntryAndRule) {
     const BadBase cases[] = {
-        {"layer left out", [](json& j) { j["layers"].erase(5); }, "layers", R"(layer "Layer5" is not in the list)"},
+        {"layer left out", [](json& j) { j["layers"].erase(5); }, "layers",
+         R"(layer "Layer5" is not in the list)"},
         {"no layers", [](json& j) { j["layers"] = json::array(); }, "layers", "no layers"},
         {"layers not a list", [](json& j) { j["layers"] = "all"; }, "layers", "must be a list"},
         {"unknown layer node", [](json& j) { j["layers"][3]["node"] = "Layer9"; }, "layers[3].node",
@@ -221,8 +225,8 @@ TEST_F(BaseContentTest, BadBaseFilesAreRefusedNamingFileEntryAndRule) {
         {"no layer node", [](json& j) { j["layers"][3].erase("node"); }, "layers[3].node", "non-empty text"},
         {"unknown part node", [](json& j) { j["parts"][0]["node"] = "Cap"; }, "parts[0].node",
          R"("Cap" is not a child of the model's root)"},
-        {"a chunk, not a child of the root", [](json& j) { j["parts"][1]["node"] = "Chunk0"; }, "parts[1].node",
-         "not a child of the model's root"},
+        {"a chunk, not a child of the root", [](json& j) { j["parts"][1]["node"] = "Chunk0"; },
+         "parts[1].node", "not a child of the model's root"},
         {"part without a mesh", [](json& j) { j["parts"][1]["node"] = "Layer2Fractured"; }, "parts[1].node",
          "has no mesh"},
         {"copy without pieces", [](json& j) { j["layers"][2]["fracturedCopy"] = "Column"; },
@@ -231,14 +235,14 @@ TEST_F(BaseContentTest, BadBaseFilesAreRefusedNamingFileEntryAndRule) {
          "already named by another entry"},
         {"copy of another layer", [](json& j) { j["layers"][1]["fracturedCopy"] = "Layer0Fractured"; },
          "layers[1].fracturedCopy", "already named by another entry"},
-        {"fractional force", [](json& j) { j["layers"][0]["explosionForce"] = 2.5; }, "layers[0].explosionForce",
-         "whole number from 0 to 2147483647, not 2.5"},
-        {"negative radius", [](json& j) { j["layers"][4]["explosionRadius"] = -1; }, "layers[4].explosionRadius",
-         "whole number from 0"},
+        {"fractional force", [](json& j) { j["layers"][0]["explosionForce"] = 2.5; },
+         "layers[0].explosionForce", "whole number from 0 to 2147483647, not 2.5"},
+        {"negative radius", [](json& j) { j["layers"][4]["explosionRadius"] = -1; },
+         "layers[4].explosionRadius", "whole number from 0"},
         {"force beyond 32 bits", [](json& j) { j["layers"][0]["explosionForce"] = 3000000000u; },
          "layers[0].explosionForce", "not 3000000000"},
-        {"force as a text", [](json& j) { j["layers"][0]["explosionForce"] = "60"; }, "layers[0].explosionForce",
-         "whole number"},
+        {"force as a text", [](json& j) { j["layers"][0]["explosionForce"] = "60"; },
+         "layers[0].explosionForce", "whole number"},
         {"no upward modifier", [](json& j) { j["layers"][7].erase("explosionUpward"); },
          "layers[7].explosionUpward", "must be a number"},
         {"no mass", [](json& j) { j["debris"]["mass"] = 0; }, "debris.mass", "more than 0"},
@@ -253,11 +257,13 @@ TEST_F(BaseContentTest, BadBaseFilesAreRefusedNamingFileEntryAndRule) {
         bad.change(changed);
         const std::string path = Write("PlayerBase.json", changed.dump());
         const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadBaseTemplate(path); });
-        EXPECT_NE(message.find(path + ": " + bad.entry + ": "), std::string::npos) << bad.name << ": " << message;
+        EXPECT_NE(message.find(path + ": " + bad.entry + ": "), std::string::npos)
+            << bad.name << ": " << message;
         EXPECT_NE(message.find(bad.rule), std::string::npos) << bad.name << ": " << message;
     }
     const std::string broken = Write("PlayerBase.json", "{\"model\": ");
-    EXPECT_EQ(ErrorOf([&] { tarvel::SceneSetup::LoadBaseTemplate(broken); }), broken + ": file: is not valid JSON");
+    EXPECT_EQ(ErrorOf([&] { tarvel::SceneSetup::LoadBaseTemplate(broken); }),
+              broken + ": file: is not valid JSON");
 }
 
 TEST_F(BaseContentTest, ABadBaseFileStopsTheStartWithTheReason) {
@@ -269,8 +275,8 @@ TEST_F(BaseContentTest, ABadBaseFileStopsTheStartWithTheReason) {
     const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
     const fs::path err = dir / "stderr.txt";
     const std::string command = "WORD_DUEL_CONTENT='" + content.string() + "' '" + WORD_DUEL_BINARY +
-                                "' --headless --script '" + script + "' --data-dir '" + (dir / "data").string() +
-                                "' >/dev/null 2>'" + err.string() + "'";
+                                "' --headless --script '" + script + "' --data-dir '" +
+                                (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     std::stringstream text;
