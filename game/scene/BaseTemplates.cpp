@@ -195,6 +195,26 @@ int NodeIndex(const BaseTemplateContent& content, const std::string& name) {
     return content.model->GetModel().FindNode(name);
 }
 
+/// A ring is not convex, so a standing layer is solid through its blocks: one box child ("Block<k>")
+/// for each piece of its fractured copy, where the piece stands when the copy takes the layer's place.
+/// Pieces of a broken layer above land on them.
+void AddBlocks(engine::Object& layer, const ModelTemplate& model, int layerNode, int holderNode) {
+    const auto& nodes = model.GetModel().nodes;
+    const glm::quat toLayer = glm::inverse(nodes.at(static_cast<std::size_t>(layerNode)).rotation) *
+                              nodes.at(static_cast<std::size_t>(holderNode)).rotation;
+    int count = 0;
+    for (const int pieceNode : nodes.at(static_cast<std::size_t>(holderNode)).children) {
+        const engine::assets::Node& piece = nodes.at(static_cast<std::size_t>(pieceNode));
+        if (piece.mesh < 0)
+            continue;
+        engine::Object& block = layer.GetScene().CreateObject("Block" + std::to_string(count++), &layer);
+        block.SetLocalPosition(toLayer * piece.translation);
+        block.SetLocalRotation(toLayer * piece.rotation);
+        block.SetLocalScale(piece.scale);
+        AddBox(block, MeshBounds(model, pieceNode), BASE_SOLID_LAYER, false);
+    }
+}
+
 /// The broken version of layer `layer`: its holder with the pieces as bodies, bursting apart.
 engine::Template FracturedTemplate(std::shared_ptr<const BaseTemplateContent> content, std::size_t layer) {
     const BaseLayerContent& entry = content->layers.at(layer);
@@ -251,6 +271,8 @@ engine::Object& BuildBase(engine::Scene& scene, const std::shared_ptr<const Base
         layer.explosionRadius = settings.explosionRadius;
         layer.explosionUpward = settings.explosionUpward;
         AddBox(object, MeshBounds(model, NodeIndex(*content, settings.node)), BASE_TRIGGER_LAYER, true);
+        AddBlocks(object, model, NodeIndex(*content, settings.node),
+                  NodeIndex(*content, settings.fracturedCopy));
         base.layers.emplace_back(layer);
     }
     return root;

@@ -11,17 +11,18 @@
 ///   }
 ///
 /// Every named node is a child of the model's one top node (the base's root). `parts` stay whole:
-/// each gets a solid box collider of its mesh's bounds (and its `tag`, if any). `layers` break off in
-/// list order; each gets a trigger box of its mesh's bounds, and every layer node of the model
-/// (`Layer<digits>`) must be listed. A layer's `fracturedCopy` holds its pieces (children with
-/// meshes): the copy makes each a rigid body of `debris.mass` kilograms with a box collider of its
-/// mesh's bounds, bursts them apart with the layer's explosion numbers (whole numbers, from 0, and
-/// any finite upward modifier) and dissolves them from `debris.dissolveAfter` seconds on (0 to 2, or
-/// -1: never). The holders are not part of a standing base.
+/// each gets a solid box collider of its mesh's bounds (and its `tag`, if any). `layers` break off
+/// in list order, and every layer node of the model (`Layer<digits>`) must be listed. A standing
+/// layer gets a trigger box of its mesh's bounds, and is solid through one box child per piece of its
+/// `fracturedCopy`: the holder of the layer's pieces (children with meshes). The copy makes each
+/// piece a rigid body of `debris.mass` kilograms with a box collider of its mesh's bounds, bursts
+/// them apart with the layer's explosion numbers (whole numbers from 0, and any upward modifier) and
+/// dissolves them from `debris.dissolveAfter` seconds on (0 to 2, or -1: never). The holders are not
+/// part of a standing base.
 ///
-/// Physics layers: the parts on BASE_SOLID_LAYER, the layers' triggers on BASE_TRIGGER_LAYER and the
-/// pieces on BASE_DEBRIS_LAYER. Pieces pass through each other and the triggers touch only what is on
-/// other layers (the floor), so a standing layer touches nothing.
+/// Physics layers: the parts and the layers' blocks on BASE_SOLID_LAYER, the layers' triggers on
+/// BASE_TRIGGER_LAYER, the pieces on BASE_DEBRIS_LAYER. Pieces pass through each other, and the
+/// triggers touch only what is on other layers (the floor), so a standing layer touches nothing.
 
 #include <memory>
 #include <string>

@@ -138,6 +138,18 @@ TEST_F(BaseTemplateTest, AFracturedCopyIsTheRingsPiecesAsBodiesThatBurst) {
         const auto& ring = *layer.GetComponent<BoxCollider>();
         EXPECT_LT(glm::length(low - (ring.Center() - ring.Size() * 0.5f)), 1e-3f);
         EXPECT_LT(glm::length(high - (ring.Center() + ring.Size() * 0.5f)), 1e-3f);
+        // The standing layer is solid where its pieces will be: one block per piece.
+        ASSERT_EQ(layer.Owner().ChildCount(), copy.ChildCount());
+        for (std::size_t k = 0; k < copy.ChildCount(); ++k) {
+            const engine::Object& block = layer.Owner().Child(k);
+            const engine::Object& piece = copy.Child(k);
+            EXPECT_EQ(block.Name(), "Block" + std::to_string(k));
+            EXPECT_EQ(block.LocalPosition(), piece.LocalPosition());
+            const auto& solid = *block.GetComponent<BoxCollider>();
+            EXPECT_FALSE(solid.IsTrigger());
+            EXPECT_EQ(solid.Layer(), BASE_SOLID_LAYER);
+            EXPECT_EQ(solid.Size(), piece.GetComponent<BoxCollider>()->Size());
+        }
     }
 }
 

@@ -100,10 +100,12 @@ TEST_F(BaseBattleTest, EveryWrongLetterTakesALayerOffItsSideAndTheLosersBaseGoes
     const std::size_t misses = playerLost ? playerMisses.size() : enemyMisses.size();
     ASSERT_EQ(loserLayers.size(), 8u);
     EXPECT_NEAR(loserLayers[misses], won + 1.5 + 1.0 / 60, kSameFrame);
-    const auto destroyed = EventTimes(playerLost ? "OnPlayerBaseFullyDestroyed" : "OnEnemyBaseFullyDestroyed");
+    const auto destroyed =
+        EventTimes(playerLost ? "OnPlayerBaseFullyDestroyed" : "OnEnemyBaseFullyDestroyed");
     ASSERT_EQ(destroyed.size(), 1u);
     EXPECT_NEAR(destroyed[0], won + 1.5 + 0.2 * static_cast<double>(8 - misses), kSameFrame);
-    EXPECT_EQ((playerLost ? enemyLayers : playerLayers).size(), playerLost ? enemyMisses.size() : playerMisses.size());
+    EXPECT_EQ((playerLost ? enemyLayers : playerLayers).size(),
+              playerLost ? enemyMisses.size() : playerMisses.size());
     EXPECT_TRUE(EventTimes(playerLost ? "OnEnemyBaseFullyDestroyed" : "OnPlayerBaseFullyDestroyed").empty());
     EXPECT_EQ(log.Has(engine::LogLevel::Info, "Player base destroyed"), playerLost);
 
