@@ -43,10 +43,15 @@ nlohmann::json ReadJson(const std::string& path) {
 }
 
 std::string Entry(const std::string& list, std::size_t index, const std::string& field) {
-    std::string entry = list;  // appended, not `list + "["`: GCC 12 warns falsely on that at -O3
-    entry += "[" + std::to_string(index) + "]";
-    if (!field.empty())
-        entry += "." + field;
+    // Appended piece by piece, not `"[" + ...`: GCC 12 warns falsely on that at -O3.
+    std::string entry = list;
+    entry += '[';
+    entry += std::to_string(index);
+    entry += ']';
+    if (!field.empty()) {
+        entry += '.';
+        entry += field;
+    }
     return entry;
 }
 
@@ -197,7 +202,7 @@ int NodeIndex(const BaseTemplateContent& content, const std::string& name) {
 
 /// A ring is not convex, so a standing layer is solid through its blocks: one box child ("Block<k>")
 /// for each piece of its fractured copy, where the piece stands when the copy takes the layer's place.
-/// Pieces of a broken layer above land on them.
+/// The pieces of a broken layer above land on them.
 void AddBlocks(engine::Object& layer, const ModelTemplate& model, int layerNode, int holderNode) {
     const auto& nodes = model.GetModel().nodes;
     const glm::quat toLayer = glm::inverse(nodes.at(static_cast<std::size_t>(layerNode)).rotation) *
@@ -211,7 +216,23 @@ void AddBlocks(engine::Object& layer, const ModelTemplate& model, int layerNode,
         block.SetLocalPosition(toLayer * piece.translation);
         block.SetLocalRotation(toLayer * piece.rotation);
         block.SetLocalScale(piece.scale);
-        AddBox(block, MeshBounds(model, pieceNode), BASE_SOLID_LAYER, false);
+        AddBox(block, MeshBounds(model, pieceNode), BASE_STEP_LAYER, false);
+    }
+}
+
+/// One dissolve for each material the copy's pieces are drawn with, driving a copy of that material
+/// of their own (a ring is usually one material: one effect for the whole copy).
+void AddDissolve(engine::Object& holder) {
+    std::map<const engine::render::Material*, std::shared_ptr<engine::render::Material>> copies;
+    for (auto* renderer : holder.GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
+        auto& copy = copies[renderer->SharedMaterial().get()];
+        if (!copy) {
+            copy = renderer->SharedMaterial()
+                       ? std::make_shared<engine::render::Material>(*renderer->SharedMaterial())
+                       : std::make_shared<engine::render::Material>();
+            holder.AddComponent<Effects::DissolveEffect>().material = copy;
+        }
+        renderer->SetSharedMaterial(copy);
     }
 }
 
@@ -237,13 +258,9 @@ engine::Template FracturedTemplate(std::shared_ptr<const BaseTemplateContent> co
                     engine::Object& piece = holder.Child(i);
                     piece.AddComponent<engine::physics::RigidBody>().SetMass(content->debrisMass);
                     AddBox(piece, MeshBounds(model, pieceNode), BASE_DEBRIS_LAYER, false);
-                    if (content->dissolveAfter < 0)
-                        continue;
-                    for (auto* renderer : piece.GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
-                        renderer->GetMaterial();
-                        piece.AddComponent<Effects::DissolveEffect>().material = renderer->SharedMaterial();
-                    }
                 }
+                if (content->dissolveAfter >= 0)
+                    AddDissolve(holder);
                 return holder;
             }};
 }
@@ -368,6 +385,11 @@ engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content
             }};
 }
 
+void SimulateDebris(engine::physics::PhysicsWorld& world, bool simulate) {
+    world.SetSimulateLayer(BASE_DEBRIS_LAYER, simulate);
+    world.SetSimulateLayer(BASE_STEP_LAYER, simulate);
+}
+
 Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena,
                                         const BaseContent& content) {
     auto& world = engine::physics::PhysicsWorld::Of(scene);
@@ -375,6 +397,8 @@ Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& ar
     world.IgnoreLayerCollision(BASE_TRIGGER_LAYER, BASE_TRIGGER_LAYER);
     world.IgnoreLayerCollision(BASE_TRIGGER_LAYER, BASE_SOLID_LAYER);
     world.IgnoreLayerCollision(BASE_TRIGGER_LAYER, BASE_DEBRIS_LAYER);
+    for (int layer = 0; layer < engine::physics::Collider::LAYER_COUNT; ++layer)
+        world.IgnoreLayerCollision(BASE_STEP_LAYER, layer, layer != BASE_DEBRIS_LAYER);
 
     Controllers::BaseController* controller = nullptr;
     scene.Build([&] {

@@ -20,9 +20,11 @@
 /// dissolves them from `debris.dissolveAfter` seconds on (0 to 2, or -1: never). The holders are not
 /// part of a standing base.
 ///
-/// Physics layers: the parts and the layers' blocks on BASE_SOLID_LAYER, the layers' triggers on
-/// BASE_TRIGGER_LAYER, the pieces on BASE_DEBRIS_LAYER. Pieces pass through each other, and the
-/// triggers touch only what is on other layers (the floor), so a standing layer touches nothing.
+/// Physics layers: the parts on BASE_SOLID_LAYER, the layers' triggers on BASE_TRIGGER_LAYER, the
+/// pieces on BASE_DEBRIS_LAYER and the standing layers' blocks on BASE_STEP_LAYER. Pieces pass
+/// through each other; the blocks meet only the pieces (nothing else comes near a ring that still
+/// stands); the triggers touch only what is on other layers (the floor), so a standing layer touches
+/// nothing.
 
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ModelTemplate.h"
 #include "game/controllers/BaseController.h"
 #include "game/managers/Turn.h"
@@ -39,6 +42,7 @@ namespace tarvel::SceneSetup {
 inline constexpr int BASE_SOLID_LAYER = 11;
 inline constexpr int BASE_DEBRIS_LAYER = 12;
 inline constexpr int BASE_TRIGGER_LAYER = 13;
+inline constexpr int BASE_STEP_LAYER = 14;
 
 /// Where the bases stand, on the floor: the player's on the left, the opponent's on the right.
 inline constexpr float BASE_OFFSET_X = 1.3f;
@@ -81,6 +85,11 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path);
 
 /// The template of a whole standing base of `side`, named after the model's root.
 engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content, Managers::Turn side);
+
+/// Whether the pieces of broken layers, and the blocks of the standing ones that only they meet, take
+/// part in the world (they do unless set). Left out, the pieces still appear and go on time, and stay
+/// where they appear.
+void SimulateDebris(engine::physics::PhysicsWorld& world, bool simulate);
 
 /// Builds the bases under `arena`: an object "BaseController" with the controller, holding the
 /// player's base ("PlayerBase", at x = -BASE_OFFSET_X) and the opponent's ("EnemyBase", at

@@ -52,7 +52,7 @@ void GameSession::Step(float seconds) {
 
 void GameSession::SetDebrisPhysics(bool simulate) {
     if (auto* world = _scene.FindSystem<engine::physics::PhysicsWorld>())
-        world->SetSimulateLayer(BASE_DEBRIS_LAYER, simulate);
+        SimulateDebris(*world, simulate);
 }
 
 GameSession::Screen GameSession::Showing() const {

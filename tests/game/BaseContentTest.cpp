@@ -33,6 +33,7 @@ using engine::physics::RigidBody;
 using json = nlohmann::json;
 using tarvel::SceneSetup::BASE_DEBRIS_LAYER;
 using tarvel::SceneSetup::BASE_SOLID_LAYER;
+using tarvel::SceneSetup::BASE_STEP_LAYER;
 using tarvel::SceneSetup::BASE_TRIGGER_LAYER;
 
 std::string Shipped(const std::string& relative) {
@@ -147,13 +148,13 @@ TEST_F(BaseTemplateTest, AFracturedCopyIsTheRingsPiecesAsBodiesThatBurst) {
             EXPECT_EQ(block.LocalPosition(), piece.LocalPosition());
             const auto& solid = *block.GetComponent<BoxCollider>();
             EXPECT_FALSE(solid.IsTrigger());
-            EXPECT_EQ(solid.Layer(), BASE_SOLID_LAYER);
+            EXPECT_EQ(solid.Layer(), BASE_STEP_LAYER);
             EXPECT_EQ(solid.Size(), piece.GetComponent<BoxCollider>()->Size());
         }
     }
 }
 
-TEST_F(BaseTemplateTest, PiecesMeetTheFloorAndTheBasesButNotEachOtherAndTriggersMeetOnlyTheFloor) {
+TEST_F(BaseTemplateTest, PiecesMeetTheFloorTheBasesAndTheStepsButNotEachOtherAndTriggersMeetOnlyTheFloor) {
     auto& keyboard = GetScene().CreateObject("Keyboard").AddComponent<tarvel::UI::UIKeyboard::UIKeyboard>();
     (void)keyboard;
     engine::Object& arena = GetScene().CreateObject("Arena");
@@ -165,6 +166,8 @@ TEST_F(BaseTemplateTest, PiecesMeetTheFloorAndTheBasesButNotEachOtherAndTriggers
     for (int other : {BASE_TRIGGER_LAYER, BASE_SOLID_LAYER, BASE_DEBRIS_LAYER})
         EXPECT_TRUE(world.GetIgnoreLayerCollision(BASE_TRIGGER_LAYER, other)) << other;
     EXPECT_FALSE(world.GetIgnoreLayerCollision(BASE_TRIGGER_LAYER, 0));
+    for (int other = 0; other < engine::physics::Collider::LAYER_COUNT; ++other)
+        EXPECT_EQ(world.GetIgnoreLayerCollision(BASE_STEP_LAYER, other), other != BASE_DEBRIS_LAYER) << other;
 
     const engine::Object& controller = *arena.FindChild("BaseController");
     const engine::Object& player = *controller.FindChild("PlayerBase");

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/effects/Destructible.h"
+#include "game/effects/DissolveEffect.h"
 #include "game/environment/PlayerBase.h"
 #include "game/managers/TurnsManager.h"
 #include "support/BaseScene.h"
@@ -212,6 +214,25 @@ TEST_F(BaseLayerTest, TheCopyTakesTheLayersPlaceTurnedAsItsTemplateAndGoesAfterT
     EXPECT_EQ(base.Owner().FindChild(CopyName(0)), nullptr);
 }
 
+TEST_F(BaseLayerTest, ThePiecesDissolveAwayInTheCopysLastSecond) {
+    PlayerBase& base = Player();
+    base.ExplodeNext();
+    engine::Object& copy = *base.Owner().FindChild(CopyName(0));
+    const auto effects = copy.GetComponentsInChildren<tarvel::Effects::DissolveEffect>();
+    ASSERT_EQ(effects.size(), 1u) << "the ring is one material: one effect for the copy";
+    const auto& material = effects[0]->material;
+    for (auto* renderer : copy.GetComponentsInChildren<engine::render::MeshRenderer>())
+        EXPECT_EQ(renderer->SharedMaterial(), material) << "every piece dissolves with it";
+    const auto* standing = base.Owner().FindChild(LayerName(1))->GetComponent<engine::render::MeshRenderer>();
+    EXPECT_NE(standing->SharedMaterial(), material) << "its own copy: the standing rings stay whole";
+    Wait(1.0);
+    EXPECT_FALSE(effects[0]->IsDissolving());
+    Wait(0.5);
+    EXPECT_TRUE(effects[0]->IsDissolving());
+    EXPECT_NEAR(material->GetFloat(engine::render::Material::DISSOLVE_AMOUNT), 0.5f, 0.02f);
+    EXPECT_EQ(standing->SharedMaterial()->GetFloat(engine::render::Material::DISSOLVE_AMOUNT), 0.0f);
+}
+
 /// The world positions of the pieces of a copy.
 std::vector<glm::vec3> PiecePositions(const engine::Object& copy) {
     std::vector<glm::vec3> positions;
@@ -252,7 +273,7 @@ TEST_F(BaseLayerTest, ThePiecesBurstAwayFromTheLayersCentreAndSettleOnTheGround)
 }
 
 TEST_F(BaseLayerTest, WithDebrisPhysicsLeftOutThePiecesStayPutButStillGoOnTime) {
-    world->SetSimulateLayer(tarvel::SceneSetup::BASE_DEBRIS_LAYER, false);
+    tarvel::SceneSetup::SimulateDebris(*world, false);
     PlayerBase& base = Player();
     base.ExplodeNext();
     EXPECT_EQ(LayerLines("Player").size(), 1u);
