@@ -285,6 +285,28 @@ TEST_F(BaseLayerTest, WithDebrisPhysicsLeftOutThePiecesStayPutButStillGoOnTime) 
     EXPECT_EQ(base.Owner().FindChild(CopyName(0)), nullptr);
 }
 
+TEST_F(BaseLayerTest, AnExplosionPushesTheBodiesNearItsEpicentreAwayFromTheLayer) {
+    // Not used by the game's own flows, but a layer can blow up what lies around it.
+    auto& layer = *Player().layers.front();
+    const glm::vec3 center = layer.Owner().Position();
+    const auto body = [&](const char* name, const glm::vec3& at) -> engine::Object& {
+        engine::Object& object = GetScene().CreateObject(name);
+        object.SetPosition(at);
+        object.AddComponent<engine::physics::RigidBody>().SetUseGravity(false);
+        object.AddComponent<engine::physics::SphereCollider>(0.05f);
+        return object;
+    };
+    engine::Object& near = body("Near", center + glm::vec3(0, 0, 0.3f));
+    engine::Object& far = body("Far", center + glm::vec3(0, 0, layer.explosionRadius + 1.0f));
+    layer.CreateExplosion(center + glm::vec3(0, 0, 0.6f));  // beyond the body
+    Frames(1);
+    const auto& pushed = *near.GetComponent<engine::physics::RigidBody>();
+    EXPECT_GT(pushed.Velocity().z, 0.5f) << "away from the layer, not from the epicentre";
+    EXPECT_GT(pushed.Velocity().y, 0.0f) << "lifted by the upward modifier";
+    EXPECT_EQ(far.GetComponent<engine::physics::RigidBody>()->Velocity(), glm::vec3(0));
+    EXPECT_EQ(Standing(Player()), AllLayersFrom(0)) << "the layer itself stays";
+}
+
 TEST_F(BaseLayerTest, ALayerThatReachesTheFloorReplacesItself) {
     PlayerBase& base = Player();
     // Something moving keeps the world stepping; the standing layers touch nothing meanwhile.
