@@ -388,6 +388,7 @@ engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content
 void SimulateDebris(engine::physics::PhysicsWorld& world, bool simulate) {
     world.SetSimulateLayer(BASE_DEBRIS_LAYER, simulate);
     world.SetSimulateLayer(BASE_STEP_LAYER, simulate);
+    world.SetSimulateLayer(BASE_TRIGGER_LAYER, simulate);
 }
 
 Controllers::BaseController& BuildBases(engine::Scene& scene, engine::Object& arena,

@@ -86,9 +86,10 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path);
 /// The template of a whole standing base of `side`, named after the model's root.
 engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content, Managers::Turn side);
 
-/// Whether the pieces of broken layers, and the blocks of the standing ones that only they meet, take
-/// part in the world (they do unless set). Left out, the pieces still appear and go on time, and stay
-/// where they appear.
+/// Whether the physics of breaking takes part in the world (it does unless set): the pieces of broken
+/// layers, the blocks of the standing ones that only they meet, and the layers' floor triggers (only
+/// a layer moved by physics reaches the floor). Left out, the pieces still appear and go on time, and
+/// stay where they appear; the parts the characters stand on stay in.
 void SimulateDebris(engine::physics::PhysicsWorld& world, bool simulate);
 
 /// Builds the bases under `arena`: an object "BaseController" with the controller, holding the

@@ -41,9 +41,9 @@ public:
     engine::Scene& Scene() { return _scene; }
     /// Runs one frame that lasted `seconds`.
     void Step(float seconds);
-    /// Whether the pieces of broken base layers move under physics (they do unless set). Off, they
-    /// still appear and go on time but stay where they appear: for runs that want no picture, at
-    /// less cost. A scene without physics has no pieces to leave out.
+    /// Whether the physics of breaking bases runs (it does unless set; see SimulateDebris). Off, the
+    /// pieces of broken layers still appear and go on time but stay where they appear: for runs
+    /// that want no picture, at less cost. A scene without physics has nothing to leave out.
     void SetDebrisPhysics(bool simulate);
 
     // Questions

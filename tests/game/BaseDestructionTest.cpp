@@ -274,6 +274,7 @@ TEST_F(BaseLayerTest, ThePiecesBurstAwayFromTheLayersCentreAndSettleOnTheGround)
 
 TEST_F(BaseLayerTest, WithDebrisPhysicsLeftOutThePiecesStayPutButStillGoOnTime) {
     tarvel::SceneSetup::SimulateDebris(*world, false);
+    EXPECT_TRUE(world->SimulatesLayer(tarvel::SceneSetup::BASE_SOLID_LAYER)) << "the pedestal stays";
     PlayerBase& base = Player();
     base.ExplodeNext();
     EXPECT_EQ(LayerLines("Player").size(), 1u);
