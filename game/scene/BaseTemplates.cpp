@@ -200,6 +200,12 @@ int NodeIndex(const BaseTemplateContent& content, const std::string& name) {
     return content.model->GetModel().FindNode(name);
 }
 
+/// Whether the scene's world takes `layer` in. What it would leave out is not made at all: a world
+/// that leaves the debris out gets pieces without bodies and layers without blocks.
+bool Simulates(const engine::Scene& scene, int layer) {
+    return engine::physics::PhysicsWorld::Of(scene).SimulatesLayer(layer);
+}
+
 /// A ring is not convex, so a standing layer is solid through its blocks: one box child ("Block<k>")
 /// for each piece of its fractured copy, where the piece stands when the copy takes the layer's place.
 /// The pieces of a broken layer above land on them.
@@ -251,7 +257,8 @@ engine::Template FracturedTemplate(std::shared_ptr<const BaseTemplateContent> co
                 burst.dissolveAfter = content->dissolveAfter;
                 const auto& holderNode = model.GetModel().nodes.at(
                     static_cast<std::size_t>(NodeIndex(*content, settings.fracturedCopy)));
-                for (std::size_t i = 0; i < holderNode.children.size(); ++i) {
+                const bool bodies = Simulates(scene, BASE_DEBRIS_LAYER);
+                for (std::size_t i = 0; bodies && i < holderNode.children.size(); ++i) {
                     const int pieceNode = holderNode.children[i];
                     if (model.GetModel().nodes.at(static_cast<std::size_t>(pieceNode)).mesh < 0)
                         continue;
@@ -288,8 +295,9 @@ engine::Object& BuildBase(engine::Scene& scene, const std::shared_ptr<const Base
         layer.explosionRadius = settings.explosionRadius;
         layer.explosionUpward = settings.explosionUpward;
         AddBox(object, MeshBounds(model, NodeIndex(*content, settings.node)), BASE_TRIGGER_LAYER, true);
-        AddBlocks(object, model, NodeIndex(*content, settings.node),
-                  NodeIndex(*content, settings.fracturedCopy));
+        if (Simulates(scene, BASE_STEP_LAYER))
+            AddBlocks(object, model, NodeIndex(*content, settings.node),
+                      NodeIndex(*content, settings.fracturedCopy));
         base.layers.emplace_back(layer);
     }
     return root;

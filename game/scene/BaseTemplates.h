@@ -89,7 +89,9 @@ engine::Template BaseTemplate(std::shared_ptr<const BaseTemplateContent> content
 /// Whether the physics of breaking takes part in the world (it does unless set): the pieces of broken
 /// layers, the blocks of the standing ones that only they meet, and the layers' floor triggers (only
 /// a layer moved by physics reaches the floor). Left out, the pieces still appear and go on time, and
-/// stay where they appear; the parts the characters stand on stay in.
+/// stay where they appear; the parts the characters stand on stay in. Set it before play: what is
+/// made while the debris is left out is made without it (pieces without bodies, layers without
+/// blocks), so a change shows on the bases and copies made after it.
 void SimulateDebris(engine::physics::PhysicsWorld& world, bool simulate);
 
 /// Builds the bases under `arena`: an object "BaseController" with the controller, holding the

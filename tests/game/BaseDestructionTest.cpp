@@ -280,10 +280,18 @@ TEST_F(BaseLayerTest, WithDebrisPhysicsLeftOutThePiecesStayPutButStillGoOnTime) 
     EXPECT_EQ(LayerLines("Player").size(), 1u);
     engine::Object& copy = *base.Owner().FindChild(CopyName(0));
     const auto from = PiecePositions(copy);
+    EXPECT_TRUE(copy.GetComponentsInChildren<engine::physics::RigidBody>().empty()) << "left out: not made";
     Wait(1.9);
     EXPECT_EQ(PiecePositions(copy), from);
     Wait(0.15);
     EXPECT_EQ(base.Owner().FindChild(CopyName(0)), nullptr);
+
+    // A base rebuilt meanwhile has its rings without the blocks that only the pieces meet.
+    controller->CreateNewBases(true, false);
+    const engine::Object& ring = *Player().Owner().FindChild(LayerName(0));
+    EXPECT_EQ(ring.ChildCount(), 0u);
+    EXPECT_TRUE(ring.GetComponent<engine::physics::BoxCollider>()->IsTrigger()) << "its floor trigger stays";
+    EXPECT_EQ(Standing(Player()), AllLayersFrom(0));
 }
 
 TEST_F(BaseLayerTest, AnExplosionPushesTheBodiesNearItsEpicentreAwayFromTheLayer) {
