@@ -21,8 +21,10 @@ constexpr double POPUP_DELAY = 5.0;
 }  // namespace
 
 Simulation::Simulation(const tarvel::SceneSetup::SceneContent& content) : _game(content) {
-    // Nobody watches a simulation: the characters need not move, nor a lost one's parts tumble.
+    // Nobody watches a simulation: the characters need not move, nor a lost one's parts tumble, nor
+    // the pieces of broken layers fly.
     _game.Session().SetCharacterMotion(false);
+    _game.Session().SetDebrisPhysics(false);
     TurnsManager& turns = TurnsManager::Instance();
     turns.OnPlayerWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.playerWins; });
     turns.OnEnemyWin += engine::Bind(*this, [](Simulation& self) { ++self._summary.opponentWins; });

@@ -9,6 +9,7 @@
 #include "game/characters/CharacterPhysics.h"
 #include "game/characters/CharacterUtils.h"
 #include "game/characters/EnemyChoice.h"
+#include "game/controllers/BaseController.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
@@ -46,9 +47,10 @@ void CharacterController::Start() {
     turns.OnEnemyTurnBeginOrRepeat += engine::Bind(*this, &CharacterController::PlayEnemyThinkAnimation);
     turns.OnPlayerWin += engine::Bind(*this, &CharacterController::PlayPlayerDanceAnimation);
     turns.OnEnemyWin += engine::Bind(*this, &CharacterController::PlayEnemyDanceAnimation);
-    // ARENA-MERGE: the bases' two static events subscribe here, in this order:
-    //   BaseController::OnEnemyBaseFullyDestroyed → EnemyBaseFullyDestroyed
-    //   BaseController::OnPlayerBaseFullyDestroyed → PlayerBaseFullyDestroyed
+    BaseController::OnEnemyBaseFullyDestroyed +=
+        engine::Bind(*this, &CharacterController::EnemyBaseFullyDestroyed);
+    BaseController::OnPlayerBaseFullyDestroyed +=
+        engine::Bind(*this, &CharacterController::PlayerBaseFullyDestroyed);
     turns.OnNewWordCreated += engine::Bind(*this, [](CharacterController& controller) {
         FunctionTimer::Create(engine::Bind(controller, &CharacterController::SpawnNewEnemy), SPAWN_DELAY);
         FunctionTimer::Create(engine::Bind(controller, [](CharacterController& c) { c.SpawnNewPlayer(); }),

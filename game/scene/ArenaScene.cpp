@@ -12,6 +12,7 @@
 #include "engine/render/ModelTemplate.h"
 #include "game/characters/CharacterUtils.h"
 #include "game/controllers/CharacterController.h"
+#include "game/scene/BaseTemplates.h"
 #include "game/scene/GameScene.h"
 #include "game/utils/CameraSizeAdjuster.h"
 
@@ -116,9 +117,8 @@ void BuildArenaScene(engine::Scene& scene, const SceneContent& content, Object& 
     BuildSun(scene);
     BuildCamera(scene, cameraRig);
 
-    // ARENA-MERGE: the bases go here, under the arena, at ArenaPlaces::PLAYER_BASE and ENEMY_BASE
-    // (their pedestals tagged "Base", for the characters to land on):
-    //   BuildBases(scene, arena, content.bases);
+    // The bases stand under the characters; their pedestals, tagged "Base", are what they land on.
+    BuildBases(scene, arena, content.bases);
 
     BuildCharacters(scene, content, arena);
 }

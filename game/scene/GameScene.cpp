@@ -58,6 +58,7 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
         Scriptable::LoadLanguagePack(root + "/LanguagePacks/EnemyNames.json", Scriptable::PackRules::Names));
     content.characters =
         std::make_shared<const Characters::CharacterContent>(Characters::LoadCharacterContent(root));
+    content.bases = LoadBaseContent(root);
     for (const char* list : COLOR_LISTS)
         content.colors[list] = std::make_shared<const std::vector<Scriptable::CustomColor>>(
             Scriptable::LoadColorList(root + "/Colors/" + list + ".json"));

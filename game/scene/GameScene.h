@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ModelTemplate.h"
 #include "game/characters/CharacterContent.h"
+#include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
 #include "game/scene/CharacterTemplates.h"
 #include "game/scene/Layout.h"
@@ -38,6 +39,7 @@ struct SceneContent {
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
     std::shared_ptr<const CharacterTemplates> characterTemplates;    ///< of the catalogue and the opponents
     std::shared_ptr<const engine::render::ModelTemplate> arena;      ///< Arena/Arena.glb
+    BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
     Palette palette;      ///< Colors/Palette.json

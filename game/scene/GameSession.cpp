@@ -57,6 +57,11 @@ void GameSession::SetCharacterMotion(bool moves) {
     engine::physics::PhysicsWorld::Of(_scene).SetSimulateLayer(ArenaLayers::CHARACTER_PART, moves);
 }
 
+void GameSession::SetDebrisPhysics(bool simulate) {
+    if (auto* world = _scene.FindSystem<engine::physics::PhysicsWorld>())
+        SimulateDebris(*world, simulate);
+}
+
 GameSession::Screen GameSession::Showing() const {
     if (OnCanvas(_objects.battleScreen))
         return Screen::Battle;

@@ -46,6 +46,11 @@ public:
     /// part in physics: for runs that want no picture, at less cost.
     void SetCharacterMotion(bool moves);
 
+    /// Whether the physics of breaking bases runs (it does unless set; see SimulateDebris). Off, the
+    /// pieces of broken layers still appear and go on time but stay where they appear: for runs
+    /// that want no picture, at less cost. A scene without physics has nothing to leave out.
+    void SetDebrisPhysics(bool simulate);
+
     // Questions
     /// The screen on the canvas now; None while none is (not with the shipped content).
     Screen Showing() const;

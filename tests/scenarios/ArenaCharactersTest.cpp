@@ -183,8 +183,10 @@ TEST_F(ArenaCharactersTest, EachCharacterLandsOnceOnItsBaseWithinHalfASecond) {
 
 TEST_F(ArenaCharactersTest, OnlyTheFirstContactWithABaseLands) {
     StartGame(PackOptions(DataDir(), "English", {"level"}));
-    // The player's place has a block that is not a base; the opponent's has a base.
-    Block(PLAYER_STAND, "Untagged");
+    // Over the player's pedestal, in the way of the drop, a block that is not a base; the opponent
+    // lands on a base.
+    const glm::vec3 blockTop = PLAYER_STAND + glm::vec3(0, 0.15f, 0);
+    Block(blockTop, "Untagged");
     Block(ENEMY_STAND, "Base");
     Script("click PlayButton\nwait 4.2");
 
@@ -192,7 +194,7 @@ TEST_F(ArenaCharactersTest, OnlyTheFirstContactWithABaseLands) {
     EXPECT_FALSE(Player()._physics->HasLanded());
     EXPECT_TRUE(On("trigger", "Land", "PlayerCharacter").empty());
     EXPECT_EQ(BodyOf(Player()).GetConstraints(), Constraints::FreezeRotationZ);
-    EXPECT_NEAR(Player().Owner().Position().y, PLAYER_STAND.y, 0.05f) << "it rests on the block";
+    EXPECT_NEAR(Player().Owner().Position().y, blockTop.y, 0.05f) << "it rests on the block";
 
     // Later contacts with a landed character change nothing, from a base or from anything else.
     ASSERT_TRUE(Enemy()._physics->HasLanded());

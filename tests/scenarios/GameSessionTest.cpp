@@ -112,6 +112,7 @@ TEST_F(GameSessionTest, PressableLettersAreTheUnusedKeysAtThePlayersMomentOnly) 
 TEST_F(GameSessionTest, BackLeavesTheBattleAndTheSelectorAndDoesNothingOnTheMenu) {
     StartGame(PackOptions(DataDir(), "English", {"level", "tiger"}));
     EXPECT_EQ(Session().Showing(), GameSession::Screen::Menu);
+    Script("wait 1");  // the menu's own character drops onto its base first
     const auto before = TraceSize();
     EXPECT_FALSE(Session().Back());
     Script("wait 0.5");
