@@ -22,7 +22,7 @@
 #include "engine/core/Fatal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/Bullet.h"
 
 namespace engine::physics {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/Bullet.h"
 
 namespace engine::physics::bullet {
 namespace {
