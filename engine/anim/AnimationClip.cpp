@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -46,8 +47,14 @@ glm::vec4 AnimationTrack::Sample(float time) const {
     float u = (time - times[first]) / (times[second] - times[first]);
     if (interpolation == Interpolation::Smooth)
         u = SmoothStep(u);
-    if (property == AnimatedProperty::Rotation)
+    if (property == AnimatedProperty::Rotation) {
+        // Keys closer than about 16 degrees (a model's clip keyed many times a second) take the
+        // normalised lerp, which strays from the slerp by 0.02 degrees at most and needs no
+        // trigonometry; wider ones the slerp.
+        if (std::abs(glm::dot(values[first], values[second])) > 0.99f)
+            return Blend(property, values[first], values[second], u);
         return FromQuat(glm::slerp(ToQuat(values[first]), ToQuat(values[second]), u));
+    }
     return values[first] + (values[second] - values[first]) * u;
 }
 

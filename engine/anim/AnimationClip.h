@@ -3,7 +3,8 @@
 ///
 /// Interpolation between two keys, with u the fraction of the way from the first to the second:
 ///   Step    the first key's value until the second key's time;
-///   Linear  straight from one value to the next (rotations: slerp, the short way round);
+///   Linear  straight from one value to the next (rotations: slerp, the short way round; between
+///           keys under about 16 degrees apart a normalised lerp, within 0.02 degrees of it);
 ///   Smooth  a cubic Hermite segment with flat tangents at both keys, s = u²(3 - 2u): the value
 ///           eases out of every key and into the next, and rests at each key (rotations: slerp by s).
 /// Before the first key a track holds the first value, after the last key the last value.

@@ -116,6 +116,16 @@ TEST(EngineClipTest, RotationsSlerpTheShortWay) {
     track.interpolation = Interpolation::Step;
     ExpectNear(Turned(engine::ToQuat(track.Sample(0.5f))), Turned(glm::quat(1, 0, 0, 0)));
 
+    // Keys close together, as a model's clip has them, interpolate just as closely, the short way.
+    track.interpolation = Interpolation::Linear;
+    track.values = {engine::FromQuat(AboutZ(30)), -engine::FromQuat(AboutZ(40))};
+    for (float u : {0.1f, 0.25f, 0.5f, 0.8f}) {
+        const glm::quat sampled = engine::ToQuat(track.Sample(u));
+        EXPECT_NEAR(glm::degrees(glm::angle(sampled * glm::inverse(AboutZ(30 + 10 * u)))), 0.0f, 0.01f)
+            << "at " << u;
+        EXPECT_NEAR(glm::length(track.Sample(u)), 1.0f, 1e-5f);
+    }
+
     // A cross-fade blends the short way too.
     const glm::vec4 blended =
         engine::Blend(AnimatedProperty::Rotation, engine::FromQuat(glm::quat(1, 0, 0, 0)),
