@@ -129,7 +129,7 @@ void CharacterController::SetMotion(bool moves) {
     _motion = moves;
     for (const auto* character : {&_playerAnimator, &_enemyAnimator})
         if (CharacterAnimator* current = character->Get())
-            current->_animator->SetEnabled(moves);
+            current->_animator->SetEnabled(moves && current->_collider->Enabled());  // a loser stays limp
 }
 
 void CharacterController::Destroy(const engine::Weak<CharacterAnimator>& character) {

@@ -74,7 +74,8 @@ public:
 
     /// Whether the characters' state machines pose their bodies (they do unless set). Off, every
     /// character, those standing now and those spawned later, holds still: for runs that show
-    /// nothing, at less cost. Commands still reach the characters.
+    /// nothing, at less cost. Commands still reach the characters. Back on, every character that has
+    /// not lost moves again.
     void SetMotion(bool moves);
 
 protected:

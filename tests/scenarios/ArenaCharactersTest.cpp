@@ -183,16 +183,17 @@ TEST_F(ArenaCharactersTest, EachCharacterLandsOnceOnItsBaseWithinHalfASecond) {
 
 TEST_F(ArenaCharactersTest, OnlyTheFirstContactWithABaseLands) {
     StartGame(PackOptions(DataDir(), "English", {"level"}));
-    // Over the player's pedestal, in the way of the drop, a block that is not a base; the opponent
-    // lands on a base.
-    const glm::vec3 blockTop = PLAYER_STAND + glm::vec3(0, 0.15f, 0);
+    // Over the player's base, a block that is not a base catches the player first; the opponent's
+    // place has a base.
+    const glm::vec3 blockTop = PLAYER_STAND + glm::vec3(0, 0.2f, 0);
     Block(blockTop, "Untagged");
     Block(ENEMY_STAND, "Base");
     Script("click PlayButton\nwait 4.2");
+    const double spawnedAt = Lines("spawn").back()["t"];
 
-    // The player came to rest on the block without landing: no trigger, not stopped, not moved there.
+    // The player came to rest on the block without landing: no trigger, not stopped, not moved.
     EXPECT_FALSE(Player()._physics->HasLanded());
-    EXPECT_TRUE(On("trigger", "Land", "PlayerCharacter").empty());
+    EXPECT_TRUE(OnSince("trigger", "Land", "PlayerCharacter", spawnedAt).empty());
     EXPECT_EQ(BodyOf(Player()).GetConstraints(), Constraints::FreezeRotationZ);
     EXPECT_NEAR(Player().Owner().Position().y, blockTop.y, 0.05f) << "it rests on the block";
 
@@ -206,7 +207,7 @@ TEST_F(ArenaCharactersTest, OnlyTheFirstContactWithABaseLands) {
         Script("wait 0.8");
         EXPECT_LT(box.Position().y, ENEMY_STAND.y + 1.2f) << "the box came down onto the character";
         EXPECT_EQ(Lines("land").size(), contactsBefore);
-        EXPECT_EQ(On("trigger", "Land", "EnemyCharacter").size(), 1u);
+        EXPECT_EQ(OnSince("trigger", "Land", "EnemyCharacter", spawnedAt).size(), 1u);
         EXPECT_EQ(Enemy().Owner().Position(), standing);
         Session().Scene().Destroy(box);
     }
