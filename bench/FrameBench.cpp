@@ -8,6 +8,7 @@
 //
 // The arena is put together here by hand from the models under the content folder (or --models
 // DIR); where they are missing, boxes of the same sizes stand in (a note on stderr says so).
+// `--shot FILE.png` also writes the battle frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
 #include <stdlib.h>
@@ -29,6 +30,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelTemplate.h"
+#include "engine/render/Png.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
 #include "game/scene/GameSession.h"
@@ -145,9 +147,13 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "4", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string models = tarvel::SceneSetup::ContentRoot();
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string shot;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--models")
             models = argv[i + 1];
+        if (std::string(argv[i]) == "--shot")
+            shot = argv[i + 1];
+    }
 
     engine::ResetProcessState();
     const auto dataDir = testing_support::MakeTempDir("word-duel-frame-bench");
@@ -186,6 +192,10 @@ int main(int argc, char** argv) {
         }
     };
 
+    if (!shot.empty()) {
+        battleFrame();
+        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
+    }
     std::vector<double> battle, empty, discarded;
     timed(battleFrame, discarded, WARM_UP_FRAMES);
     timed(emptyFrame, discarded, WARM_UP_FRAMES);
