@@ -2,12 +2,15 @@
 // renderer (four threads): the battle screen's UI over the arena (floor and props, both bases, two
 // characters, shadows) against a clear and a swap of the same drawable. Every timed frame ends with
 // glFinish, so the time is the drawing's, not the queueing's; the scene is not stepped between
-// frames. Prints one line:
+// frames. A second line times the battle frame with the characters turning a little every frame, as
+// their idle animation moves them, so that the shadow map is drawn again each time. Prints:
 //   battle frame: median 1.23 ms, p99 2.34 ms; empty frame: median 0.41 ms, p99 0.80 ms; ratio median 3.0,
 //   p99 2.9
+//   characters moving: median 1.50 ms, p99 2.60 ms; ratio median 3.7, p99 3.3
 //
 // The arena is put together here by hand from the models under the content folder (or --models
 // DIR); where they are missing, boxes of the same sizes stand in (a note on stderr says so).
+// `--shot FILE.png` also writes the battle frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
 #include <stdlib.h>
@@ -29,6 +32,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelTemplate.h"
+#include "engine/render/Png.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
 #include "game/scene/GameSession.h"
@@ -62,8 +66,10 @@ Object& Place(Scene& scene, const std::string& file, const std::function<Object&
 
 /// The arena as the battle shows it: the floor and its props, the bases at x = -1.3 and 1.3 (their
 /// fractured copies hidden), a character on each pedestal turned toward the other, the camera in
-/// front and a little above, sized to the bases' width, and the sun.
-bool BuildArena(Scene& scene, const std::string& models, glm::ivec2 drawable) {
+/// front and a little above, sized to the bases' width, and the sun. The characters are added to
+/// `characters`.
+bool BuildArena(Scene& scene, const std::string& models, glm::ivec2 drawable,
+                std::vector<Object*>& characters) {
     bool stoodIn = false;
     Object& arena = Place(
         scene, models + "/Arena/Arena.glb",
@@ -105,6 +111,7 @@ bool BuildArena(Scene& scene, const std::string& models, glm::ivec2 drawable) {
             stoodIn);
         character.SetPosition({1.3f * side, 1.0f, 0});
         character.SetRotation(glm::angleAxis(glm::radians(-60.0f * side), glm::vec3(0, 1, 0)));
+        characters.push_back(&character);
     }
 
     Object& cameraObject = scene.CreateObject("Camera");
@@ -145,9 +152,13 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "4", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string models = tarvel::SceneSetup::ContentRoot();
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string shot;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--models")
             models = argv[i + 1];
+        if (std::string(argv[i]) == "--shot")
+            shot = argv[i + 1];
+    }
 
     engine::ResetProcessState();
     const auto dataDir = testing_support::MakeTempDir("word-duel-frame-bench");
@@ -162,7 +173,8 @@ int main(int argc, char** argv) {
     tarvel::SceneSetup::GameSession session(content);
     session.Play();
     for (int i = 0; i < 40; ++i) session.Step(0.05f);  // on the battle screen, the keyboard shown
-    if (!BuildArena(session.Scene(), models, drawable))
+    std::vector<Object*> characters;
+    if (!BuildArena(session.Scene(), models, drawable, characters))
         std::fprintf(stderr, "frame-bench: no models under %s; boxes stand in for them\n", models.c_str());
 
     engine::Font font(engine::Font::FindFile());
@@ -171,6 +183,13 @@ int main(int argc, char** argv) {
     const auto battleFrame = [&] {
         const bool shown = scenePass.Draw(session.Scene(), drawable);
         ui.Draw(session.Scene(), drawable, shown ? UiBackdrop::None : UiBackdrop::Opaque);
+    };
+    int turn = 0;
+    const auto movingFrame = [&] {
+        // A degree back and forth about the vertical: every part of both characters moves.
+        const glm::quat step = glm::angleAxis(glm::radians(turn++ % 2 ? -1.0f : 1.0f), glm::vec3(0, 1, 0));
+        for (Object* character : characters) character->SetRotation(step * character->Rotation());
+        battleFrame();
     };
     const auto emptyFrame = [] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
@@ -186,19 +205,27 @@ int main(int argc, char** argv) {
         }
     };
 
-    std::vector<double> battle, empty, discarded;
+    if (!shot.empty()) {
+        battleFrame();
+        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
+    }
+    std::vector<double> battle, moving, empty, discarded;
     timed(battleFrame, discarded, WARM_UP_FRAMES);
+    timed(movingFrame, discarded, WARM_UP_FRAMES);
     timed(emptyFrame, discarded, WARM_UP_FRAMES);
-    // Rounds in turn, so that a slower spell of the machine weighs on both alike.
+    // Rounds in turn, so that a slower spell of the machine weighs on all alike.
     for (int round = 0; round < ROUNDS; ++round) {
         timed(battleFrame, battle, FRAMES_PER_ROUND);
+        timed(movingFrame, moving, FRAMES_PER_ROUND);
         timed(emptyFrame, empty, FRAMES_PER_ROUND);
     }
-    const Timing b = Summarise(battle), e = Summarise(empty);
+    const Timing b = Summarise(battle), m = Summarise(moving), e = Summarise(empty);
     std::printf(
         "battle frame: median %.2f ms, p99 %.2f ms; empty frame: median %.2f ms, p99 %.2f ms; ratio median "
         "%.1f, p99 %.1f\n",
         b.median, b.p99, e.median, e.p99, b.median / e.median, b.p99 / e.p99);
+    std::printf("characters moving: median %.2f ms, p99 %.2f ms; ratio median %.1f, p99 %.1f\n", m.median,
+                m.p99, m.median / e.median, m.p99 / e.p99);
     std::filesystem::remove_all(dataDir);
     return 0;
 }

@@ -34,9 +34,12 @@ constexpr GLuint POSITION = 0, NORMAL = 1, COLOR = 2, MODEL = 3, NORMAL_MATRIX =
 constexpr float SHADOW_EXTENT_STEP = 0.5f;
 /// Frames between looks for meshes that nothing draws any more.
 constexpr std::int64_t PRUNE_INTERVAL = 240;
+/// Texels along the shadow map's edges that are never drawn into (wider than a lookup's reach).
+constexpr int SHADOW_BORDER = 1;
 
-// Every program comes in two variants: the plain one, and one for dissolving materials (DISSOLVE
-// defined) that carries the mesh-space position to the fragments and pays for the noise.
+// The lit programs come in variants: with the shadow looked up (SHADOWS defined) or not, and for
+// dissolving materials (DISSOLVE defined), which carry the mesh-space position to the fragments and
+// pay for the noise.
 constexpr const char* NOISE = R"(
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -58,6 +61,11 @@ float DissolveNoise(vec3 p) {
 }
 )";
 
+// On a software rasteriser every instruction of a fragment shader is paid for each pixel, while the
+// vertices are few: the lighting is worked out at the vertices, up to the display's colours, and the
+// fragments only look up the shadow and blend between the colours in the sun and in the shadow.
+// The models are low-poly with flat faces, whose vertices share their face's normal, so the result is
+// the same there; on the few smooth parts the ramp's band is interpolated across a triangle.
 constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -65,29 +73,55 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
 uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uToCamera;
 uniform vec3 uFog;  // start, 1 / (end - start), amount
+uniform vec3 uFogColor;
 // Few varyings: a software rasteriser sets up every one of them for every triangle.
-out vec3 vNormal;
-out vec3 vAlbedo;
+out vec3 vSunlit;  // the colour shown in full sun
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform float uShadowStrength;
+out vec3 vShadowed;  // the colour shown in full shadow
 out vec3 vShadow;
-out float vFog;
+#endif
 #ifdef DISSOLVE
 out vec3 vLocal;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 normal = normalize(aNormalMatrix * aNormal);
-    vNormal = normal;
-    vAlbedo = aColor.rgb * uBaseColor.rgb;
+    vec3 albedo = aColor.rgb * uBaseColor.rgb;
+    float wrapped = dot(normal, uToLight) * 0.5 + 0.5;
+    // A soft two-band ramp, with some of the smooth gradient kept so that forms stay round.
+    float ramp = smoothstep(0.42, 0.58, wrapped);
+    float diffuse = mix(wrapped * wrapped, ramp, 0.6);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+    // A rim of light along the silhouette, brighter on the lit side.
+    float rim = 1.0 - clamp(dot(normal, uToCamera), 0.0, 1.0);
+    rim *= rim;
+    rim *= rim;
+    vec3 rimTint = rim * 0.35 * (0.4 + 0.6 * albedo);
+    // The colour is the light that always reaches the surface plus the sun's share, which a shadow
+    // takes away.
+    vec3 always = (albedo + rimTint) * ambient + uEmission;
+    vec3 sun = uLightColor * (albedo * diffuse + rimTint * ramp);
+    float depth = dot(uCameraPosition - world.xyz, uToCamera);
+    float fog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    // To the display: a square root is close to sRGB's curve, and far cheaper than pow.
+    vSunlit = sqrt(clamp(mix(always + sun, uFogColor, fog), 0.0, 1.0));
+#ifdef SHADOWS
+    vShadowed = sqrt(clamp(mix(always + sun * (1.0 - uShadowStrength), uFogColor, fog), 0.0, 1.0));
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
     vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
-    float depth = dot(uCameraPosition - world.xyz, uToCamera);
-    vFog = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+#endif
 #ifdef DISSOLVE
     vLocal = aPosition;
 #endif
@@ -96,40 +130,28 @@ void main() {
 )";
 
 constexpr const char* LIT_FRAGMENT = R"(
+in vec3 vSunlit;
+#ifdef SHADOWS
 precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec3 vAlbedo;
+in vec3 vShadowed;
 in vec3 vShadow;
-in float vFog;
+uniform sampler2DShadow uShadowMap;
+#endif
 #ifdef DISSOLVE
 in vec3 vLocal;
 uniform float uDissolve;
-uniform vec3 uDissolveEdge;
+uniform vec3 uDissolveEdge;  // as shown
 #endif
-uniform vec3 uEmission;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform float uShadowStrength;
-uniform float uShadowsOn;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform vec3 uToCamera;
-uniform vec3 uFogColor;
 out vec4 outColor;
 
-float Lit(vec3 coord) {
-    if (uShadowsOn < 0.5 || coord.z >= 1.0 || coord.x <= 0.0 || coord.y <= 0.0 || coord.x >= 1.0 ||
-        coord.y >= 1.0)
-        return 1.0;
-    // Four bilinear comparisons on a rotated grid: a soft edge a few texels wide.
-    float sum = texture(uShadowMap, vec3(coord.xy + vec2(-0.5, -1.5) * uShadowTexel, coord.z));
-    sum += texture(uShadowMap, vec3(coord.xy + vec2(1.5, -0.5) * uShadowTexel, coord.z));
-    sum += texture(uShadowMap, vec3(coord.xy + vec2(0.5, 1.5) * uShadowTexel, coord.z));
-    sum += texture(uShadowMap, vec3(coord.xy + vec2(-1.5, 0.5) * uShadowTexel, coord.z));
-    return sum * 0.25;
+#ifdef SHADOWS
+// One comparison, filtered between the four nearest texels: an edge about a texel wide. The map's
+// border is never drawn into, so what lies outside it reads as lit without a test, and a depth
+// beyond its far plane is clamped to it.
+float Sunlight(vec3 coord) {
+    return texture(uShadowMap, coord);
 }
+#endif
 
 void main() {
 #ifdef DISSOLVE
@@ -138,26 +160,15 @@ void main() {
         discard;
     float edge = 1.0 - smoothstep(0.0, 0.1, n - uDissolve);
 #endif
-    vec3 normal = normalize(vNormal);
-    float wrapped = dot(normal, uToLight) * 0.5 + 0.5;
-    // A soft two-band ramp, with some of the smooth gradient kept so that forms stay round.
-    float ramp = smoothstep(0.42, 0.58, wrapped);
-    float diffuse = mix(wrapped * wrapped, ramp, 0.6);
-    float lit = 1.0 - uShadowStrength * (1.0 - Lit(vShadow));
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-    vec3 color = vAlbedo * (ambient + uLightColor * (diffuse * lit));
-    // A rim of light along the silhouette, brighter on the lit side.
-    float rim = 1.0 - clamp(dot(normal, uToCamera), 0.0, 1.0);
-    rim *= rim;
-    rim *= rim;
-    color += rim * 0.35 * (uLightColor * lit * ramp + ambient) * (0.4 + 0.6 * vAlbedo);
-    color += uEmission;
-    color = mix(color, uFogColor, vFog);
+#ifdef SHADOWS
+    vec3 color = mix(vShadowed, vSunlit, Sunlight(vShadow));
+#else
+    vec3 color = vSunlit;
+#endif
 #ifdef DISSOLVE
     color = mix(color, uDissolveEdge, edge);
 #endif
-    // To the display: a square root is close to sRGB's curve, and far cheaper than pow on a CPU.
-    outColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+    outColor = vec4(color, 1.0);
 }
 )";
 
@@ -189,33 +200,39 @@ void main() {
 }
 )";
 
-/// A program of the pass, plain or dissolving.
-GLuint BuildVariant(const char* what, const char* vertexBody, const char* fragmentBody, bool dissolve) {
-    const std::string header = std::string("#version 300 es\n") + (dissolve ? "#define DISSOLVE\n" : "");
+/// A program of the pass, with shadows looked up or not, plain or dissolving.
+GLuint BuildVariant(const char* what, const char* vertexBody, const char* fragmentBody, bool shadows,
+                    bool dissolve) {
+    const std::string header = std::string("#version 300 es\n") + (shadows ? "#define SHADOWS\n" : "") +
+                               (dissolve ? "#define DISSOLVE\n" : "");
     const std::string vertex = header + vertexBody;
     const std::string fragment = header + "precision highp float;\n" + NOISE + fragmentBody;
     return BuildProgram(what, vertex.c_str(), fragment.c_str());
 }
 
+/// Rows of the sky's strip: its gradient is worked out at their edges, straight between them.
+constexpr int SKY_BANDS = 8;
+
 constexpr const char* SKY_VERTEX = R"(#version 300 es
-out float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uBands;
+out vec3 vColor;
 void main() {
-    // One triangle over the whole view, at the far plane.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vHeight = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 1.0, 1.0);
+    // A strip of bands over the whole view, at the far plane, its colour shown at each band's edges.
+    float height = float(gl_VertexID >> 1) / uBands;
+    vec3 color = mix(uHorizon, uTop, smoothstep(0.0, 1.0, height));
+    vColor = sqrt(clamp(color, 0.0, 1.0));
+    gl_Position = vec4(float((gl_VertexID & 1) << 1) - 1.0, height * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 constexpr const char* SKY_FRAGMENT = R"(#version 300 es
 precision mediump float;
-in float vHeight;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+in vec3 vColor;
 out vec4 outColor;
 void main() {
-    vec3 color = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight));
-    outColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+    outColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -256,13 +273,12 @@ void TransformBounds(const glm::mat4& transform, const glm::vec3& min, const glm
 
 }  // namespace
 
-/// The lit program's uniforms, in either variant.
+/// The lit program's uniforms, in any variant (those a variant lacks are -1, which GL ignores).
 struct LitProgram {
     GLuint id = 0;
     GLint viewProjection = -1, shadowMatrix = -1, normalOffset = -1, baseColor = -1, cameraPosition = -1,
           toCamera = -1, fog = -1, emission = -1, dissolve = -1, dissolveEdge = -1, toLight = -1,
-          lightColor = -1, ambientSky = -1, ambientGround = -1, shadowStrength = -1, shadowsOn = -1,
-          shadowTexel = -1, fogColor = -1;
+          lightColor = -1, ambientSky = -1, ambientGround = -1, shadowStrength = -1, fogColor = -1;
 
     void Find() {
         viewProjection = Uniform(id, "uViewProjection");
@@ -280,8 +296,6 @@ struct LitProgram {
         ambientSky = Uniform(id, "uAmbientSky");
         ambientGround = Uniform(id, "uAmbientGround");
         shadowStrength = Uniform(id, "uShadowStrength");
-        shadowsOn = Uniform(id, "uShadowsOn");
-        shadowTexel = Uniform(id, "uShadowTexel");
         fogColor = Uniform(id, "uFogColor");
         glUseProgram(id);
         glUniform1i(Uniform(id, "uShadowMap"), 0);
@@ -294,11 +308,11 @@ struct ShadowProgram {
 };
 
 struct ScenePass::Gl {
-    std::array<LitProgram, 2> lit;  ///< plain, dissolving
-    std::array<ShadowProgram, 2> shadow;
+    /// By shadows looked up (no, yes), then by dissolving (no, yes).
+    std::array<std::array<LitProgram, 2>, 2> lit;
+    std::array<ShadowProgram, 2> shadow;  ///< plain, dissolving
     GLuint sky = 0;
-    GLint skyTop = -1;
-    GLint skyHorizon = -1;
+    GLint skyTop = -1, skyHorizon = -1, skyBands = -1;
     GLuint shadowMap = 0;
     GLuint shadowFramebuffer = 0;
     GLuint instanceBuffer = 0;
@@ -379,13 +393,15 @@ ScenePass::ScenePass(const Settings& settings) : _settings(settings), _gl(std::m
     Gl& gl = *_gl;
     try {
         for (const bool dissolve : {false, true}) {
-            LitProgram& lit = gl.lit[dissolve];
-            lit.id =
-                BuildVariant(dissolve ? "dissolving scene" : "scene", LIT_VERTEX, LIT_FRAGMENT, dissolve);
-            lit.Find();
+            for (const bool shadows : {false, true}) {
+                LitProgram& lit = gl.lit[shadows][dissolve];
+                lit.id = BuildVariant(dissolve ? "dissolving scene" : "scene", LIT_VERTEX, LIT_FRAGMENT,
+                                      shadows, dissolve);
+                lit.Find();
+            }
             ShadowProgram& shadow = gl.shadow[dissolve];
             shadow.id = BuildVariant(dissolve ? "dissolving shadow" : "shadow", SHADOW_VERTEX,
-                                     SHADOW_FRAGMENT, dissolve);
+                                     SHADOW_FRAGMENT, false, dissolve);
             shadow.viewProjection = Uniform(shadow.id, "uViewProjection");
             shadow.dissolve = Uniform(shadow.id, "uDissolve");
         }
@@ -396,6 +412,7 @@ ScenePass::ScenePass(const Settings& settings) : _settings(settings), _gl(std::m
     }
     gl.skyTop = Uniform(gl.sky, "uTop");
     gl.skyHorizon = Uniform(gl.sky, "uHorizon");
+    gl.skyBands = Uniform(gl.sky, "uBands");
     glUseProgram(0);
 
     glGenTextures(1, &gl.shadowMap);
@@ -457,7 +474,8 @@ void ScenePass::Release() {
     glDeleteFramebuffers(1, &gl.shadowFramebuffer);
     glDeleteTextures(1, &gl.shadowMap);
     glDeleteProgram(gl.sky);
-    for (const LitProgram& lit : gl.lit) glDeleteProgram(lit.id);
+    for (const auto& variants : gl.lit)
+        for (const LitProgram& lit : variants) glDeleteProgram(lit.id);
     for (const ShadowProgram& shadow : gl.shadow) glDeleteProgram(shadow.id);
     gl = Gl{};
 }
@@ -495,9 +513,10 @@ void ScenePass::BuildBatches() {
     for (const Item& item : _items) {
         if (_batches.empty() || key(_items[static_cast<std::size_t>(_batches.back().first)]) != key(item))
             _batches.push_back({item.renderer, item.mesh, item.material, item.castsShadows, item.visible,
-                                item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
+                                false, item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
         Batch& batch = _batches.back();
         ++batch.count;
+        batch.receivesShadows |= item.receivesShadows;
         batch.nearest = std::max(batch.nearest, item.viewMax.z);
         _instances.push_back({item.model, glm::inverseTranspose(glm::mat3(item.model))});
     }
@@ -506,7 +525,7 @@ void ScenePass::BuildBatches() {
               [](const Batch& a, const Batch& b) { return a.nearest > b.nearest; });
 }
 
-void ScenePass::DrawBatches(bool shadowPass) {
+void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
     Gl& gl = *_gl;
     GLuint program = 0;
     for (const Batch& batch : _batches) {
@@ -524,7 +543,7 @@ void ScenePass::DrawBatches(bool shadowPass) {
                 glUniform1f(shadow.dissolve, dissolve);
             ++_stats.shadowDrawCalls;
         } else {
-            const LitProgram& lit = gl.lit[dissolving];
+            const LitProgram& lit = gl.lit[shadowsLookedUp && batch.receivesShadows][dissolving];
             if (std::exchange(program, lit.id) != lit.id)
                 glUseProgram(lit.id);
             const glm::vec4& base = batch.material->BaseColor();
@@ -532,7 +551,8 @@ void ScenePass::DrawBatches(bool shadowPass) {
             SetVec3(lit.emission, batch.material->Emission());
             if (dissolving) {
                 glUniform1f(lit.dissolve, dissolve);
-                SetVec3(lit.dissolveEdge, batch.material->DissolveEdgeColor());
+                SetVec3(lit.dissolveEdge,
+                        glm::sqrt(glm::clamp(batch.material->DissolveEdgeColor(), 0.0f, 1.0f)));
             }
             ++_stats.drawCalls;
             _stats.instances += batch.count;
@@ -547,7 +567,7 @@ void ScenePass::DrawBatches(bool shadowPass) {
 
 bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth,
                           float halfHeight, float nearClip, float farClip, glm::mat4& lightViewProjection,
-                          float& texelSize) const {
+                          float& texelSize) {
     // The part of the camera's box that holds visible surfaces, in the camera's space.
     glm::vec3 min(INFINITY), max(-INFINITY);
     for (const Item& item : _items)
@@ -572,22 +592,25 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     // surface seen.
     glm::vec2 castersMin(INFINITY), castersMax(-INFINITY);
     float towardLight = -INFINITY;
-    for (const Item& item : _items) {
-        if (!item.castsShadows)
+    for (Item& item : _items) {
+        TransformBounds(cameraToLight, item.viewMin, item.viewMax, item.lightMin, item.lightMax);
+        if (!item.castsShadows || item.lightMax.x < seenMin.x || item.lightMin.x > seenMax.x ||
+            item.lightMax.y < seenMin.y || item.lightMin.y > seenMax.y)
             continue;
-        glm::vec3 casterMin, casterMax;
-        TransformBounds(cameraToLight, item.viewMin, item.viewMax, casterMin, casterMax);
-        if (casterMax.x < seenMin.x || casterMin.x > seenMax.x || casterMax.y < seenMin.y ||
-            casterMin.y > seenMax.y)
-            continue;
-        castersMin = glm::min(castersMin, glm::vec2(casterMin));
-        castersMax = glm::max(castersMax, glm::vec2(casterMax));
-        towardLight = std::max(towardLight, casterMax.z);
+        castersMin = glm::min(castersMin, glm::vec2(item.lightMin));
+        castersMax = glm::max(castersMax, glm::vec2(item.lightMax));
+        towardLight = std::max(towardLight, item.lightMax.z);
     }
     castersMin = glm::max(castersMin, glm::vec2(seenMin));
     castersMax = glm::min(castersMax, glm::vec2(seenMax));
     if (castersMin.x > castersMax.x || castersMin.y > castersMax.y)
         return false;
+    // Only what lies behind a caster as the light sees it can be in shadow: the rest of the view
+    // pays for no lookup.
+    for (Item& item : _items)
+        item.receivesShadows = item.visible && item.lightMax.x >= castersMin.x &&
+                               item.lightMin.x <= castersMax.x && item.lightMax.y >= castersMin.y &&
+                               item.lightMin.y <= castersMax.y && item.lightMin.z <= towardLight;
 
     const glm::vec2 span = castersMax - castersMin;
     const float extent = std::max(
@@ -599,6 +622,18 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
         glm::ortho(center.x - extent * 0.5f, center.x + extent * 0.5f, center.y - extent * 0.5f,
                    center.y + extent * 0.5f, -(towardLight + margin), -(seenMin.z - margin));
     lightViewProjection = projection * lightView;
+    return true;
+}
+
+bool ScenePass::ShadowMapStale(const glm::mat4& lightViewProjection) {
+    _casters.clear();
+    for (const Item& item : _items)
+        if (item.castsShadows)
+            _casters.push_back({item.mesh, item.material->DissolveAmount(), item.model});
+    if (lightViewProjection == _shadowLight && _casters == _shadowCasters)
+        return false;
+    _shadowLight = lightViewProjection;
+    std::swap(_casters, _shadowCasters);
     return true;
 }
 
@@ -640,27 +675,31 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const glm::mat4 view = camera->View();
     const glm::mat4 viewProjection = camera->Projection(aspect) * view;
     Collect(scene, view, halfWidth, halfHeight, camera->NearClip(), camera->FarClip());
-    BuildBatches();
-    glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
-                 _instances.data(), GL_STREAM_DRAW);
-
     const DirectionalLight* light = DirectionalLight::Active(scene);
     glm::mat4 lightViewProjection(1.0f);
     float texelSize = 0;
     const bool shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
                          FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
                                    camera->FarClip(), lightViewProjection, texelSize);
+    BuildBatches();
+    glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
 
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    if (shadows) {
+    if (shadows && ShadowMapStale(lightViewProjection)) {
+        _stats.shadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
         glViewport(0, 0, _settings.shadowMapSize, _settings.shadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // A border of the map stays at the far plane: lookups outside the map read it, and find light.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(SHADOW_BORDER, SHADOW_BORDER, _settings.shadowMapSize - 2 * SHADOW_BORDER,
+                  _settings.shadowMapSize - 2 * SHADOW_BORDER);
         // The faces turned away from the light: half the triangles, and the depth stored is that of
         // the far side, so lit surfaces do not shadow themselves. The offset covers the rest.
         glEnable(GL_CULL_FACE);
@@ -671,8 +710,9 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
             glUseProgram(shadow.id);
             glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         }
-        DrawBatches(true);
+        DrawBatches(true, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -684,20 +724,11 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Clip space to shadow-map texture coordinates and depth, 0..1.
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    const glm::mat4 shadowMatrix = toTexture * lightViewProjection;
-    const float texel = 1.0f / static_cast<float>(_settings.shadowMapSize);
-    const glm::quat cameraRotation = camera->Owner().Rotation();
+    const glm::vec3 toCamera = glm::normalize(camera->Owner().Rotation() * glm::vec3(0, 0, 1));
     const float fogSpan = std::max(camera->FogEnd() - camera->FogStart(), 1e-3f);
-    for (const LitProgram& lit : gl.lit) {
+    const auto setFrameUniforms = [&](const LitProgram& lit) {
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-        glUniform1f(lit.normalOffset, texelSize * 1.5f);
-        glUniform1f(lit.shadowsOn, shadows ? 1.0f : 0.0f);
-        glUniform2f(lit.shadowTexel, texel, texel);
         if (light) {
             SetVec3(lit.toLight, -light->Direction());
             SetVec3(lit.lightColor, light->Color() * light->Intensity());
@@ -710,16 +741,27 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
             SetVec3(lit.lightColor, glm::vec3(0.0f));
             SetVec3(lit.ambientSky, glm::vec3(0.8f));
             SetVec3(lit.ambientGround, glm::vec3(0.6f));
-            glUniform1f(lit.shadowStrength, 0.0f);
         }
-        SetVec3(lit.toCamera, glm::normalize(cameraRotation * glm::vec3(0, 0, 1)));
+        SetVec3(lit.toCamera, toCamera);
         SetVec3(lit.cameraPosition, camera->Owner().Position());
         glUniform3f(lit.fog, camera->FogStart(), 1.0f / fogSpan, std::clamp(camera->FogAmount(), 0.0f, 1.0f));
         SetVec3(lit.fogColor, camera->SkyHorizon());
+    };
+    for (const LitProgram& lit : gl.lit[0]) setFrameUniforms(lit);
+    if (shadows) {
+        // Clip space to shadow-map texture coordinates and depth, 0..1.
+        const glm::mat4 toTexture =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        const glm::mat4 shadowMatrix = toTexture * lightViewProjection;
+        for (const LitProgram& lit : gl.lit[1]) {
+            setFrameUniforms(lit);
+            glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+            glUniform1f(lit.normalOffset, texelSize * 1.5f);
+        }
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
-    DrawBatches(false);
+    DrawBatches(false, shadows);
     glFrontFace(GL_CCW);
 
     // The sky, only where no surface is: it costs a pixel once.
@@ -727,8 +769,9 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     glUseProgram(gl.sky);
     SetVec3(gl.skyTop, camera->SkyTop());
     SetVec3(gl.skyHorizon, camera->SkyHorizon());
+    glUniform1f(gl.skyBands, static_cast<float>(SKY_BANDS));
     glBindVertexArray(gl.emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
     if (multisampled) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
@@ -748,6 +791,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
             if (it->second.keep.use_count() == 1) {
                 gl.Forget(it->second);
                 it = gl.meshes.erase(it);
+                _shadowCasters.clear();  // a new mesh may take the address of the one let go
             } else {
                 ++it;
             }

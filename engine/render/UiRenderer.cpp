@@ -82,8 +82,10 @@ UiRenderer::UiRenderer(Font& font) : _atlas(font), _batch(_atlas), _gl(std::make
 
     glGenTextures(1, &_gl->atlas);
     glBindTexture(GL_TEXTURE_2D, _gl->atlas);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Glyphs are rendered at their shown size and placed on whole pixels, one texel to a pixel: the
+    // nearest texel is the one a filter would give, at a quarter of the lookups.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,11 +1,13 @@
 // The 3D pass on SDL's offscreen driver (Mesa's software renderer), read back pixel by pixel: a lit
 // box drawn where the orthographic camera puts it, the depth buffer hiding what is behind, a shadow
-// on the ground, dissolving, instanced draws, and the UI pass drawn over the 3D view.
+// on the ground and the shadow map kept while nothing changes, the sky's gradient, dissolving,
+// instanced draws, and the UI pass drawn over the 3D view.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
@@ -182,6 +184,82 @@ TEST_F(WindowScenePassTest, AnObjectsShadowDarkensTheGroundUnderIt) {
     light.SetCastsShadows(false);
     Draw();
     EXPECT_NEAR(At(shadowPixel).Sum(), At(litPixel).Sum(), lit.Sum() / 20) << "no shadow without the light's";
+}
+
+TEST_F(WindowScenePassTest, TheShadowMapIsKeptUntilACasterOrTheLightChanges) {
+    Camera& camera = AddCamera({0, 6, 6}, {0, 0, 0}, 2.5f);
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.2f, -1, 0.4f));
+    DirectionalLight& light = AddLight(sun);
+    AddBox("Ground", {0, -0.1f, 0}, {8, 0.2f, 8}, Colored(glm::vec3(0.6f)));
+    MeshRenderer& box = AddBox("Box", {0, 1, 0}, glm::vec3(0.6f), Colored({0.2f, 0.4f, 0.9f}));
+    const glm::vec3 under = glm::vec3(0, 1, 0) + sun * (1 / -sun.y);  // where the box's shadow falls
+    const glm::vec3 aside{1.2f, 0, 0};
+    const glm::vec2 shadowPixel = camera.ScreenPoint(under, size);
+    const glm::vec2 asidePixel = camera.ScreenPoint(under + aside, size);
+
+    Draw();
+    EXPECT_TRUE(pass->LastFrame().shadowMapDrawn);
+    const int lit = At(asidePixel).Sum();
+    Draw();
+    EXPECT_FALSE(pass->LastFrame().shadowMapDrawn) << "nothing changed";
+    EXPECT_EQ(pass->LastFrame().shadowDrawCalls, 0);
+    EXPECT_LT(At(shadowPixel).Sum(), lit * 3 / 4) << "the kept map still shadows the ground";
+
+    // The box moves aside: so does its shadow.
+    box.Owner().SetPosition(glm::vec3(0, 1, 0) + aside);
+    Draw();
+    EXPECT_TRUE(pass->LastFrame().shadowMapDrawn) << "a caster moved";
+    EXPECT_LT(At(asidePixel).Sum(), lit * 3 / 4) << "the shadow is where the box is now";
+    EXPECT_NEAR(At(shadowPixel).Sum(), lit, lit / 20) << "and gone from where it was";
+
+    const auto redrawnAfter = [&](const char* change, const std::function<void()>& apply) {
+        Draw();
+        EXPECT_FALSE(pass->LastFrame().shadowMapDrawn) << "before: " << change;
+        apply();
+        Draw();
+        EXPECT_TRUE(pass->LastFrame().shadowMapDrawn) << change;
+    };
+    redrawnAfter("a caster dissolves", [&] { box.GetMaterial().SetFloat(Material::DISSOLVE_AMOUNT, 0.3f); });
+    redrawnAfter("the light turns", [&] {
+        light.Owner().SetRotation(engine::render::LookRotation(glm::normalize(glm::vec3(-0.3f, -1, 0.2f))));
+    });
+    redrawnAfter("a caster appears", [&] {
+        AddBox("Another", {-1, 1, 0}, glm::vec3(0.3f), Colored(glm::vec3(1)));
+    });
+}
+
+TEST_F(WindowScenePassTest, WhatNoShadowCanReachLooksAsItDoesWithoutShadows) {
+    // A caster at one end, and a tile at the other, far from its shadow.
+    Camera& camera = AddCamera({0, 8, 6}, {0, 0, 0}, 3);
+    DirectionalLight& light = AddLight(glm::normalize(glm::vec3(0.1f, -1, 0.1f)));
+    AddBox("Caster", {-1.2f, 0.5f, 0}, glm::vec3(0.5f), Colored(glm::vec3(0.8f)));
+    AddBox("Tile", {1.2f, 0, 0}, {0.6f, 0.1f, 0.6f}, Colored({0.2f, 0.7f, 0.3f})).SetCastsShadows(false);
+    const glm::vec2 tile = camera.ScreenPoint({1.2f, 0.05f, 0}, size);
+    Draw();
+    const Rgb shadowsOn = At(tile);
+    light.SetCastsShadows(false);
+    Draw();
+    const Rgb shadowsOff = At(tile);
+    EXPECT_GT(shadowsOn.g, 100) << "the tile is drawn";
+    EXPECT_NEAR(shadowsOn.r, shadowsOff.r, 2);
+    EXPECT_NEAR(shadowsOn.g, shadowsOff.g, 2);
+    EXPECT_NEAR(shadowsOn.b, shadowsOff.b, 2);
+}
+
+TEST_F(WindowScenePassTest, TheSkyRunsFromTheHorizonAtTheBottomToItsTopColour) {
+    Camera& camera = AddCamera({0, 0, 10}, {0, 0, 0}, 2);
+    const glm::vec3 top{0.1f, 0.3f, 0.8f}, horizon{0.9f, 0.6f, 0.3f};
+    camera.SetSky(top, horizon);
+    Draw();
+    // Down the middle column, at heights between the strip's rows too: the smooth gradient, shown.
+    for (const float height : {0.02f, 0.2f, 0.45f, 0.5f, 0.7f, 0.93f, 0.98f}) {
+        const float t = height * height * (3 - 2 * height);
+        const glm::vec3 shown = glm::sqrt(glm::mix(horizon, top, t)) * 255.0f;
+        const Rgb pixel = At({size.x / 2, (1 - height) * static_cast<float>(size.y)});
+        EXPECT_NEAR(pixel.r, shown.r, 4) << height;
+        EXPECT_NEAR(pixel.g, shown.g, 4) << height;
+        EXPECT_NEAR(pixel.b, shown.b, 4) << height;
+    }
 }
 
 TEST_F(WindowScenePassTest, DissolveEatsTheSurfaceFromWholeToGone) {
