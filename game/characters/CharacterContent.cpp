@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/platform/Text.h"
+#include "game/scriptable/ContentFile.h"
 #include "game/scriptable/LanguagePack.h"
 
 namespace tarvel::Characters {
@@ -15,61 +16,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& rule) {
-    throw Scriptable::ContentError(file + ": " + entry + ": " + rule);
-}
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        Fail(path, "file", "cannot be opened");
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded())
-        Fail(path, "file", "is not valid JSON");
-    return json;
-}
-
 /// A template is named by its model's stem: a plain name whose model file exists.
 void CheckTemplateName(const std::string& file, const std::string& entry, const std::string& name,
                        const fs::path& models) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
-        Fail(file, entry, "must name a template: a plain name, not empty and not a path");
+        Scriptable::FailContent(file, entry, "must name a template: a plain name, not empty and not a path");
     const fs::path model = models / (name + ".glb");
     std::error_code error;
     if (!fs::is_regular_file(model, error))
-        Fail(file, entry, "names no character model: " + model.string() + " does not exist");
+        Scriptable::FailContent(file, entry,
+                                "names no character model: " + model.string() + " does not exist");
 }
 
 CharacterAsset ReadCharacter(const fs::path& path, const fs::path& models) {
     const std::string file = path.string();
-    const nlohmann::json json = ReadJson(file);
+    const nlohmann::json json = Scriptable::ReadContentJson(file);
     if (!json.is_object())
-        Fail(file, "file", "must be a JSON object with \"prefab\", \"icon\" and \"levelToUnlock\"");
+        Scriptable::FailContent(file, "file",
+                                "must be a JSON object with \"prefab\", \"icon\" and \"levelToUnlock\"");
 
     CharacterAsset asset;
     asset.name = path.stem().string();
     if (!engine::text::ToUtf16Strict(asset.name))
-        Fail(file, "name", "the file's name must be UTF-8");
+        Scriptable::FailContent(file, "name", "the file's name must be UTF-8");
 
     const auto prefab = json.find("prefab");
     if (prefab == json.end() || !prefab->is_string())
-        Fail(file, "prefab", "must be a text naming the character's template");
+        Scriptable::FailContent(file, "prefab", "must be a text naming the character's template");
     asset.prefab = prefab->get<std::string>();
     CheckTemplateName(file, "prefab", asset.prefab, models);
 
     const auto icon = json.find("icon");
     if (icon == json.end() || !icon->is_string() || icon->get<std::string>().empty())
-        Fail(file, "icon", "must be a non-empty text: the picture's resource path");
+        Scriptable::FailContent(file, "icon", "must be a non-empty text: the picture's resource path");
     asset.icon = icon->get<std::string>();
 
     const auto level = json.find("levelToUnlock");
     if (level == json.end() || !level->is_number_integer())
-        Fail(file, "levelToUnlock", "must be a whole number");
+        Scriptable::FailContent(file, "levelToUnlock", "must be a whole number");
     // The parser keeps every whole number from 0 up as unsigned: a signed one is negative.
     if (!level->is_number_unsigned() || level->get<std::uint64_t>() < 1 ||
         level->get<std::uint64_t>() > std::uint64_t(MAX_LEVEL_TO_UNLOCK))
-        Fail(file, "levelToUnlock",
-             "must be from 1 to " + std::to_string(MAX_LEVEL_TO_UNLOCK) + ", not " + level->dump());
+        Scriptable::FailContent(
+            file, "levelToUnlock",
+            "must be from 1 to " + std::to_string(MAX_LEVEL_TO_UNLOCK) + ", not " + level->dump());
     asset.levelToUnlock = level->get<int>();
     return asset;
 }
@@ -78,16 +68,16 @@ std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& 
     const std::string folder = data.string();
     std::error_code error;
     if (!fs::is_directory(data, error))
-        Fail(folder, "folder", "does not exist");
+        Scriptable::FailContent(folder, "folder", "does not exist");
     // Sorted paths: the same files always give the same message.
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(data, error), end; !error && it != end; it.increment(error))
         if (it->is_regular_file(error) && it->path().extension() == ".json")
             files.push_back(it->path());
     if (error)
-        Fail(folder, "folder", "cannot be read: " + error.message());
+        Scriptable::FailContent(folder, "folder", "cannot be read: " + error.message());
     if (files.empty())
-        Fail(folder, "folder", "holds no character files (<Name>.json)");
+        Scriptable::FailContent(folder, "folder", "holds no character files (<Name>.json)");
     std::sort(files.begin(), files.end());
 
     struct Read {
@@ -100,8 +90,8 @@ std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& 
         Read character{ReadCharacter(path, models), path.string()};
         const auto [named, added] = fileOfName.emplace(character.asset.name, character.file);
         if (!added)
-            Fail(character.file, "name \"" + character.asset.name + "\"",
-                 "another character file has the same name: " + named->second);
+            Scriptable::FailContent(character.file, "name \"" + character.asset.name + "\"",
+                                    "another character file has the same name: " + named->second);
         read.push_back(std::move(character));
     }
 
@@ -112,12 +102,14 @@ std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& 
     // A new player is at level 1 and starts with the one character of that level. A second one
     // would be the next to unlock at the level the player already has: a progress span of zero.
     if (read.front().asset.levelToUnlock != 1)
-        Fail(folder, "levelToUnlock", "no character is available from the start: one needs levelToUnlock 1");
+        Scriptable::FailContent(folder, "levelToUnlock",
+                                "no character is available from the start: one needs levelToUnlock 1");
     if (read.size() > 1 && read[1].asset.levelToUnlock == 1)
-        Fail(read[1].file, "levelToUnlock",
-             "\"" + read[0].asset.name + "\" (" + read[0].file +
-                 ") is at level 1 too: only one character can be available from the start, every other "
-                 "needs 2 or more");
+        Scriptable::FailContent(
+            read[1].file, "levelToUnlock",
+            "\"" + read[0].asset.name + "\" (" + read[0].file +
+                ") is at level 1 too: only one character can be available from the start, every other "
+                "needs 2 or more");
 
     std::vector<CharacterAsset> catalogue;
     for (Read& character : read) catalogue.push_back(std::move(character.asset));
@@ -126,22 +118,22 @@ std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& 
 
 std::vector<std::string> ReadOpponents(const fs::path& path, const fs::path& models) {
     const std::string file = path.string();
-    const nlohmann::json json = ReadJson(file);
+    const nlohmann::json json = Scriptable::ReadContentJson(file);
     if (!json.is_array())
-        Fail(file, "file", "must be a JSON list of opponent template names");
+        Scriptable::FailContent(file, "file", "must be a JSON list of opponent template names");
     if (json.empty())
-        Fail(file, "file", "the list holds no opponents");
+        Scriptable::FailContent(file, "file", "the list holds no opponents");
     std::vector<std::string> opponents;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < json.size(); ++i) {
         std::string index = "[";  // appended, not `"[" + ...`: GCC 12 warns falsely on that at -O3
         index += std::to_string(i) + "]";
         if (!json[i].is_string())
-            Fail(file, index, "must be a text naming an opponent template");
+            Scriptable::FailContent(file, index, "must be a text naming an opponent template");
         const std::string name = json[i].get<std::string>();
         const std::string entry = index + " \"" + name + "\"";
         if (!seen.insert(name).second)
-            Fail(file, entry, "the opponent is already in the list");
+            Scriptable::FailContent(file, entry, "the opponent is already in the list");
         CheckTemplateName(file, entry, name, models);
         opponents.push_back(name);
     }

@@ -18,6 +18,7 @@
 #include "game/effects/Destructible.h"
 #include "game/effects/DissolveEffect.h"
 #include "game/environment/PlayerBase.h"
+#include "game/scriptable/ContentFile.h"
 #include "game/scriptable/LanguagePack.h"
 
 namespace tarvel::SceneSetup {
@@ -27,20 +28,6 @@ namespace fs = std::filesystem;
 using engine::render::ModelTemplate;
 
 constexpr float MAX_DISSOLVE_AFTER = Effects::Destructible::COPY_LIFETIME;
-
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& rule) {
-    throw Scriptable::ContentError(file + ": " + entry + ": " + rule);
-}
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        Fail(path, "file", "cannot be opened");
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded())
-        Fail(path, "file", "is not valid JSON");
-    return json;
-}
 
 std::string Entry(const std::string& list, std::size_t index, const std::string& field) {
     // Appended piece by piece, not `"[" + ...`: GCC 12 warns falsely on that at -O3.
@@ -62,7 +49,7 @@ std::string Text(const nlohmann::json& object, const std::string& name, const st
     if (found == object.end() && !required)
         return "";
     if (found == object.end() || !found->is_string() || found->get<std::string>().empty())
-        Fail(file, entry, "must be a non-empty text");
+        Scriptable::FailContent(file, entry, "must be a non-empty text");
     return found->get<std::string>();
 }
 
@@ -73,9 +60,9 @@ int WholeNumber(const nlohmann::json& object, const std::string& name, const std
     constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     // The parser keeps every whole number from 0 up as unsigned: a signed one is negative.
     if (found == object.end() || !found->is_number_unsigned() || found->get<std::uint64_t>() > max)
-        Fail(file, entry,
-             "must be a whole number from 0 to " + std::to_string(max) +
-                 (found == object.end() ? std::string() : ", not " + found->dump()));
+        Scriptable::FailContent(file, entry,
+                                "must be a whole number from 0 to " + std::to_string(max) +
+                                    (found == object.end() ? std::string() : ", not " + found->dump()));
     return found->get<int>();
 }
 
@@ -83,7 +70,7 @@ float Number(const nlohmann::json& object, const std::string& name, const std::s
              const std::string& entry) {
     const auto found = object.find(name);
     if (found == object.end() || !found->is_number())
-        Fail(file, entry, "must be a number");
+        Scriptable::FailContent(file, entry, "must be a number");
     return found->get<float>();
 }
 
@@ -100,12 +87,14 @@ struct ModelNodes {
 ModelNodes ChildrenOfRoot(const ModelTemplate& model, const std::string& file) {
     const engine::assets::Model& data = model.GetModel();
     if (data.roots.size() != 1)
-        Fail(file, "model",
-             "must have one top node, the base's root; it has " + std::to_string(data.roots.size()));
+        Scriptable::FailContent(
+            file, "model",
+            "must have one top node, the base's root; it has " + std::to_string(data.roots.size()));
     ModelNodes nodes{data, {}};
     for (const int child : nodes.At(data.roots.front()).children)
         if (!nodes.children.emplace(nodes.At(child).name, child).second)
-            Fail(file, "model", "the root has two children named \"" + nodes.At(child).name + "\"");
+            Scriptable::FailContent(file, "model",
+                                    "the root has two children named \"" + nodes.At(child).name + "\"");
     return nodes;
 }
 
@@ -116,15 +105,16 @@ int NamedChild(const ModelNodes& nodes, const nlohmann::json& object, const std:
     const std::string node = Text(object, name, file, entry, true);
     const auto found = nodes.children.find(node);
     if (found == nodes.children.end())
-        Fail(file, entry, "\"" + node + "\" is not a child of the model's root");
+        Scriptable::FailContent(file, entry, "\"" + node + "\" is not a child of the model's root");
     const engine::assets::Node& named = nodes.At(found->second);
     if (!holder && named.mesh < 0)
-        Fail(file, entry, "\"" + node + "\" has no mesh");
+        Scriptable::FailContent(file, entry, "\"" + node + "\" has no mesh");
     if (holder) {
         bool pieces = false;
         for (const int child : named.children) pieces = pieces || nodes.At(child).mesh >= 0;
         if (!pieces)
-            Fail(file, entry, "\"" + node + "\" holds no pieces: it needs children with meshes");
+            Scriptable::FailContent(file, entry,
+                                    "\"" + node + "\" holds no pieces: it needs children with meshes");
     }
     return found->second;
 }
@@ -132,13 +122,13 @@ int NamedChild(const ModelNodes& nodes, const nlohmann::json& object, const std:
 void CheckUnused(std::set<std::string>& used, const std::string& node, const std::string& file,
                  const std::string& entry) {
     if (!used.insert(node).second)
-        Fail(file, entry, "\"" + node + "\" is already named by another entry");
+        Scriptable::FailContent(file, entry, "\"" + node + "\" is already named by another entry");
 }
 
 const nlohmann::json& List(const nlohmann::json& json, const std::string& name, const std::string& file) {
     const auto found = json.find(name);
     if (found == json.end() || !found->is_array())
-        Fail(file, name, "must be a list");
+        Scriptable::FailContent(file, name, "must be a list");
     return *found;
 }
 
@@ -306,9 +296,10 @@ engine::Object& BuildBase(engine::Scene& scene, const std::shared_ptr<const Base
 }  // namespace
 
 BaseTemplateContent LoadBaseTemplate(const std::string& path) {
-    const nlohmann::json json = ReadJson(path);
+    const nlohmann::json json = Scriptable::ReadContentJson(path);
     if (!json.is_object())
-        Fail(path, "file", "must be a JSON object with \"model\", \"parts\", \"layers\" and \"debris\"");
+        Scriptable::FailContent(path, "file",
+                                "must be a JSON object with \"model\", \"parts\", \"layers\" and \"debris\"");
     BaseTemplateContent content;
     content.file = path;
 
@@ -317,7 +308,7 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     try {
         content.model = ModelTemplate::Load(modelPath.string());
     } catch (const engine::assets::ModelError& error) {
-        Fail(path, "model", std::string("cannot be read: ") + error.what());
+        Scriptable::FailContent(path, "model", std::string("cannot be read: ") + error.what());
     }
     const ModelNodes nodes = ChildrenOfRoot(*content.model, path);
     std::set<std::string> used;
@@ -326,7 +317,7 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string entry = Entry("parts", i, "");
         if (!parts[i].is_object())
-            Fail(path, entry, "must be an object with \"node\" and an optional \"tag\"");
+            Scriptable::FailContent(path, entry, "must be an object with \"node\" and an optional \"tag\"");
         BasePartContent part;
         part.node = nodes.At(NamedChild(nodes, parts[i], "node", path, entry + ".node", false)).name;
         part.tag = Text(parts[i], "tag", path, entry + ".tag", false);
@@ -336,11 +327,11 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
 
     const nlohmann::json& layers = List(json, "layers", path);
     if (layers.empty())
-        Fail(path, "layers", "the list holds no layers");
+        Scriptable::FailContent(path, "layers", "the list holds no layers");
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::string entry = Entry("layers", i, "");
         if (!layers[i].is_object())
-            Fail(
+            Scriptable::FailContent(
                 path, entry,
                 "must be an object with \"node\", \"fracturedCopy\", \"explosionForce\", \"explosionRadius\" "
                 "and \"explosionUpward\"");
@@ -360,18 +351,18 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     static const std::regex layerName("Layer[0-9]+");
     for (const auto& [name, index] : nodes.children)
         if (std::regex_match(name, layerName) && !used.count(name))
-            Fail(path, "layers", "the model's layer \"" + name + "\" is not in the list");
+            Scriptable::FailContent(path, "layers", "the model's layer \"" + name + "\" is not in the list");
 
     const auto debris = json.find("debris");
     if (debris == json.end() || !debris->is_object())
-        Fail(path, "debris", "must be an object with \"mass\" and \"dissolveAfter\"");
+        Scriptable::FailContent(path, "debris", "must be an object with \"mass\" and \"dissolveAfter\"");
     content.debrisMass = Number(*debris, "mass", path, "debris.mass");
     if (!(content.debrisMass > 0) || content.debrisMass > 1000)
-        Fail(path, "debris.mass", "must be more than 0 and at most 1000 (kilograms)");
+        Scriptable::FailContent(path, "debris.mass", "must be more than 0 and at most 1000 (kilograms)");
     content.dissolveAfter = Number(*debris, "dissolveAfter", path, "debris.dissolveAfter");
     if (content.dissolveAfter != -1 &&
         !(content.dissolveAfter >= 0 && content.dissolveAfter <= MAX_DISSOLVE_AFTER))
-        Fail(path, "debris.dissolveAfter", "must be from 0 to 2 (seconds), or -1: never");
+        Scriptable::FailContent(path, "debris.dissolveAfter", "must be from 0 to 2 (seconds), or -1: never");
     return content;
 }
 

@@ -17,6 +17,7 @@
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterPhysics.h"
 #include "game/scene/ArenaScene.h"
+#include "game/scriptable/ContentFile.h"
 #include "game/scriptable/LanguagePack.h"
 
 namespace tarvel::SceneSetup {
@@ -71,19 +72,10 @@ struct Bounds {
     bool Empty() const { return min.x > max.x; }
 };
 
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& rule) {
-    throw Scriptable::ContentError(file + ": " + entry + ": " + rule);
-}
-
 Json ReadJson(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        Fail(path, "file", "cannot be opened");
-    Json json = Json::parse(file, nullptr, false);
-    if (json.is_discarded())
-        Fail(path, "file", "is not valid JSON");
+    Json json = Scriptable::ReadContentJson(path);
     if (!json.is_object())
-        Fail(path, "file", "must be a JSON object");
+        Scriptable::FailContent(path, "file", "must be a JSON object");
     return json;
 }
 
@@ -93,7 +85,7 @@ public:
     Fields(const std::string& file, std::string entry, const Json& json)
         : _file(file), _entry(std::move(entry)) {
         if (!json.is_object())
-            Fail(_file, _entry, "must be a JSON object");
+            Scriptable::FailContent(_file, _entry, "must be a JSON object");
         _json = &json;
     }
 
@@ -104,7 +96,7 @@ public:
     std::string Text(const std::string& field) const {
         const Json* value = Find(field);
         if (!value || !value->is_string() || value->get<std::string>().empty())
-            Fail(_file, Path(field), "must be a text, not empty");
+            Scriptable::FailContent(_file, Path(field), "must be a text, not empty");
         return value->get<std::string>();
     }
     float Number(const std::string& field, float fallback, bool positive) const {
@@ -112,13 +104,14 @@ public:
         if (!value)
             return fallback;
         if (!value->is_number() || (positive ? value->get<double>() <= 0 : value->get<double>() < 0))
-            Fail(_file, Path(field), positive ? "must be a number above 0" : "must be a number, 0 or more");
+            Scriptable::FailContent(_file, Path(field),
+                                    positive ? "must be a number above 0" : "must be a number, 0 or more");
         return value->get<float>();
     }
     Fields Object(const std::string& field) const {
         const Json* value = Find(field);
         if (!value)
-            Fail(_file, Path(field), "is missing");
+            Scriptable::FailContent(_file, Path(field), "is missing");
         return Fields(_file, Path(field), *value);
     }
     template <class T>
@@ -129,7 +122,7 @@ public:
                 return value;
         std::string names;
         for (const auto& choice : choices) names += (names.empty() ? "" : ", ") + choice.first;
-        Fail(_file, Path(field), "must be one of " + names + ", not '" + text + "'");
+        Scriptable::FailContent(_file, Path(field), "must be one of " + names + ", not '" + text + "'");
     }
     std::string Path(const std::string& field) const { return _entry.empty() ? field : _entry + "." + field; }
 
@@ -269,25 +262,25 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     blueprint->name = name;
     const std::string modelName = fields.Text("model");
     if (modelName.find_first_of("/\\") != std::string::npos)
-        Fail(file, "model", "must be a plain name, not a path");
+        Scriptable::FailContent(file, "model", "must be a plain name, not a path");
     LoadedModel& loaded = models[modelName];
     const std::string modelPath = root + "/Characters/Models/" + modelName + ".glb";
     if (!loaded.model) {
         try {
             loaded.model = engine::render::ModelTemplate::Load(modelPath);
         } catch (const engine::assets::ModelError& error) {
-            Fail(file, "model", error.what());
+            Scriptable::FailContent(file, "model", error.what());
         }
     }
     const engine::assets::Model& source = loaded.model->GetModel();
     if (source.roots.size() != 1)
-        Fail(file, "model", "the model must have one root node, at the character's feet");
+        Scriptable::FailContent(file, "model", "the model must have one root node, at the character's feet");
     const int top = source.roots.front();
     if (!loaded.clips) {
         try {
             loaded.clips = std::make_shared<const engine::ClipLibrary>(ClipsOf(source, top));
         } catch (const std::runtime_error& error) {
-            Fail(file, "model", modelPath + ": " + error.what());
+            Scriptable::FailContent(file, "model", modelPath + ": " + error.what());
         }
     }
     blueprint->model = loaded.model;
@@ -296,12 +289,13 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     const std::string animator = fields.Text("animator");
     const auto controller = controllers.find(animator);
     if (controller == controllers.end())
-        Fail(file, "animator", "names no state machine: Animations/" + animator + ".json is not loaded");
+        Scriptable::FailContent(file, "animator",
+                                "names no state machine: Animations/" + animator + ".json is not loaded");
     blueprint->controller = controller->second;
     try {
         blueprint->controller->CheckClips(*blueprint->clips, modelPath);
     } catch (const std::runtime_error& error) {
-        Fail(file, "animator", error.what());
+        Scriptable::FailContent(file, "animator", error.what());
     }
 
     const Fields rootFields = fields.Object("root");
@@ -309,12 +303,13 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     blueprint->rootBody = ReadBody(rootFields.Object("rigidBody"));
     const Fields rootCollider = rootFields.Object("collider");
     if (rootCollider.Text("shape") != "box")
-        Fail(file, "root.collider.shape", "must be \"box\": the character's collider is a box");
+        Scriptable::FailContent(file, "root.collider.shape",
+                                "must be \"box\": the character's collider is a box");
     blueprint->rootLayer = ReadLayer(rootCollider);
     Bounds whole;
     AddTreeBounds(source, top, glm::mat4(1.0f), whole);
     if (whole.Empty())
-        Fail(file, "model", "the model has no mesh to size the character's collider by");
+        Scriptable::FailContent(file, "model", "the model has no mesh to size the character's collider by");
     blueprint->rootBoxSize = whole.max - whole.min;
     blueprint->rootBoxCenter = (whole.max + whole.min) * 0.5f;
 
@@ -348,8 +343,9 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     }
     for (const auto& [partName, settings] : partsJson.items())
         if (partName != "*" && partName != "notes" && !partNames.count(partName))
-            Fail(file, "parts." + partName,
-                 "names no body part of model " + modelName + " (a child of its root with a mesh)");
+            Scriptable::FailContent(
+                file, "parts." + partName,
+                "names no body part of model " + modelName + " (a child of its root with a mesh)");
     return blueprint;
 }
 

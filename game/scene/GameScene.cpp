@@ -1,4 +1,5 @@
 #include "game/scene/GameScene.h"
+#include "game/scriptable/ContentFile.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,16 +21,6 @@ namespace {
 constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig", "Hint",          "Cell",
                                       "HeartsPanel", "Banner",    "GameoverLabel", "Character"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw Scriptable::ContentError(path + ": file: cannot be opened");
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded())
-        throw Scriptable::ContentError(path + ": file: is not valid JSON");
-    return json;
-}
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.
 std::vector<std::string> TemplateNames(const Characters::CharacterContent& characters) {
@@ -65,7 +56,7 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     for (const char* name : ANIMATIONS) {
         const std::string path = root + "/Animations/" + name + ".json";
         try {
-            auto controller = engine::AnimatorController::FromJson(ReadJson(path), path);
+            auto controller = engine::AnimatorController::FromJson(Scriptable::ReadContentJson(path), path);
             controller.name = name;
             content.animations[name] =
                 std::make_shared<const engine::AnimatorController>(std::move(controller));

@@ -10,18 +10,14 @@
 namespace tarvel::Scriptable {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& entry, const std::string& rule) {
-    throw ContentError(path + ": " + entry + ": " + rule);
-}
-
 std::vector<std::u16string> ReadTexts(const nlohmann::json& json, const char* key, const std::string& path) {
     if (!json.contains(key) || !json[key].is_array())
-        Fail(path, key, "must be a list of texts");
+        FailContent(path, key, "must be a list of texts");
     std::vector<std::u16string> texts;
     for (std::size_t i = 0; i < json[key].size(); ++i) {
         const auto& item = json[key][i];
         if (!item.is_string())
-            Fail(path, std::string(key) + "[" + std::to_string(i) + "]", "must be a text");
+            FailContent(path, std::string(key) + "[" + std::to_string(i) + "]", "must be a text");
         texts.push_back(engine::text::ToUtf16(item.get<std::string>()));
     }
     return texts;
@@ -32,14 +28,14 @@ std::vector<std::u16string> ReadTexts(const nlohmann::json& json, const char* ke
 LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        Fail(path, "file", "cannot be opened");
+        FailContent(path, "file", "cannot be opened");
     std::stringstream bytes;
     bytes << file.rdbuf();
     if (!engine::text::ToUtf16Strict(bytes.str()))
-        Fail(path, "file", "must be UTF-8 text");
+        FailContent(path, "file", "must be UTF-8 text");
     nlohmann::json json = nlohmann::json::parse(bytes.str(), nullptr, false);
     if (json.is_discarded() || !json.is_object())
-        Fail(path, "file", "must be a JSON object");
+        FailContent(path, "file", "must be a JSON object");
 
     LanguagePack pack;
     const std::string language =
@@ -49,32 +45,32 @@ LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
     } else if (language == "Russian") {
         pack.Language = LanguagePack::Languages::Russian;
     } else {
-        Fail(path, "Language", "must be \"English\" or \"Russian\"");
+        FailContent(path, "Language", "must be \"English\" or \"Russian\"");
     }
     pack.Words = ReadTexts(json, "Words", path);
     pack.Hints = json.contains("Hints") || rules == PackRules::Words ? ReadTexts(json, "Hints", path)
                                                                      : std::vector<std::u16string>{};
 
     if (pack.Words.empty())
-        Fail(path, "Words", "the pack holds no words");
+        FailContent(path, "Words", "the pack holds no words");
     const std::u16string_view alphabet = LanguagePack::AlphabetOf(pack.Language);
     std::set<std::u16string> seen;
     for (std::size_t i = 0; i < pack.Words.size(); ++i) {
         const std::u16string& word = pack.Words[i];
         const std::string entry = "Words[" + std::to_string(i) + "] \"" + engine::text::ToUtf8(word) + "\"";
         if (word.empty())
-            Fail(path, entry, "a word cannot be empty");
+            FailContent(path, entry, "a word cannot be empty");
         if (rules == PackRules::Words && engine::text::ToLower(word) != word)
-            Fail(path, entry, "must be in lower case");
+            FailContent(path, entry, "must be in lower case");
         for (char16_t c : engine::text::ToLower(word))
             if (alphabet.find(c) == std::u16string::npos)
-                Fail(path, entry,
-                     "the letter '" + engine::text::ToUtf8(std::u16string(1, c)) + "' is not in the " +
-                         language + " alphabet");
+                FailContent(path, entry,
+                            "the letter '" + engine::text::ToUtf8(std::u16string(1, c)) + "' is not in the " +
+                                language + " alphabet");
         if (!seen.insert(word).second)
-            Fail(path, entry, "the word is already in the pack");
+            FailContent(path, entry, "the word is already in the pack");
         if (rules == PackRules::Words && (i >= pack.Hints.size() || pack.Hints[i].empty()))
-            Fail(path, entry, "has no hint");
+            FailContent(path, entry, "has no hint");
     }
     return pack;
 }

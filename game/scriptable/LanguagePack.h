@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/scriptable/ContentFile.h"
+
 namespace tarvel::Scriptable {
 
 class LanguagePack {
@@ -28,12 +30,6 @@ public:
     static constexpr std::u16string_view AlphabetOf(Languages language) {
         return language == Languages::Russian ? RUSSIAN_ALPHABET : ENGLISH_ALPHABET;
     }
-};
-
-/// Bad content: the message names the file, the entry and the broken rule.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 /// What a pack file must hold.

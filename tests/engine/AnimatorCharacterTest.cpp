@@ -17,25 +17,25 @@ namespace {
 
 constexpr float kStep = 0.125f;  // exact in binary, so that 'after' times land on whole frames
 
-struct ClipSpec {
+struct ClipInfo {
     const char* name;
     float length;
     float id;  ///< the x the clip puts the body at, which tells the clips apart
 };
 // The models' clips and their lengths.
-constexpr ClipSpec kClips[] = {
+constexpr ClipInfo kClipInfos[] = {
     {"idle", 2, 1}, {"think", 1.5f, 2}, {"mistake", 1, 3}, {"dance", 2, 4}, {"land", 0.4167f, 5}};
 
 /// Each clip moves the body from (id, 0, 0) to (id, 1, 0) over its length.
 std::shared_ptr<const engine::ClipLibrary> ModelClips() {
     auto clips = std::make_shared<engine::ClipLibrary>();
-    for (const ClipSpec& spec : kClips)
-        (*clips)[spec.name] =
-            engine::ClipFromChannels(spec.name, {{"Body",
+    for (const ClipInfo& clip : kClipInfos)
+        (*clips)[clip.name] =
+            engine::ClipFromChannels(clip.name, {{"Body",
                                                   engine::NodeChannel::Path::Translation,
                                                   engine::NodeChannel::Interpolation::Linear,
-                                                  {0, spec.length},
-                                                  {spec.id, 0, 0, spec.id, 1, 0}}});
+                                                  {0, clip.length},
+                                                  {clip.id, 0, 0, clip.id, 1, 0}}});
     return clips;
 }
 
