@@ -47,7 +47,8 @@ class MeshRenderer;
 class ScenePass {
 public:
     struct Settings {
-        int shadowMapSize = 512;  ///< texels along each side of the shadow map
+        /// Texels along each side of the shadow map: fewer draw it faster and soften its edges.
+        int shadowMapSize = 384;
         /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable.
         int samples = 1;
     };
