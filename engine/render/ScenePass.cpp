@@ -594,8 +594,12 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     float towardLight = -INFINITY;
     for (Item& item : _items) {
         TransformBounds(cameraToLight, item.viewMin, item.viewMax, item.lightMin, item.lightMax);
-        if (!item.castsShadows || item.lightMax.x < seenMin.x || item.lightMin.x > seenMax.x ||
-            item.lightMax.y < seenMin.y || item.lightMin.y > seenMax.y)
+        if (!item.castsShadows)
+            continue;
+        // A caster beside all that is seen, as the light sees it, throws no shadow into the view.
+        item.castsShadows = item.lightMax.x >= seenMin.x && item.lightMin.x <= seenMax.x &&
+                            item.lightMax.y >= seenMin.y && item.lightMin.y <= seenMax.y;
+        if (!item.castsShadows)
             continue;
         castersMin = glm::min(castersMin, glm::vec2(item.lightMin));
         castersMax = glm::max(castersMax, glm::vec2(item.lightMax));
@@ -681,6 +685,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const bool shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
                          FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
                                    camera->FarClip(), lightViewProjection, texelSize);
+    std::erase_if(_items, [](const Item& item) { return !item.visible && !item.castsShadows; });
     BuildBatches();
     glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),

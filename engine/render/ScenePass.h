@@ -82,9 +82,9 @@ private:
         const MeshRenderer* renderer;
         const Mesh* mesh;
         const Material* material;
-        bool castsShadows;
-        bool visible;   ///< inside the camera's view (else drawn only into the shadow map)
-        bool mirrored;  ///< a negative scale turns the triangles' winding around
+        bool castsShadows;  ///< into this frame's shadow map
+        bool visible;       ///< inside the camera's view (else drawn only into the shadow map)
+        bool mirrored;      ///< a negative scale turns the triangles' winding around
         glm::mat4 model;
         glm::vec3 viewMin, viewMax;  ///< bounds in the camera's space
         // Found when fitting the shadow map:
@@ -118,8 +118,8 @@ private:
     void Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight, float nearClip,
                  float farClip);
     void BuildBatches();
-    /// The light's view and projection fitted around what the camera sees, and which items receive
-    /// shadows; false when nothing casts any.
+    /// The light's view and projection fitted around what the camera sees, which items cast into
+    /// it and which receive shadows; false when nothing casts any.
     bool FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth, float halfHeight,
                    float nearClip, float farClip, glm::mat4& lightViewProjection, float& texelSize);
     /// True when the shadow map must be drawn again for this frame's light and casters (which it
