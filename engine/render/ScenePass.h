@@ -15,9 +15,9 @@
 ///            space, so the pattern moves with the object), with a glowing rim at the border; its
 ///            shadow dissolves alike. At 1 nothing is drawn at all.
 ///   Sky:     the camera's gradient fills what no surface covers.
-///   Edges:   straight into the drawable by default; optionally multisampled into a target of the
-///            drawable's size and resolved into it (on a software rasteriser that costs more than
-///            all the rest of the pass).
+///   Edges:   multisampled into a target of the drawable's size and resolved into it, on a graphics
+///            card; straight into the drawable on a software rasteriser, where multisampling costs
+///            more than all the rest of the pass.
 ///   Batching: draws that share a mesh and a material (and shadow casting) are one instanced draw;
 ///            each mesh is uploaded once, on its first draw, and kept while something still uses
 ///            it. Renderers wholly outside the view are skipped. Surfaces are opaque (the base
@@ -49,8 +49,9 @@ public:
     struct Settings {
         /// Texels along each side of the shadow map: fewer draw it faster and soften its edges.
         int shadowMapSize = 384;
-        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable.
-        int samples = 1;
+        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable. The
+        /// default, 0, takes 4 on a graphics card and 1 on a software rasteriser.
+        int samples = 0;
     };
     /// What the last frame drew.
     struct Stats {
