@@ -252,6 +252,14 @@ void SetVec3(GLint location, const glm::vec3& value) {
     glUniform3f(location, value.x, value.y, value.z);
 }
 
+/// True when GL draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
+bool SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
+}
+
 const Material& DefaultMaterial() {
     static const Material material;
     return material;
@@ -437,7 +445,8 @@ ScenePass::ScenePass(const Settings& settings) : _settings(settings), _gl(std::m
     glGenVertexArrays(1, &gl.emptyArray);
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    gl.samples = std::clamp(_settings.samples, 1, std::max(maxSamples, 1));
+    const int samples = _settings.samples > 0 ? _settings.samples : SoftwareRasteriser() ? 1 : 4;
+    gl.samples = std::clamp(samples, 1, std::max(maxSamples, 1));
     // Resolving into the drawable needs the same colour format as the drawable's.
     GLint red = 0, green = 0, blue = 0, alpha = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
@@ -594,8 +603,12 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     float towardLight = -INFINITY;
     for (Item& item : _items) {
         TransformBounds(cameraToLight, item.viewMin, item.viewMax, item.lightMin, item.lightMax);
-        if (!item.castsShadows || item.lightMax.x < seenMin.x || item.lightMin.x > seenMax.x ||
-            item.lightMax.y < seenMin.y || item.lightMin.y > seenMax.y)
+        if (!item.castsShadows)
+            continue;
+        // A caster beside all that is seen, as the light sees it, throws no shadow into the view.
+        item.castsShadows = item.lightMax.x >= seenMin.x && item.lightMin.x <= seenMax.x &&
+                            item.lightMax.y >= seenMin.y && item.lightMin.y <= seenMax.y;
+        if (!item.castsShadows)
             continue;
         castersMin = glm::min(castersMin, glm::vec2(item.lightMin));
         castersMax = glm::max(castersMax, glm::vec2(item.lightMax));
@@ -681,6 +694,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const bool shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
                          FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
                                    camera->FarClip(), lightViewProjection, texelSize);
+    std::erase_if(_items, [](const Item& item) { return !item.visible && !item.castsShadows; });
     BuildBatches();
     glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),

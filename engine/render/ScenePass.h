@@ -15,9 +15,9 @@
 ///            space, so the pattern moves with the object), with a glowing rim at the border; its
 ///            shadow dissolves alike. At 1 nothing is drawn at all.
 ///   Sky:     the camera's gradient fills what no surface covers.
-///   Edges:   straight into the drawable by default; optionally multisampled into a target of the
-///            drawable's size and resolved into it (on a software rasteriser that costs more than
-///            all the rest of the pass).
+///   Edges:   multisampled into a target of the drawable's size and resolved into it, on a graphics
+///            card; straight into the drawable on a software rasteriser, where multisampling costs
+///            more than all the rest of the pass.
 ///   Batching: draws that share a mesh and a material (and shadow casting) are one instanced draw;
 ///            each mesh is uploaded once, on its first draw, and kept while something still uses
 ///            it. Renderers wholly outside the view are skipped. Surfaces are opaque (the base
@@ -47,9 +47,11 @@ class MeshRenderer;
 class ScenePass {
 public:
     struct Settings {
-        int shadowMapSize = 512;  ///< texels along each side of the shadow map
-        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable.
-        int samples = 1;
+        /// Texels along each side of the shadow map: fewer draw it faster and soften its edges.
+        int shadowMapSize = 384;
+        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable. The
+        /// default, 0, takes 4 on a graphics card and 1 on a software rasteriser.
+        int samples = 0;
     };
     /// What the last frame drew.
     struct Stats {
@@ -81,9 +83,9 @@ private:
         const MeshRenderer* renderer;
         const Mesh* mesh;
         const Material* material;
-        bool castsShadows;
-        bool visible;   ///< inside the camera's view (else drawn only into the shadow map)
-        bool mirrored;  ///< a negative scale turns the triangles' winding around
+        bool castsShadows;  ///< into this frame's shadow map
+        bool visible;       ///< inside the camera's view (else drawn only into the shadow map)
+        bool mirrored;      ///< a negative scale turns the triangles' winding around
         glm::mat4 model;
         glm::vec3 viewMin, viewMax;  ///< bounds in the camera's space
         // Found when fitting the shadow map:
@@ -117,8 +119,8 @@ private:
     void Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight, float nearClip,
                  float farClip);
     void BuildBatches();
-    /// The light's view and projection fitted around what the camera sees, and which items receive
-    /// shadows; false when nothing casts any.
+    /// The light's view and projection fitted around what the camera sees, which items cast into
+    /// it and which receive shadows; false when nothing casts any.
     bool FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth, float halfHeight,
                    float nearClip, float farClip, glm::mat4& lightViewProjection, float& texelSize);
     /// True when the shadow map must be drawn again for this frame's light and casters (which it
