@@ -287,19 +287,12 @@ TEST_F(BaseContentTest, ABadBaseFileStopsTheStartWithTheReason) {
     json base = shipped;
     base["layers"][2]["explosionRadius"] = 1.5;
     std::ofstream(content / "Arena" / "PlayerBase.json") << base.dump();
-    const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "WORD_DUEL_CONTENT='" + content.string() + "' '" + WORD_DUEL_BINARY +
-                                "' --headless --script '" + script + "' --data-dir '" +
-                                (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    EXPECT_NE(text.str().find("word-duel: bad content: " + (content / "Arena" / "PlayerBase.json").string() +
+    const auto [exitCode, stderrText] = StartGameOn(content);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(stderrText.find("word-duel: bad content: " + (content / "Arena" / "PlayerBase.json").string() +
                               ": layers[2].explosionRadius: must be a whole number"),
               std::string::npos)
-        << text.str();
+        << stderrText;
 }
 
 }  // namespace

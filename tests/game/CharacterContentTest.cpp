@@ -265,18 +265,11 @@ TEST_F(CharacterContentTest, BadCharacterContentStopsTheGamesStartWithTheReason)
     fs::remove_all(root);
     fs::copy(tarvel::SceneSetup::ContentRoot(), root, fs::copy_options::recursive);
     Put("Opponents.json", R"(["Chef", "Dragon"])");
-    const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "WORD_DUEL_CONTENT='" + root.string() + "' '" + WORD_DUEL_BINARY +
-                                "' --headless --script '" + script + "' --data-dir '" +
-                                (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    EXPECT_NE(text.str().find("word-duel: bad content: " + PathOf("Opponents.json") + R"(: [1] "Dragon": )"),
+    const auto [exitCode, stderrText] = StartGameOn(root);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(stderrText.find("word-duel: bad content: " + PathOf("Opponents.json") + R"(: [1] "Dragon": )"),
               std::string::npos)
-        << text.str();
+        << stderrText;
 }
 
 }  // namespace

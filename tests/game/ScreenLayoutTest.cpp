@@ -150,19 +150,12 @@ TEST_F(ScreenLayoutTest, BadScreenFileStopsTheStartWithTheReason) {
     json battle = Shipped("Screens/Battle.json");
     battle["Keys"]["columns"] = "eleven";
     std::ofstream(content / "Screens" / "Battle.json") << battle.dump();
-    const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "WORD_DUEL_CONTENT='" + content.string() + "' '" + WORD_DUEL_BINARY +
-                                "' --headless --script '" + script + "' --data-dir '" +
-                                (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    EXPECT_NE(text.str().find("word-duel: bad content: " + (content / "Screens" / "Battle.json").string() +
+    const auto [exitCode, stderrText] = StartGameOn(content);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(stderrText.find("word-duel: bad content: " + (content / "Screens" / "Battle.json").string() +
                               ": Keys: needs 'columns' as a whole number above 0"),
               std::string::npos)
-        << text.str();
+        << stderrText;
 }
 
 }  // namespace

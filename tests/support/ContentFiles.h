@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +49,20 @@ protected:
             return error.what();
         }
         return "<no ContentError>";
+    }
+
+    /// Starts the real game binary headless on the content under `contentRoot` (and Play, as a
+    /// player would) and returns its exit status and what it wrote to stderr.
+    std::pair<int, std::string> StartGameOn(const std::filesystem::path& contentRoot) const {
+        const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
+        const std::filesystem::path err = dir / "stderr.txt";
+        const std::string command = "WORD_DUEL_CONTENT='" + contentRoot.string() + "' '" + WORD_DUEL_BINARY +
+                                    "' --headless --script '" + script + "' --data-dir '" +
+                                    (dir / "data").string() + "' >/dev/null 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        std::stringstream text;
+        text << std::ifstream(err).rdbuf();
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
     }
 
     std::filesystem::path dir;
