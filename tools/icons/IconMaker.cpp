@@ -322,7 +322,9 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const fs::path content = argv[1], out = argv[2];
-    const auto characters = tarvel::Characters::LoadCharacterContent(content.string());
+    // The catalogue without its icons, which are what this makes.
+    const auto characters =
+        tarvel::Characters::LoadCharacterContent(content.string(), tarvel::Characters::IconFiles::Unchecked);
 
     // Mesa's software renderer in an offscreen window, whatever the machine has.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
