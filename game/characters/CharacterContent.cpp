@@ -28,7 +28,29 @@ void CheckTemplateName(const std::string& file, const std::string& entry, const 
                                 "names no character model: " + model.string() + " does not exist");
 }
 
-CharacterAsset ReadCharacter(const fs::path& path, const fs::path& models) {
+/// An icon is a resource path inside the content folder; with `icons` Required its file must exist.
+void CheckIcon(const std::string& file, const std::string& icon, const fs::path& contentRoot,
+               IconFiles icons) {
+    const fs::path path(icon);
+    const bool leavesContent =
+        path.is_absolute() ||
+        std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+    if (leavesContent)
+        Scriptable::FailContent(file, "icon \"" + icon + "\"",
+                                "must be a resource path inside the content folder, such as "
+                                "\"Characters/Icons/<Name>.png\"");
+    if (icons == IconFiles::Unchecked)
+        return;
+    const fs::path picture = contentRoot / path;
+    std::error_code error;
+    if (!fs::is_regular_file(picture, error))
+        Scriptable::FailContent(file, "icon",
+                                "names no picture: " + picture.string() +
+                                    " does not exist (./dev assets renders the icons from the models)");
+}
+
+CharacterAsset ReadCharacter(const fs::path& path, const fs::path& contentRoot, const fs::path& models,
+                             IconFiles icons) {
     const std::string file = path.string();
     const nlohmann::json json = Scriptable::ReadContentJson(file);
     if (!json.is_object())
@@ -50,6 +72,7 @@ CharacterAsset ReadCharacter(const fs::path& path, const fs::path& models) {
     if (icon == json.end() || !icon->is_string() || icon->get<std::string>().empty())
         Scriptable::FailContent(file, "icon", "must be a non-empty text: the picture's resource path");
     asset.icon = icon->get<std::string>();
+    CheckIcon(file, asset.icon, contentRoot, icons);
 
     const auto level = json.find("levelToUnlock");
     if (level == json.end() || !level->is_number_integer())
@@ -64,7 +87,8 @@ CharacterAsset ReadCharacter(const fs::path& path, const fs::path& models) {
     return asset;
 }
 
-std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& models) {
+std::vector<CharacterAsset> ReadCatalogue(const fs::path& contentRoot, const fs::path& data,
+                                          const fs::path& models, IconFiles icons) {
     const std::string folder = data.string();
     std::error_code error;
     if (!fs::is_directory(data, error))
@@ -87,7 +111,7 @@ std::vector<CharacterAsset> ReadCatalogue(const fs::path& data, const fs::path& 
     std::vector<Read> read;
     std::map<std::string, std::string> fileOfName;
     for (const fs::path& path : files) {
-        Read character{ReadCharacter(path, models), path.string()};
+        Read character{ReadCharacter(path, contentRoot, models, icons), path.string()};
         const auto [named, added] = fileOfName.emplace(character.asset.name, character.file);
         if (!added)
             Scriptable::FailContent(character.file, "name \"" + character.asset.name + "\"",
@@ -142,11 +166,12 @@ std::vector<std::string> ReadOpponents(const fs::path& path, const fs::path& mod
 
 }  // namespace
 
-CharacterContent LoadCharacterContent(const std::string& contentRoot) {
-    const fs::path characters = fs::path(contentRoot) / "Characters";
+CharacterContent LoadCharacterContent(const std::string& contentRoot, IconFiles icons) {
+    const fs::path root(contentRoot);
+    const fs::path characters = root / "Characters";
     const fs::path models = characters / "Models";
     CharacterContent content;
-    content.catalogue = ReadCatalogue(characters / "Data", models);
+    content.catalogue = ReadCatalogue(root, characters / "Data", models, icons);
     content.opponents = ReadOpponents(characters / "Opponents.json", models);
     return content;
 }

@@ -5,8 +5,10 @@
 ///                                 the file's stem is the character's name. Files in subfolders
 ///                                 count too; files not ending in ".json" are not characters.
 ///   Characters/Opponents.json     the opponent templates' names, weakest first: ["Chef", ...].
-/// Every template named must have its model, Characters/Models/<template>.glb. Content that breaks
-/// a rule stops the start with a ContentError naming the file, the entry and the rule.
+/// Every template named must have its model, Characters/Models/<template>.glb, and every icon its
+/// picture: the icon is a resource path inside the content folder ("Characters/Icons/Cat.png" is
+/// content/Characters/Icons/Cat.png), rendered from the character's model by tools/icons. Content
+/// that breaks a rule stops the start with a ContentError naming the file, the entry and the rule.
 
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ namespace tarvel::Characters {
 struct CharacterAsset {
     std::string name;    ///< the file's stem (UTF-8): the character's identity
     std::string prefab;  ///< the name of the character's template
-    std::string icon;    ///< the picture's resource path
+    std::string icon;    ///< the picture's resource path, inside the content folder
     int levelToUnlock = 1;
 
     bool operator==(const CharacterAsset&) const = default;
@@ -36,7 +38,11 @@ struct CharacterContent {
 /// level (5 points a level), 5 × 429496729 = 2147483645.
 inline constexpr int MAX_LEVEL_TO_UNLOCK = 429496729;
 
+/// Whether the catalogue's icons must exist. Only the icon maker, which reads the catalogue to make
+/// them, leaves them unchecked; their paths are checked either way.
+enum class IconFiles { Required, Unchecked };
+
 /// Reads and checks Characters/ under the content root. Throws Scriptable::ContentError.
-CharacterContent LoadCharacterContent(const std::string& contentRoot);
+CharacterContent LoadCharacterContent(const std::string& contentRoot, IconFiles icons = IconFiles::Required);
 
 }  // namespace tarvel::Characters

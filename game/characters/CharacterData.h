@@ -22,8 +22,9 @@ public:
     const std::u16string& Name() const { return _name; }
     /// The template the arena instantiates as the player's character.
     const engine::Template& Prefab() const { return _prefab; }
-    /// The picture's resource path ("Characters/Icons/Cat.png"). It becomes a picture handle once
-    /// the renderer draws the icons from the models.
+    /// The picture's resource path ("Characters/Icons/Cat.png"): a 256 by 256 PNG with straight
+    /// alpha, transparent around the character, rendered from the character's model. The content
+    /// check has found its file.
     const std::string& Icon() const { return _icon; }
     /// The player level from which the character is available.
     int LevelToUnlock() const { return _levelToUnlock; }

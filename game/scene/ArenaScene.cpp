@@ -59,7 +59,7 @@ Object& BuildArenaModel(engine::Scene& scene, const engine::render::ModelTemplat
 
 void BuildSun(engine::Scene& scene) {
     Object& sun = scene.CreateObject("Sun");
-    sun.SetRotation(engine::render::LookRotation({0.8f, -0.9f, -0.3f}));
+    sun.SetRotation(engine::render::LookRotation(ArenaLight::SUN_DIRECTION));
     sun.AddComponent<engine::render::DirectionalLight>();
 }
 

@@ -33,6 +33,13 @@ struct ArenaPlaces {
     static constexpr float FACING_DEGREES = 55.0f;
 };
 
+/// The arena's light: the sun, with the renderer's own colour, strength and ambient, shining from the
+/// upper left and a little from the camera's side. The characters' icons are lit by it too.
+struct ArenaLight {
+    /// The direction the sunlight travels in (not unit length).
+    static constexpr glm::vec3 SUN_DIRECTION{0.8f, -0.9f, -0.3f};
+};
+
 /// Builds the arena into `scene` (inside its build) and puts the camera below `cameraRig`, the object
 /// the camera rig's state machine moves. After the battle screen: the arena's controllers follow the
 /// keyboard's events from their first frame.

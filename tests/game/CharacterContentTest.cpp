@@ -1,5 +1,5 @@
-// The characters' content: what a bad Data file or opponent list is refused with, the loader's
-// order, and that the shipped characters follow their unlock levels.
+// The characters' content: what a bad Data file (its icon too) or opponent list is refused with, the
+// loader's order, and that the shipped characters follow their unlock levels.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using tarvel::Characters::CharacterAsset;
 using tarvel::Characters::CharacterContent;
+using tarvel::Characters::IconFiles;
 using tarvel::Characters::LoadCharacterContent;
 
 /// A small good content tree under the test's folder, changed file by file.
@@ -34,11 +36,14 @@ protected:
         MakeGoodTree();
     }
 
-    /// Models, three characters at levels 1 to 3 and two opponents, replacing whatever was there.
+    /// Models, three characters at levels 1 to 3 with their icons and two opponents, replacing
+    /// whatever was there.
     void MakeGoodTree() const {
         fs::remove_all(root);
         for (const char* model : {"Scout", "Cat", "Frog", "Chef", "Robot"})
             Put("Models/" + std::string(model) + ".glb", "");
+        for (const char* icon : {"Scout", "Cat", "Frog"}) Put("Icons/" + std::string(icon) + ".png", "");
+        std::ofstream(root / "a.png") << "";  // the icon of the cases written out in full
         Put("Data/Scout.json", Character("Scout", 1));
         Put("Data/Cat.json", Character("Cat", 2));
         Put("Data/Frog.json", Character("Frog", 3));
@@ -111,6 +116,32 @@ TEST_F(CharacterContentTest, BadCharacterContentIsRefusedNamingFileEntryAndRule)
          cat,
          "icon",
          "non-empty text"},
+        {"icon without its picture",
+         {{"Icons/Cat.png", std::nullopt}},
+         cat,
+         "icon",
+         "names no picture: " + PathOf("Icons/Cat.png") + " does not exist"},
+        {"icon naming a folder",
+         {{cat, R"({"prefab": "Cat", "icon": "Characters/Icons", "levelToUnlock": 2})"}},
+         cat,
+         "icon",
+         "names no picture: " + PathOf("Icons") + " does not exist"},
+        {"icon names differ in case",
+         {{cat, R"({"prefab": "Cat", "icon": "Characters/Icons/cat.png", "levelToUnlock": 2})"}},
+         cat,
+         "icon",
+         "cat.png does not exist"},
+        {"icon outside the content folder",
+         {{"../../Cat.png", ""},
+          {cat, R"({"prefab": "Cat", "icon": "Characters/../../Cat.png", "levelToUnlock": 2})"}},
+         cat,
+         R"(icon "Characters/../../Cat.png")",
+         "must be a resource path inside the content folder"},
+        {"icon as an absolute path",
+         {{cat, R"({"prefab": "Cat", "icon": ")" + PathOf("Icons/Cat.png") + R"(", "levelToUnlock": 2})"}},
+         cat,
+         "icon \"" + PathOf("Icons/Cat.png") + "\"",
+         "must be a resource path inside the content folder"},
         {"no level", {{cat, R"({"prefab": "Cat", "icon": "a.png"})"}}, cat, "levelToUnlock", "whole number"},
         {"level as a text",
          {{cat, R"({"prefab": "Cat", "icon": "a.png", "levelToUnlock": "2"})"}},
@@ -226,6 +257,8 @@ TEST_F(CharacterContentTest, LoaderOrdersByLevelThenNameAndReadsSubfolders) {
     Put("Data/Notes.txt", "not a character");
     Put("Data/Cat.json",
         R"({"prefab": "Cat", "icon": "Pictures/cat.png", "levelToUnlock": 2, "note": "kept out"})");
+    fs::create_directories(root / "Pictures");
+    std::ofstream(root / "Pictures" / "cat.png") << "";
     const CharacterContent content = Load();
     const std::vector<CharacterAsset> expected = {
         {"Scout", "Scout", "Characters/Icons/Scout.png", 1},
@@ -261,15 +294,45 @@ TEST_F(CharacterContentTest, ShippedCharactersFollowTheirUnlockLevelsAndOpponent
                                         "Viking", "Vampire", "Demon"}));
 }
 
+TEST_F(CharacterContentTest, OnlyTheIconMakerReadsTheCatalogueWithoutItsIcons) {
+    fs::remove_all(PathOf("Icons"));
+    EXPECT_NE(ErrorOf([&] { Load(); }).find(PathOf("Data/Cat.json") + ": icon: names no picture"),
+              std::string::npos);
+    const CharacterContent content = LoadCharacterContent(root.string(), IconFiles::Unchecked);
+    ASSERT_EQ(content.catalogue.size(), 3u);
+    EXPECT_EQ(content.catalogue[1].icon, "Characters/Icons/Cat.png") << "the path of the icon to make";
+
+    Put("Data/Cat.json", R"({"prefab": "Cat", "icon": "../Cat.png", "levelToUnlock": 2})");
+    const std::string message = ErrorOf([&] { LoadCharacterContent(root.string(), IconFiles::Unchecked); });
+    EXPECT_NE(
+        message.find(PathOf("Data/Cat.json") + R"(: icon "../Cat.png": must be a resource path inside)"),
+        std::string::npos)
+        << "an icon maker must not write outside the content: " << message;
+}
+
 TEST_F(CharacterContentTest, BadCharacterContentStopsTheGamesStartWithTheReason) {
-    fs::remove_all(root);
-    fs::copy(tarvel::SceneSetup::ContentRoot(), root, fs::copy_options::recursive);
-    Put("Opponents.json", R"(["Chef", "Dragon"])");
-    const auto [exitCode, stderrText] = StartGameOn(root);
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_NE(stderrText.find("word-duel: bad content: " + PathOf("Opponents.json") + R"(: [1] "Dragon": )"),
-              std::string::npos)
-        << stderrText;
+    struct Change {
+        std::string name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Change changes[] = {
+        {"an opponent without a model", [&] { Put("Opponents.json", R"(["Chef", "Dragon"])"); },
+         PathOf("Opponents.json") + R"(: [1] "Dragon": names no character model)"},
+        {"a character without its icon", [&] { fs::remove(PathOf("Icons/Frog.png")); },
+         PathOf("Data/Frog.json") + ": icon: names no picture: " + PathOf("Icons/Frog.png") +
+             " does not exist"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        fs::remove_all(root);
+        fs::copy(tarvel::SceneSetup::ContentRoot(), root, fs::copy_options::recursive);
+        change.make();
+        const auto [exitCode, stderrText] = StartGameOn(root);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_NE(stderrText.find("word-duel: bad content: " + change.reason), std::string::npos)
+            << stderrText;
+    }
 }
 
 }  // namespace
