@@ -22,6 +22,7 @@ namespace Unlock = UI::UIUnlockPopup;
 struct PopupFrame {
     Object& root;
     Object& content;
+    engine::ui::Image& shade;  ///< the popup's blocker
     Object& window;
 };
 
@@ -29,13 +30,14 @@ PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& n
                       const Palette& palette) {
     Object& root = Filled(scene, &canvas, name);
     Object& content = Filled(scene, &root, "Content");
-    // A touch target, so that nothing beneath takes a touch while the popup is open.
-    AddImage(Filled(scene, &content, "Shade"), palette.shade, true);
+    // The one touch target besides the buttons: nothing beneath takes a touch while the popup is
+    // open, and the view lets touches through as it hides.
+    auto& shade = AddImage(Filled(scene, &content, "Shade"), palette.shade, true);
     Object& slide = Filled(scene, &content, "Slide");
     Object& panel = Panel(scene, &slide, "Window", window);
-    AddImage(panel, palette.panel, true);
+    AddImage(panel, palette.panel, false);
     content.SetActive(false);
-    return {root, content, panel};
+    return {root, content, shade, panel};
 }
 
 /// The character's picture in its frame; returns the picture, whose sprite the popup sets.
@@ -76,6 +78,7 @@ void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
     const PopupFrame frame = BuildFrame(scene, canvas, RESULT_POPUP, layout.window, palette);
     auto& view = frame.root.AddComponent<Result::UIResultPopupView>();
     view.content = frame.content;
+    view.blocker = frame.shade;
     view.titleText = AddLabel(scene, frame.window, "Title", layout.title, palette);
 
     Object& progress = Panel(scene, &frame.window, "Progress", layout.progress);
@@ -108,6 +111,7 @@ void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
     const PopupFrame frame = BuildFrame(scene, canvas, UNLOCK_POPUP, layout.window, palette);
     auto& view = frame.root.AddComponent<Unlock::UIUnlockPopupView>();
     view.content = frame.content;
+    view.blocker = frame.shade;
     view.whatsNewText = AddLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, palette);
     view.characterIcon = AddIcon(scene, frame.window, layout.characterIcon, palette);
     view.characterNameText = AddLabel(scene, frame.window, "CharacterName", layout.characterName, palette);

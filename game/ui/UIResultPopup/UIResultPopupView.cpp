@@ -65,7 +65,7 @@ void UIResultPopupView::ShowView(bool hasPlayerWon) {
 
 void UIResultPopupView::HideView() {
     _shown = false;
-    SetButtonsPressable(false);
+    TakeTouches(false);
     Trigger("Hide", "Show");
     _onHide.Invoke();
 }
@@ -107,12 +107,14 @@ void UIResultPopupView::OnNextBattleButtonClicked() {
 void UIResultPopupView::Open() {
     if (content)
         content->SetActive(true);
-    SetButtonsPressable(true);
+    TakeTouches(true);
     _shown = true;
     Trigger("Show", "Hide");
 }
 
-void UIResultPopupView::SetButtonsPressable(bool pressable) {
+void UIResultPopupView::TakeTouches(bool pressable) {
+    if (blocker)
+        blocker->SetRaycastTarget(pressable);
     if (adsButton)
         adsButton->SetPressable(pressable);
     if (menuButton)

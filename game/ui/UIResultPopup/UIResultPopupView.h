@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterData.h"
 #include "game/ui/UIResultPopup/UIResultPopupButtons.h"
@@ -59,6 +60,9 @@ public:
     /// What the animator shows and hides. Every showing makes it live at once, so that the bar's
     /// routines can start before the animator's next run.
     engine::Weak<engine::Object> content;
+    /// What keeps touches off the screens beneath while the popup is open. From the moment the
+    /// popup hides it lets them through, with the buttons: nothing hiding stands in a finger's way.
+    engine::Weak<engine::ui::Graphic> blocker;
     engine::Weak<engine::ui::Text> titleText;
     engine::Weak<UIResultPopupCharacterProgress> characterProgress;
     engine::Weak<UIResultPopupAdsButton> adsButton;
@@ -97,7 +101,8 @@ private:
     void OnNextBattleButtonClicked();
     /// Opens: the content live, the buttons pressable, "Show".
     void Open();
-    void SetButtonsPressable(bool pressable);
+    /// The blocker and the buttons take touches, or let them all through.
+    void TakeTouches(bool pressable);
     /// Sets `trigger` on the animator and takes back `cancelled`, so that the last asked for wins.
     void Trigger(const char* trigger, const char* cancelled);
 

@@ -57,7 +57,7 @@ void UIUnlockPopupView::ShowView(std::optional<std::u16string> characterName, st
         _onHide.push_back(std::move(onHideCallback));
     if (content)
         content->SetActive(true);
-    SetButtonsPressable(true);
+    TakeTouches(true);
     _shown = true;
     Trigger("Show", "Hide");
     _onShow.Invoke();
@@ -65,7 +65,7 @@ void UIUnlockPopupView::ShowView(std::optional<std::u16string> characterName, st
 
 void UIUnlockPopupView::HideView() {
     _shown = false;
-    SetButtonsPressable(false);
+    TakeTouches(false);
     Trigger("Hide", "Show");
     // Taken out first: a callback that opens the popup again gives its own callback to the next hide.
     const std::vector<std::function<void()>> callbacks = std::exchange(_onHide, {});
@@ -96,7 +96,9 @@ void UIUnlockPopupView::OnClaimButtonClicked() {
     HideView();
 }
 
-void UIUnlockPopupView::SetButtonsPressable(bool pressable) {
+void UIUnlockPopupView::TakeTouches(bool pressable) {
+    if (blocker)
+        blocker->SetRaycastTarget(pressable);
     claimButton->SetPressable(pressable);
     skipButton->SetPressable(pressable);
 }

@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupButtons.h"
@@ -49,6 +50,9 @@ public:
     engine::Weak<engine::Animator> animator;  ///< optional; takes "Show" and "Hide"
     /// Optional: what the animator shows and hides, made live at once by every showing.
     engine::Weak<engine::Object> content;
+    /// Optional: what keeps touches off whatever lies beneath while the popup is open; from the
+    /// moment it hides it lets them through, with the buttons.
+    engine::Weak<engine::ui::Graphic> blocker;
     engine::Weak<engine::ui::Text> whatsNewText;         ///< optional: "New skin"
     engine::Weak<engine::ui::Text> unlockText;           ///< optional: "UNLOCKED"
     engine::Weak<engine::ui::Text> characterNameText;    ///< optional: the character's name
@@ -86,7 +90,8 @@ protected:
     void Start() override;
 
 private:
-    void SetButtonsPressable(bool pressable);
+    /// The blocker and the buttons take touches, or let them all through.
+    void TakeTouches(bool pressable);
     /// Sets `trigger` on the animator and takes back `cancelled`, so that the last asked for wins.
     void Trigger(const char* trigger, const char* cancelled);
 

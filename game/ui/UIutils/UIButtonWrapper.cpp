@@ -1,6 +1,7 @@
 #include "game/ui/UIutils/UIButtonWrapper.h"
 
 #include "engine/core/Bind.h"
+#include "engine/ui/Graphic.h"
 
 namespace tarvel::UI::UIutils {
 
@@ -13,8 +14,11 @@ void UIButtonWrapper::Init(std::function<void()> onClick) {
 }
 
 void UIButtonWrapper::SetPressable(bool pressable) {
-    if (button)
-        button->SetInteractable(pressable);
+    if (!button)
+        return;
+    button->SetInteractable(pressable);
+    if (auto* target = button->GetComponent<engine::ui::Graphic>())
+        target->SetRaycastTarget(pressable);
 }
 
 void UIButtonWrapper::Clicked() {

@@ -17,7 +17,8 @@ public:
 
     /// Makes `onClick` the action of every later click.
     void Init(std::function<void()> onClick);
-    /// Whether the button takes touches: a popup's buttons stop taking them while it hides.
+    /// Whether the button takes touches. One that does not lets them through to whatever lies
+    /// beneath, as a button on its way off the screen: a popup's buttons while it hides.
     void SetPressable(bool pressable);
 
 protected:
