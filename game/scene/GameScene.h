@@ -43,9 +43,11 @@ struct SceneContent {
     BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
-    Palette palette;                ///< Colors/Palette.json
-    MenuLayout menu;                ///< Screens/Menu.json
-    BattleLayout battle;            ///< Screens/Battle.json
+    Palette palette;      ///< Colors/Palette.json
+    MenuLayout menu;      ///< Screens/Menu.json
+    BattleLayout battle;  ///< Screens/Battle.json
+
+    // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
     UnlockPopupLayout unlockPopup;  ///< Screens/UnlockPopup.json
 };
