@@ -58,9 +58,11 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
                 throw fail("shot needs a file name");
-        } else if (verb == "next" || verb == "leave" || verb == "quit") {
+        } else if (verb == "next" || verb == "leave" || verb == "claim" || verb == "skip" || verb == "quit") {
             action.kind = verb == "next"    ? ScriptAction::Kind::Next
                           : verb == "leave" ? ScriptAction::Kind::Leave
+                          : verb == "claim" ? ScriptAction::Kind::Claim
+                          : verb == "skip"  ? ScriptAction::Kind::Skip
                                             : ScriptAction::Kind::Quit;
             if (!argument.empty())
                 throw fail(verb + " takes no argument");
@@ -109,6 +111,20 @@ void ScriptedGame::Type(const std::string& text) {
     field->Type(engine::text::ToUtf16(rest));
 }
 
+bool ScriptedGame::PressWhenPressable(const std::string& action, const std::string& name) {
+    const auto frames = static_cast<long>(std::llround(POPUP_BUTTON_WAIT / _frameStep));
+    for (long waited = 0; !Session().CanPress(name); ++waited) {
+        if (waited == frames)
+            throw ScriptError(action + ": '" + name + "' could not be pressed within " +
+                              std::to_string(static_cast<int>(POPUP_BUTTON_WAIT)) + " s of game time");
+        if (!Frame())
+            return false;
+    }
+    if (const tarvel::SceneSetup::TouchOutcome touch = Session().Touch(name); !touch)
+        throw ScriptError(action + ": " + touch.reason);
+    return true;
+}
+
 void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
     for (const ScriptAction& action : script) {
         try {
@@ -134,11 +150,13 @@ bool ScriptedGame::RunAction(const ScriptAction& action) {
             Type(action.argument);
             break;
         case ScriptAction::Kind::Next:
-            Session().Next();
-            break;
+            return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
         case ScriptAction::Kind::Leave:
-            Session().Leave();
-            break;
+            return PressWhenPressable("leave", tarvel::SceneSetup::RESULT_MENU_BUTTON);
+        case ScriptAction::Kind::Claim:
+            return PressWhenPressable("claim", tarvel::SceneSetup::CLAIM_BUTTON);
+        case ScriptAction::Kind::Skip:
+            return PressWhenPressable("skip", tarvel::SceneSetup::SKIP_BUTTON);
         case ScriptAction::Kind::Shot:
             Shot(action.argument);
             break;

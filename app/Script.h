@@ -7,7 +7,10 @@
 ///   click NAME      touch the centre of the active widget with that object name, like a finger
 ///   press LETTER    touch the key of that letter
 ///   type TEXT       type into the focused text field (the rest of the line; `\n` submits)
-///   next | leave    the result popup's next-battle and back-to-menu buttons
+///   next | leave    the result popup's "Next battle" and menu buttons
+///   claim | skip    the unlock popup's Claim and Skip
+///                   (each of these four waits up to 5 s of game time until its button can be
+///                   pressed, and stops the script with an error if it never can)
 ///   shot FILE.png   write the frame just presented as a PNG (in the window only)
 ///   quit            stop
 /// Touches respect overlays and pressable flags; a refused touch is traced as
@@ -24,7 +27,7 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Press, Type, Next, Leave, Shot, Quit };
+    enum class Kind { Wait, Click, Press, Type, Next, Leave, Claim, Skip, Shot, Quit };
     Kind kind;
     std::string argument;  ///< object name, letter, text (UTF-8) or file
     double seconds = 0;
@@ -43,6 +46,8 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
 class ScriptedGame {
 public:
     static constexpr float FRAME_STEP = 1.0f / 60.0f;
+    /// How long `next`, `leave`, `claim` and `skip` wait for their button.
+    static constexpr double POPUP_BUTTON_WAIT = 5.0;
 
     virtual ~ScriptedGame() = default;
 
@@ -62,6 +67,10 @@ public:
     bool Press(const std::string& letter);
     /// Types into the focused text field; "\n" submits it.
     void Type(const std::string& text);
+    /// Waits in game time, up to POPUP_BUTTON_WAIT seconds, until the session can press the popup
+    /// button named `name`, then touches it. Throws ScriptError naming `action` and the button when
+    /// it never can, or when the touch is refused; false if the game was closed meanwhile.
+    bool PressWhenPressable(const std::string& action, const std::string& name);
 
     /// Runs a whole script; returns when it ends, quits or the game is closed. Errors name `source`
     /// and the line.

@@ -13,10 +13,9 @@ namespace {
 using tarvel::Managers::EnemyManager;
 using tarvel::Managers::TurnsManager;
 
-/// Game time one battle may take before the simulation calls it stuck.
+/// Game time one battle may take, from the end of the one before, before the simulation calls it
+/// stuck.
 constexpr double BATTLE_TIME_LIMIT = 3600;
-/// The result popup opens this long after a battle ends; the next battle starts from it.
-constexpr double POPUP_DELAY = 5.0;
 
 }  // namespace
 
@@ -39,20 +38,31 @@ Simulation::Simulation(const tarvel::SceneSetup::SceneContent& content) : _game(
 bool Simulation::PlayBattle() {
     tarvel::SceneSetup::GameSession& session = _game.Session();
     const int ended = _summary.battles;
+    const double started = engine::Time::Now();
     if (ended == 0) {
         session.Play();
-    } else {
-        session.Next();
+    } else if (!NextBattle(started + BATTLE_TIME_LIMIT)) {
+        return false;
     }
-    const double started = engine::Time::Now();
     while (_summary.battles == ended) {
         if (engine::Time::Now() - started > BATTLE_TIME_LIMIT)
             return false;
         PlayerMove();
         _game.Frame();
     }
-    _game.Wait(POPUP_DELAY);
     return true;
+}
+
+bool Simulation::NextBattle(double deadline) {
+    tarvel::SceneSetup::GameSession& session = _game.Session();
+    while (engine::Time::Now() <= deadline) {
+        if (session.CanPress(tarvel::SceneSetup::SKIP_BUTTON))
+            session.Skip();  // the result popup comes back at once
+        if (session.CanPress(tarvel::SceneSetup::NEXT_BATTLE_BUTTON))
+            return static_cast<bool>(session.Next());
+        _game.Frame();
+    }
+    return false;
 }
 
 void Simulation::PlayerMove() {

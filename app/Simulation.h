@@ -1,7 +1,8 @@
 #pragma once
 /// Whole battles headless: the computer opponent against an automatic player that touches a random
-/// unused letter whenever the keyboard lets it. Each next battle starts as the result popup's button
-/// would. The battles play on the real save of the data directory.
+/// unused letter whenever the keyboard lets it. After each battle it skips every unlock popup and
+/// presses the result popup's "Next battle" as soon as it can. The battles play on the real save of
+/// the data directory.
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,8 +34,8 @@ public:
 
     explicit Simulation(const tarvel::SceneSetup::SceneContent& content);
 
-    /// Plays one battle to its end and waits until its result popup would open. False if the battle
-    /// did not end within an hour of game time.
+    /// Plays one battle to its end: the first from the menu, each later one from the result popup of
+    /// the one before. False if it had not ended an hour of game time after that one.
     bool PlayBattle();
 
     const Summary& Result() const { return _summary; }
@@ -42,6 +43,9 @@ public:
     nlohmann::ordered_json Report() const;
 
 private:
+    /// Skips the unlock popups and presses "Next battle" once it can be pressed; false if it could
+    /// not be by game time `deadline`.
+    bool NextBattle(double deadline);
     void PlayerMove();
     void CountOpponentMove();
 

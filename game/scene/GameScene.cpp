@@ -18,8 +18,8 @@
 namespace tarvel::SceneSetup {
 namespace {
 
-constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig", "Hint",          "Cell",
-                                      "HeartsPanel", "Banner",    "GameoverLabel", "Character"};
+constexpr const char* ANIMATIONS[] = {"Screens", "CameraRig",     "Hint",      "Cell",       "HeartsPanel",
+                                      "Banner",  "GameoverLabel", "Character", RESULT_POPUP, UNLOCK_POPUP};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.
@@ -78,6 +78,8 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.palette = LoadPalette(root + "/Colors/Palette.json");
     content.menu = LoadMenuLayout(root + "/Screens/Menu.json");
     content.battle = LoadBattleLayout(root + "/Screens/Battle.json");
+    content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json");
+    content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json");
     return content;
 }
 
@@ -104,7 +106,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildMenuScreen(scene, canvas, content, built);
         BuildBattleScreen(scene, canvas, content, built);
         BuildSelectorScreen(scene, canvas, built);
-        // The popups go here, over the screens: the result popup and the unlock popup.
+        BuildPopups(scene, canvas, content);
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
         // After the screens: the arena's controllers follow the keyboard's events.

@@ -2,7 +2,7 @@
 /// The game's one scene, assembled from content/: what a scene editor would hold. Content is loaded
 /// and checked first, so bad content stops the start before any object exists. The scene's root
 /// objects are built here; each screen is built by its own file (MenuScreen, BattleScreen,
-/// SelectorScreen).
+/// SelectorScreen, and PopupScreens for the popups over them).
 
 #include <map>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "game/scene/CharacterTemplates.h"
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
+#include "game/scene/PopupScreens.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 
@@ -45,6 +46,10 @@ struct SceneContent {
     Palette palette;      ///< Colors/Palette.json
     MenuLayout menu;      ///< Screens/Menu.json
     BattleLayout battle;  ///< Screens/Battle.json
+
+    // The popups over the screens
+    ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
+    UnlockPopupLayout unlockPopup;  ///< Screens/UnlockPopup.json
 };
 
 /// Loads and checks the content. Throws Scriptable::ContentError naming the file, entry and rule.

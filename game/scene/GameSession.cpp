@@ -10,12 +10,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/controllers/CharacterController.h"
-#include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
+#include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 
 namespace tarvel::SceneSetup {
 namespace {
@@ -63,6 +63,10 @@ void GameSession::SetDebrisPhysics(bool simulate) {
 }
 
 GameSession::Screen GameSession::Showing() const {
+    if (UI::UIUnlockPopup::UIUnlockPopupView::IsOpen())
+        return Screen::UnlockPopup;
+    if (UI::UIResultPopup::UIResultPopupView::IsOpen())
+        return Screen::ResultPopup;
     if (OnCanvas(_objects.battleScreen))
         return Screen::Battle;
     if (OnCanvas(_objects.selectorScreen))
@@ -99,6 +103,14 @@ std::u16string GameSession::BattleWord() const {
     return keyboard ? keyboard->ThisWord : std::u16string();
 }
 
+bool GameSession::CanPress(const std::string& name) const {
+    const engine::Object* target = _scene.Find(name);
+    if (!target || !target->ActiveInHierarchy())
+        return false;
+    const auto* widget = target->GetComponent<engine::ui::Selectable>();
+    return widget && widget->Interactable();
+}
+
 TouchOutcome GameSession::Touch(const std::string& name) {
     engine::Object* target = _scene.Find(name);
     if (!target || !target->ActiveInHierarchy())
@@ -122,6 +134,10 @@ bool GameSession::Back() {
             // The selector screen has no button of its own to leave by.
             UI::CanvasHandler::Instance()->HideCharacterSelector();
             return true;
+        case Screen::ResultPopup:
+            return static_cast<bool>(Leave());
+        case Screen::UnlockPopup:
+            return static_cast<bool>(Skip());
         case Screen::Menu:
         case Screen::None:
             return false;
@@ -129,14 +145,20 @@ bool GameSession::Back() {
     return false;
 }
 
-void GameSession::Next() {
-    UI::UIResultPopup::UIResultPopupView::Hide();
-    Controllers::TurnController::Instance()->RestartTurn();
+TouchOutcome GameSession::Next() {
+    return Touch(NEXT_BATTLE_BUTTON);
 }
 
-void GameSession::Leave() {
-    UI::UIResultPopup::UIResultPopupView::Hide();
-    Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
+TouchOutcome GameSession::Leave() {
+    return Touch(RESULT_MENU_BUTTON);
+}
+
+TouchOutcome GameSession::Claim() {
+    return Touch(CLAIM_BUTTON);
+}
+
+TouchOutcome GameSession::Skip() {
+    return Touch(SKIP_BUTTON);
 }
 
 TouchOutcome GameSession::TouchObject(engine::Object& target) {

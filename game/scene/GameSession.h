@@ -28,7 +28,8 @@ struct TouchOutcome {
 
 class GameSession {
 public:
-    enum class Screen { None, Menu, Battle, Selector };
+    /// The popups are named apart from the battle screen they open over.
+    enum class Screen { None, Menu, Battle, Selector, ResultPopup, UnlockPopup };
 
     /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
     /// every component has made its subscriptions before the first touch.
@@ -65,6 +66,9 @@ public:
     std::u16string PressableLetters() const;
     /// The hidden word of the battle running or last played (lower case); empty before the first.
     std::u16string BattleWord() const;
+    /// Whether a touch on the active object named `name` could press it now: it is a widget that
+    /// takes touches (interactable). A popup's buttons are not while it opens or hides.
+    bool CanPress(const std::string& name) const;
 
     // Actions
     /// Touches the centre of the active object named `name`, as a finger. A refused touch is traced
@@ -75,12 +79,19 @@ public:
     /// Touches the menu's play button.
     TouchOutcome Play();
     /// Goes back one screen: the battle screen presses its menu button, the character selector
-    /// returns to the menu; the menu has nowhere to go. True when something went back.
+    /// returns to the menu, the result popup presses its menu button and the unlock popup Skip; the
+    /// menu has nowhere to go. True when something went back.
     bool Back();
-    /// The result popup's next-battle button: hides the popup and starts the next battle at once.
-    void Next();
-    /// The result popup's menu button: hides the popup and leaves to the menu.
-    void Leave();
+    /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
+    /// NoTarget while the popup is closed.
+    TouchOutcome Next();
+    /// Touches the result popup's menu button: the popup hides and the game leaves to the menu.
+    TouchOutcome Leave();
+    /// Touches the unlock popup's Claim: the character becomes the player's, in the record and in
+    /// the arena, and the result popup comes back.
+    TouchOutcome Claim();
+    /// Touches the unlock popup's Skip: it closes and the result popup comes back.
+    TouchOutcome Skip();
 
 private:
     TouchOutcome TouchObject(engine::Object& target);

@@ -55,6 +55,9 @@ struct Palette {
     engine::ui::Color heart;       ///< "heart": a full heart
     engine::ui::Color heartEmpty;  ///< "heartEmpty": a lost heart
     engine::ui::Color overlay;     ///< "overlay": the keyboard's blocker
+    engine::ui::Color shade;       ///< "shade": what dims the screen under a popup
+    engine::ui::Color barTrack;    ///< "barTrack": the empty part of a progress bar
+    engine::ui::Color barFill;     ///< "barFill": the filled part of a progress bar
 };
 
 /// A new UI object under `parent` (nullptr: the scene root), placed in it.

@@ -117,8 +117,8 @@ Palette LoadPalette(const std::string& path) {
                 return color.Color;
         throw Scriptable::ContentError(path + ": colors: needs the tag '" + tag + "'");
     };
-    return {tagged("ink"),   tagged("panel"),      tagged("accent"),
-            tagged("heart"), tagged("heartEmpty"), tagged("overlay")};
+    return {tagged("ink"),     tagged("panel"), tagged("accent"),   tagged("heart"),  tagged("heartEmpty"),
+            tagged("overlay"), tagged("shade"), tagged("barTrack"), tagged("barFill")};
 }
 
 }  // namespace tarvel::SceneSetup

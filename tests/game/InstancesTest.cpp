@@ -54,28 +54,23 @@ TEST_F(InstancesTest, TheFirstLiveComponentIsTheInstanceUntilItIsGone) {
     EXPECT_EQ(UIKeyboard::Instance().Get(), &third);
 }
 
-/// A popup view that counts how often it was opened.
-class CountingView : public UIResultPopupView {
-public:
-    int opened = 0;
-
-protected:
-    void ShowView(bool) override { ++opened; }
-    void HideView() override {}
-    void ReopenView() override { ++opened; }
-};
-
 TEST_F(InstancesTest, EveryPopupViewCreatedTakesOverFromTheOneBefore) {
-    auto& older = AddTo<CountingView>(GetScene(), "older");
-    auto& newer = AddTo<CountingView>(GetScene(), "newer");
+    auto& older = AddTo<UIResultPopupView>(GetScene(), "older");
+    auto& newer = AddTo<UIResultPopupView>(GetScene(), "newer");
     UIResultPopupView::Show(true);
+    EXPECT_TRUE(newer.Shown());
+    EXPECT_FALSE(older.Shown());
+    UIResultPopupView::Hide();
+    EXPECT_FALSE(newer.Shown());
     UIResultPopupView::Reopen();
-    EXPECT_EQ(newer.opened, 2);
-    EXPECT_EQ(older.opened, 0);
+    EXPECT_TRUE(newer.Shown());
+    EXPECT_TRUE(UIResultPopupView::IsOpen());
 
     GetScene().DestroyImmediate(newer.Owner());
+    EXPECT_FALSE(UIResultPopupView::IsOpen());
     UIResultPopupView::Show(false);
-    EXPECT_EQ(older.opened, 0) << "the older view does not come back";
+    EXPECT_FALSE(older.Shown()) << "the older view does not come back";
+    EXPECT_FALSE(UIResultPopupView::IsOpen());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -98,6 +99,10 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
         {"# a comment\njump\n", "script.txt:2: unknown action 'jump'"},
         {"press ab\n", "script.txt:1: press needs one letter"},
         {"wait 1\nclick NoSuchButton\n", "script.txt:2: no active object named 'NoSuchButton'"},
+        {"claim now\n", "script.txt:1: claim takes no argument"},
+        // No battle has ended: the result popup never opens.
+        {"click PlayButton\nnext\n",
+         "script.txt:2: next: 'NextBattleButton' could not be pressed within 5 s"},
     };
     for (const auto& [script, message] : cases) {
         const GameRun run = RunGame(DataDir(), "", script);
@@ -140,6 +145,59 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
     const GameRun headless = RunGame(DataDir(), "", "shot " + shots + "\n");
     EXPECT_EQ(headless.exitCode, 1);
     EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
+}
+
+TEST_F(ScriptedBattleTest, AWinFillsTheBarAndTheClaimedCharacterStandsInTheArenaAndTheSave) {
+    // 14 points, Cat already announced: this win reaches Frog, the character of level 3.
+    const GameRun import = RunGame(
+        DataDir(), R"(save import '{"exp":14,"selected":"Scout","unlockShown":{"Scout":true,"Cat":true}}')");
+    ASSERT_EQ(import.exitCode, 0) << import.out;
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack)
+        << R"({"Language":"English","Words":["cat","dog"],"Hints":["Purring pet","Barking pet"]})";
+    const GameRun run =
+        RunGame(DataDir(), "--pack " + pack,
+                "click PlayButton\nwait 6.5\npress c\nwait 1.25\npress a\nwait 1.25\npress t\n"
+                "wait 5\nclaim\nnext\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto times = [&](const std::string& kind, const std::string& name, const std::string& on = "") {
+        std::vector<double> found;
+        for (const auto& line : run.trace)
+            if (line["kind"] == kind && line.value("name", "") == name && (on.empty() || line["on"] == on))
+                found.push_back(line["t"].get<double>());
+        return found;
+    };
+    const auto won = times("event", "OnPlayerWin");
+    ASSERT_EQ(won.size(), 1u);
+    // The result 5 s after the end; after its second of filling, the unlock popup in its place.
+    const auto resultShown = times("trigger", "Show", "ResultPopup");
+    ASSERT_EQ(resultShown.size(), 2u) << "opened, then back after the unlock popup";
+    EXPECT_DOUBLE_EQ(resultShown[0], won[0] + 5);
+    const auto unlockShown = times("trigger", "Show", "UnlockPopup");
+    ASSERT_EQ(unlockShown.size(), 1u);
+    EXPECT_NEAR(unlockShown[0] - resultShown[0], 1.0, 0.02);
+    EXPECT_EQ(times("trigger", "Hide", "ResultPopup").front(), unlockShown[0]);
+    // Claim at once: Frog into the arena, the result back, and the next battle at once.
+    const auto claimed = times("trigger", "Hide", "UnlockPopup");
+    ASSERT_EQ(claimed.size(), 1u);
+    EXPECT_EQ(claimed[0], unlockShown[0]);
+    EXPECT_EQ(resultShown[1], claimed[0]);
+    const auto spawns = Kind(run, "spawn");
+    ASSERT_FALSE(spawns.empty());
+    const auto frog =
+        std::find_if(spawns.begin(), spawns.end(), [](const auto& l) { return l["template"] == "Frog"; });
+    ASSERT_NE(frog, spawns.end());
+    EXPECT_EQ((*frog)["side"], "Player");
+    EXPECT_EQ((*frog)["t"].get<double>(), claimed[0]);
+    const auto words = Kind(run, "word");
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1]["word"], "dog");
+    EXPECT_EQ(words[1]["t"].get<double>(), claimed[0]) << "Next battle, pressed as soon as it could be";
+
+    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save show").out);
+    EXPECT_EQ(record["exp"], 15);
+    EXPECT_EQ(record["selected"], "Frog");
+    EXPECT_EQ(record["unlockShown"]["Frog"], true);
 }
 
 TEST_F(ScriptedBattleTest, WrongArgumentsExitWithUsage) {

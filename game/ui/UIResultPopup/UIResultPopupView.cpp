@@ -1,6 +1,11 @@
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
+#include "game/controllers/TurnController.h"
+#include "game/managers/TurnsManager.h"
+#include "game/ui/UIResultPopup/UIResultPopupPresenter.h"
+#include "game/utils/FunctionTimer.h"
 
 namespace tarvel::UI::UIResultPopup {
 namespace {
@@ -8,10 +13,26 @@ namespace {
 /// The view created last.
 using Registry = engine::Registration<UIResultPopupView, engine::RegistrationRule::LastWins>;
 
+/// The delayed call of the battle state that opens the popup 5 s after a battle completes.
+constexpr const char* GAME_ENDED_CALL = "Game Ended";
+
 }  // namespace
+
+UIResultPopupView::UIResultPopupView() : Component(false) {}
+
+UIResultPopupView::~UIResultPopupView() = default;
 
 void UIResultPopupView::Awake() {
     Registry::Offer(*this);
+    // Leaving a completed battle for the menu before its result opens: there is nothing to come back
+    // to from the popup, so it never opens over the menu.
+    Managers::TurnsManager::Instance().OnGoToMenuInLevel += engine::Bind(
+        *this, [](UIResultPopupView&) { Utils::FunctionTimer::StopAllTimersWithName(GAME_ENDED_CALL); });
+}
+
+void UIResultPopupView::Start() {
+    if (!_presenter)
+        _presenter = std::make_unique<UIResultPopupPresenter>(*this);
 }
 
 void UIResultPopupView::Show(bool hasPlayerWon) {
@@ -27,6 +48,86 @@ void UIResultPopupView::Hide() {
 void UIResultPopupView::Reopen() {
     if (UIResultPopupView* view = Registry::Get())
         view->ReopenView();
+}
+
+bool UIResultPopupView::IsOpen() {
+    const UIResultPopupView* view = Registry::Get();
+    return view && view->Shown();
+}
+
+void UIResultPopupView::ShowView(bool hasPlayerWon) {
+    _hasPlayerWon = hasPlayerWon;
+    if (_presenter)
+        _presenter->Init();
+    Open();
+    _onShow.Invoke();
+}
+
+void UIResultPopupView::HideView() {
+    _shown = false;
+    TakeTouches(false);
+    Trigger("Hide", "Show");
+    _onHide.Invoke();
+}
+
+void UIResultPopupView::ReopenView() {
+    Open();
+}
+
+void UIResultPopupView::Init(ViewData data) {
+    _data = std::move(data);
+    if (titleText)
+        titleText->SetText(_hasPlayerWon ? u"You win!" : u"You lose!");
+    if (characterProgress) {
+        engine::Object& section = characterProgress->Owner();
+        section.SetActive(!_data->AllCharactersUnlocked());
+        if (!_data->AllCharactersUnlocked())
+            characterProgress->Init(CharacterProgressData(_data->CharacterName(), _data->CharacterIcon(),
+                                                          _data->CharacterProgress(), _hasPlayerWon),
+                                    _onShow, _onHide);
+    }
+    if (adsButton)
+        adsButton->Init(engine::Bind(*this, &UIResultPopupView::OnAdsButtonClicked));
+    if (menuButton)
+        menuButton->Init(engine::Bind(*this, &UIResultPopupView::OnMenuButtonClicked));
+    if (nextBattleButton)
+        nextBattleButton->Init(engine::Bind(*this, &UIResultPopupView::OnNextBattleButtonClicked));
+}
+
+void UIResultPopupView::OnMenuButtonClicked() {
+    HideView();
+    Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
+}
+
+void UIResultPopupView::OnNextBattleButtonClicked() {
+    HideView();
+    Controllers::TurnController::Instance()->RestartTurn();
+}
+
+void UIResultPopupView::Open() {
+    if (content)
+        content->SetActive(true);
+    TakeTouches(true);
+    _shown = true;
+    Trigger("Show", "Hide");
+}
+
+void UIResultPopupView::TakeTouches(bool pressable) {
+    if (blocker)
+        blocker->SetRaycastTarget(pressable);
+    if (adsButton)
+        adsButton->SetPressable(pressable);
+    if (menuButton)
+        menuButton->SetPressable(pressable);
+    if (nextBattleButton)
+        nextBattleButton->SetPressable(pressable);
+}
+
+void UIResultPopupView::Trigger(const char* trigger, const char* cancelled) {
+    if (!animator)
+        return;
+    animator->ResetTrigger(cancelled);
+    animator->SetTrigger(trigger);
 }
 
 }  // namespace tarvel::UI::UIResultPopup

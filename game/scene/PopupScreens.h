@@ -1,0 +1,64 @@
+#pragma once
+/// The two popups over the screens: the result popup (who won, the bar toward the next character,
+/// Next battle and Menu) and the unlock popup (the character reached, Claim and Skip). Each dims
+/// what lies beneath and keeps touches off it while open. Their numbers are content
+/// (Screens/ResultPopup.json, Screens/UnlockPopup.json), their motion too (Animations/ResultPopup.json,
+/// Animations/UnlockPopup.json).
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "game/scene/Layout.h"
+
+namespace tarvel::SceneSetup {
+
+struct SceneContent;
+
+/// Object names: the popups' animators (as the trace names them) and their buttons (as scripts
+/// and the game session reach them).
+inline constexpr const char* RESULT_POPUP = "ResultPopup";
+inline constexpr const char* UNLOCK_POPUP = "UnlockPopup";
+inline constexpr const char* NEXT_BATTLE_BUTTON = "NextBattleButton";
+inline constexpr const char* RESULT_MENU_BUTTON = "ResultMenuButton";
+inline constexpr const char* CLAIM_BUTTON = "ClaimButton";
+inline constexpr const char* SKIP_BUTTON = "SkipButton";
+
+/// A character's picture in a frame: the frame `place`d, the picture `inset` pixels inside it.
+struct IconPlacement {
+    Placement place;
+    float inset = 0;
+};
+
+struct ResultPopupLayout {
+    Placement window;
+    TextPlacement title;
+    Placement progress;  ///< the progress section, which holds the four below
+    IconPlacement characterIcon;
+    TextPlacement newSkinText;
+    Placement progressBar;
+    float timeToFill = 0;  ///< seconds a win's fill takes ("ProgressBar": "timeToFill")
+    TextPlacement percentageText;
+    TextPlacement nextBattleButton;
+    TextPlacement menuButton;
+};
+
+struct UnlockPopupLayout {
+    Placement window;
+    TextPlacement whatsNewText;
+    IconPlacement characterIcon;
+    TextPlacement characterName;
+    TextPlacement unlockText;
+    TextPlacement claimButton;
+    TextPlacement skipButton;
+};
+
+/// Read and check Screens/ResultPopup.json and Screens/UnlockPopup.json. Throw
+/// Scriptable::ContentError.
+ResultPopupLayout LoadResultPopupLayout(const std::string& path);
+UnlockPopupLayout LoadUnlockPopupLayout(const std::string& path);
+
+/// Builds both popups under the canvas, closed, the unlock popup over the result popup. Call after
+/// the screens, so that the popups lie over them.
+void BuildPopups(engine::Scene& scene, engine::Object& canvas, const SceneContent& content);
+
+}  // namespace tarvel::SceneSetup
