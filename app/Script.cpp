@@ -58,10 +58,11 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
                 throw fail("shot needs a file name");
-        } else if (verb == "next" || verb == "leave" || verb == "quit") {
-            action.kind = verb == "next"    ? ScriptAction::Kind::Next
-                          : verb == "leave" ? ScriptAction::Kind::Leave
-                                            : ScriptAction::Kind::Quit;
+        } else if (verb == "next" || verb == "leave" || verb == "press-enter" || verb == "quit") {
+            action.kind = verb == "next"          ? ScriptAction::Kind::Next
+                          : verb == "leave"       ? ScriptAction::Kind::Leave
+                          : verb == "press-enter" ? ScriptAction::Kind::PressEnter
+                                                  : ScriptAction::Kind::Quit;
             if (!argument.empty())
                 throw fail(verb + " takes no argument");
         } else {
@@ -109,6 +110,17 @@ void ScriptedGame::Type(const std::string& text) {
     field->Type(engine::text::ToUtf16(rest));
 }
 
+void ScriptedGame::PressEnter() {
+    engine::ui::InputField* field = engine::ui::InputField::Focused();
+    if (!field) {
+        engine::Trace::Write(
+            "touch",
+            {{"name", "press-enter"}, {"pressed", false}, {"reason", "no text field has the focus"}});
+        return;
+    }
+    field->Submit();
+}
+
 void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
     for (const ScriptAction& action : script) {
         try {
@@ -132,6 +144,9 @@ bool ScriptedGame::RunAction(const ScriptAction& action) {
             break;
         case ScriptAction::Kind::Type:
             Type(action.argument);
+            break;
+        case ScriptAction::Kind::PressEnter:
+            PressEnter();
             break;
         case ScriptAction::Kind::Next:
             Session().Next();

@@ -7,6 +7,7 @@
 ///   click NAME      touch the centre of the active widget with that object name, like a finger
 ///   press LETTER    touch the key of that letter
 ///   type TEXT       type into the focused text field (the rest of the line; `\n` submits)
+///   press-enter     press Enter: submits the focused text field
 ///   next | leave    the result popup's next-battle and back-to-menu buttons
 ///   shot FILE.png   write the frame just presented as a PNG (in the window only)
 ///   quit            stop
@@ -24,7 +25,7 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Press, Type, Next, Leave, Shot, Quit };
+    enum class Kind { Wait, Click, Press, Type, PressEnter, Next, Leave, Shot, Quit };
     Kind kind;
     std::string argument;  ///< object name, letter, text (UTF-8) or file
     double seconds = 0;
@@ -62,6 +63,8 @@ public:
     bool Press(const std::string& letter);
     /// Types into the focused text field; "\n" submits it.
     void Type(const std::string& text);
+    /// Presses Enter: the focused text field is submitted (and loses the focus).
+    void PressEnter();
 
     /// Runs a whole script; returns when it ends, quits or the game is closed. Errors name `source`
     /// and the line.

@@ -119,9 +119,7 @@ bool GameSession::Back() {
         case Screen::Battle:
             return static_cast<bool>(TouchObject(*_objects.backToMenuButton));
         case Screen::Selector:
-            // The selector screen has no button of its own to leave by.
-            UI::CanvasHandler::Instance()->HideCharacterSelector();
-            return true;
+            return static_cast<bool>(TouchObject(*_objects.closeSelectorButton));
         case Screen::Menu:
         case Screen::None:
             return false;
@@ -137,6 +135,14 @@ void GameSession::Next() {
 void GameSession::Leave() {
     UI::UIResultPopup::UIResultPopupView::Hide();
     Controllers::TurnController::Instance()->GoBackToMenuAfterGame();
+}
+
+void GameSession::SetDebugTools(bool shown) {
+    _objects.debugPanel->SetActive(shown);
+}
+
+bool GameSession::DebugToolsShown() const {
+    return _objects.debugPanel->ActiveSelf();
 }
 
 TouchOutcome GameSession::TouchObject(engine::Object& target) {

@@ -74,13 +74,19 @@ public:
     TouchOutcome Press(char16_t letter);
     /// Touches the menu's play button.
     TouchOutcome Play();
-    /// Goes back one screen: the battle screen presses its menu button, the character selector
-    /// returns to the menu; the menu has nowhere to go. True when something went back.
+    /// Goes back one screen: the battle screen presses its menu button, the character selector its
+    /// Close (which saves the selection); the menu has nowhere to go. True when something went back.
     bool Back();
     /// The result popup's next-battle button: hides the popup and starts the next battle at once.
     void Next();
     /// The result popup's menu button: hides the popup and leaves to the menu.
     void Leave();
+
+    // Debug tools
+    /// Shows or hides the debug panel (the save reset and the time scale); hidden unless set.
+    void SetDebugTools(bool shown);
+    void ToggleDebugTools() { SetDebugTools(!DebugToolsShown()); }
+    bool DebugToolsShown() const;
 
 private:
     TouchOutcome TouchObject(engine::Object& target);
