@@ -126,7 +126,7 @@ void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const Sc
     enemy._layerLevelNumber->Owner().SetActive(false);  // no opponent yet
     Object& dots = Panel(scene, &enemy.Owner(), "SearchDots", layout.searchDots.place);
     AddText(dots, u"\u25cf \u25cf \u25cf", layout.searchDots.fontSize, layout.colors.badge);
-    enemy.Owner().AddComponent<u::UIEnemySearch>()._search = dots;
+    panel.AddComponent<u::UIEnemySearch>()._search = dots;  // awake from the start, with the panel
     progress._enemyName = enemy;
 
     progress._animator = AddAnimator(panel, content.animations.at("ExperiencePanel"));

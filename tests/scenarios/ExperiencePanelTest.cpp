@@ -218,8 +218,8 @@ TEST_F(ExperiencePanelTest, ANameIsKeptToItsCharacterLimit) {
     StartWith(5, u"");
     Script("click PlayerNameField");
     Field("PlayerNameField").SetText(u"");
-    Script("type Bartholomew the Great");
-    EXPECT_EQ(SavedName(), u"Bartholomew th");
+    Script("type Maximilianus Rex");
+    EXPECT_EQ(SavedName(), u"Maximilianus");
 }
 
 TEST_F(ExperiencePanelTest, TheOpponentsFieldTakesNoTypingAndSavesNothing) {
