@@ -17,6 +17,7 @@ struct GlobalOptions {
     std::string trace;                  ///< --trace FILE, "-" for standard output; empty: no trace
     std::string language = "en";        ///< --language en|ru: the word pack of the scene
     std::string pack;                   ///< --pack FILE: a player's own word pack
+    bool debug = false;                 ///< --debug: the game shows its debug tools from the start
 };
 
 struct CommandLine {

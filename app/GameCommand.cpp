@@ -40,6 +40,7 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
     engine::Log::UseErrorConsole();
     try {
         HeadlessGame headless(*content);
+        headless.Session().SetDebugTools(commandLine.options.debug);
         headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
@@ -54,6 +55,8 @@ void AddGameCommand(CommandLine& commandLine) {
     auto game = std::make_shared<GameOptions>();
     CLI::App& cli = commandLine.app;
     cli.add_flag("--headless", game->headless, "Run without a window (needs --script)");
+    cli.add_flag("--debug", commandLine.options.debug,
+                 "Show the debug tools (save reset, time scale) from the start; F12 toggles them");
     cli.add_option("--script", game->script,
                    "Actions to play, one a line: headless, or in the window in fixed frames")
         ->check(CLI::ExistingFile);

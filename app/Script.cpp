@@ -58,12 +58,14 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
                 throw fail("shot needs a file name");
-        } else if (verb == "next" || verb == "leave" || verb == "claim" || verb == "skip" || verb == "quit") {
-            action.kind = verb == "next"    ? ScriptAction::Kind::Next
-                          : verb == "leave" ? ScriptAction::Kind::Leave
-                          : verb == "claim" ? ScriptAction::Kind::Claim
-                          : verb == "skip"  ? ScriptAction::Kind::Skip
-                                            : ScriptAction::Kind::Quit;
+        } else if (verb == "next" || verb == "leave" || verb == "claim" || verb == "skip" ||
+                   verb == "press-enter" || verb == "quit") {
+            action.kind = verb == "next"          ? ScriptAction::Kind::Next
+                          : verb == "leave"       ? ScriptAction::Kind::Leave
+                          : verb == "claim"       ? ScriptAction::Kind::Claim
+                          : verb == "skip"        ? ScriptAction::Kind::Skip
+                          : verb == "press-enter" ? ScriptAction::Kind::PressEnter
+                                                  : ScriptAction::Kind::Quit;
             if (!argument.empty())
                 throw fail(verb + " takes no argument");
         } else {
@@ -123,59 +125,72 @@ bool ScriptedGame::PressWhenPressable(const std::string& action, const std::stri
     if (const tarvel::SceneSetup::TouchOutcome touch = Session().Touch(name); !touch)
         throw ScriptError(action + ": " + touch.reason);
     return true;
-}
 
-void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
-    for (const ScriptAction& action : script) {
-        try {
-            if (!RunAction(action))
-                return;
-        } catch (const ScriptError& error) {
-            throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());
+    void ScriptedGame::PressEnter() {
+        engine::ui::InputField* field = engine::ui::InputField::Focused();
+        if (!field) {
+            engine::Trace::Write(
+                "touch",
+                {{"name", "press-enter"}, {"pressed", false}, {"reason", "no text field has the focus"}});
+            return;
+        }
+        field->Submit();
+    }
+
+    void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
+        for (const ScriptAction& action : script) {
+            try {
+                if (!RunAction(action))
+                    return;
+            } catch (const ScriptError& error) {
+                throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());
+            }
         }
     }
-}
 
-bool ScriptedGame::RunAction(const ScriptAction& action) {
-    switch (action.kind) {
-        case ScriptAction::Kind::Wait:
-            return Wait(action.seconds);
-        case ScriptAction::Kind::Click:
-            Click(action.argument);
-            break;
-        case ScriptAction::Kind::Press:
-            Press(action.argument);
-            break;
-        case ScriptAction::Kind::Type:
-            Type(action.argument);
-            break;
-        case ScriptAction::Kind::Next:
-            return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
-        case ScriptAction::Kind::Leave:
-            return PressWhenPressable("leave", tarvel::SceneSetup::RESULT_MENU_BUTTON);
-        case ScriptAction::Kind::Claim:
-            return PressWhenPressable("claim", tarvel::SceneSetup::CLAIM_BUTTON);
-        case ScriptAction::Kind::Skip:
-            return PressWhenPressable("skip", tarvel::SceneSetup::SKIP_BUTTON);
-        case ScriptAction::Kind::Shot:
-            Shot(action.argument);
-            break;
-        case ScriptAction::Kind::Quit:
-            return false;
+    bool ScriptedGame::RunAction(const ScriptAction& action) {
+        switch (action.kind) {
+            case ScriptAction::Kind::Wait:
+                return Wait(action.seconds);
+            case ScriptAction::Kind::Click:
+                Click(action.argument);
+                break;
+            case ScriptAction::Kind::Press:
+                Press(action.argument);
+                break;
+            case ScriptAction::Kind::Type:
+                Type(action.argument);
+                break;
+            case ScriptAction::Kind::PressEnter:
+                PressEnter();
+                break;
+            case ScriptAction::Kind::Next:
+                return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
+            case ScriptAction::Kind::Leave:
+                return PressWhenPressable("leave", tarvel::SceneSetup::RESULT_MENU_BUTTON);
+            case ScriptAction::Kind::Claim:
+                return PressWhenPressable("claim", tarvel::SceneSetup::CLAIM_BUTTON);
+            case ScriptAction::Kind::Skip:
+                return PressWhenPressable("skip", tarvel::SceneSetup::SKIP_BUTTON);
+            case ScriptAction::Kind::Shot:
+                Shot(action.argument);
+                break;
+            case ScriptAction::Kind::Quit:
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
-HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
-    : ScriptedGame(frameStep), _session(content) {}
+    HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
+        : ScriptedGame(frameStep), _session(content) {}
 
-bool HeadlessGame::Frame() {
-    _session.Step(FrameStep());
-    return true;
-}
+    bool HeadlessGame::Frame() {
+        _session.Step(FrameStep());
+        return true;
+    }
 
-void HeadlessGame::Shot(const std::string& /*path*/) {
-    throw ScriptError("shot needs the window: run the script without --headless");
-}
+    void HeadlessGame::Shot(const std::string& /*path*/) {
+        throw ScriptError("shot needs the window: run the script without --headless");
+    }
 
 }  // namespace app

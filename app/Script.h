@@ -7,6 +7,7 @@
 ///   click NAME      touch the centre of the active widget with that object name, like a finger
 ///   press LETTER    touch the key of that letter
 ///   type TEXT       type into the focused text field (the rest of the line; `\n` submits)
+///   press-enter     press Enter: submits the focused text field
 ///   next | leave    the result popup's "Next battle" and menu buttons
 ///   claim | skip    the unlock popup's Claim and Skip
 ///                   (each of these four waits up to 5 s of game time until its button can be
@@ -27,7 +28,7 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Press, Type, Next, Leave, Claim, Skip, Shot, Quit };
+    enum class Kind { Wait, Click, Press, Type, PressEnter, Next, Leave, Claim, Skip, Shot, Quit };
     Kind kind;
     std::string argument;  ///< object name, letter, text (UTF-8) or file
     double seconds = 0;
@@ -71,6 +72,8 @@ public:
     /// button named `name`, then touches it. Throws ScriptError naming `action` and the button when
     /// it never can, or when the touch is refused; false if the game was closed meanwhile.
     bool PressWhenPressable(const std::string& action, const std::string& name);
+    /// Presses Enter: the focused text field is submitted (and loses the focus).
+    void PressEnter();
 
     /// Runs a whole script; returns when it ends, quits or the game is closed. Errors name `source`
     /// and the line.

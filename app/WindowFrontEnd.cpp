@@ -19,6 +19,8 @@ namespace {
 
 /// The refresh rate assumed when the display does not say.
 constexpr int DEFAULT_REFRESH_RATE = 60;
+/// The physical key that shows and hides the debug tools: F12, which no player presses by chance.
+constexpr int DEBUG_TOOLS_KEY = 69;
 
 /// Letters by physical key: USB HID usage ids, as the keys sit on a US keyboard.
 struct KeyLetters {
@@ -104,6 +106,8 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             break;
         case engine::InputEvent::Kind::Key:
             _lastPhysicalKey = event.physicalKey;
+            if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
+                _session.ToggleDebugTools();
             PressKey(event.key);
             break;
     }
@@ -205,6 +209,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
     try {
         engine::Window window;
         WindowGame game(*content, window);
+        game.Session().SetDebugTools(options.debug);
         if (script) {
             game.Run(*script, scriptName);
         } else {

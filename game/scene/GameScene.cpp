@@ -12,14 +12,14 @@
 #include "game/managers/Bootstrapper.h"
 #include "game/scene/ArenaScene.h"
 #include "game/scene/LayoutFile.h"
-#include "game/scene/SelectorScreen.h"
 #include "game/ui/CanvasHandler.h"
 
 namespace tarvel::SceneSetup {
 namespace {
 
-constexpr const char* ANIMATIONS[] = {"Screens", "CameraRig",     "Hint",      "Cell",       "HeartsPanel",
-                                      "Banner",  "GameoverLabel", "Character", RESULT_POPUP, UNLOCK_POPUP};
+constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig",  "Hint",           "Cell",
+                                      "HeartsPanel", "Banner",     "GameoverLabel",  "Character",
+                                      RESULT_POPUP,  UNLOCK_POPUP, "ExperiencePanel"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.
@@ -80,6 +80,9 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.battle = LoadBattleLayout(root + "/Screens/Battle.json");
     content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json");
     content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json");
+    content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", root + "/Colors/Palette.json");
+    content.panel = LoadPanelLayout(root + "/Screens/Panel.json", root + "/Colors/Palette.json");
+    content.debug = LoadDebugLayout(root + "/Screens/Debug.json");
     return content;
 }
 
@@ -105,8 +108,10 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         auto& handler = canvas.AddComponent<UI::CanvasHandler>();
         BuildMenuScreen(scene, canvas, content, built);
         BuildBattleScreen(scene, canvas, content, built);
-        BuildSelectorScreen(scene, canvas, built);
-        BuildPopups(scene, canvas, content);
+        BuildSelectorScreen(scene, canvas, content, built);
+        BuildExperiencePanel(scene, canvas, content);
+        BuildPopups(scene, canvas, content);             // over the screens and the panel
+        BuildDebugPanel(scene, canvas, content, built);  // over everything
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
         // After the screens: the arena's controllers follow the keyboard's events.

@@ -2,7 +2,8 @@
 /// The game's one scene, assembled from content/: what a scene editor would hold. Content is loaded
 /// and checked first, so bad content stops the start before any object exists. The scene's root
 /// objects are built here; each screen is built by its own file (MenuScreen, BattleScreen,
-/// SelectorScreen, and PopupScreens for the popups over them).
+/// SelectorScreen), and so are the panels and popups over them (ExperiencePanel, PopupScreens,
+/// DebugPanel).
 
 #include <map>
 #include <memory>
@@ -16,9 +17,12 @@
 #include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
 #include "game/scene/CharacterTemplates.h"
+#include "game/scene/DebugPanel.h"
+#include "game/scene/ExperiencePanel.h"
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
 #include "game/scene/PopupScreens.h"
+#include "game/scene/SelectorScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 
@@ -43,9 +47,12 @@ struct SceneContent {
     BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
-    Palette palette;      ///< Colors/Palette.json
-    MenuLayout menu;      ///< Screens/Menu.json
-    BattleLayout battle;  ///< Screens/Battle.json
+    Palette palette;          ///< Colors/Palette.json
+    MenuLayout menu;          ///< Screens/Menu.json
+    BattleLayout battle;      ///< Screens/Battle.json
+    SelectorLayout selector;  ///< Screens/Selector.json
+    PanelLayout panel;        ///< Screens/Panel.json
+    DebugLayout debug;        ///< Screens/Debug.json
 
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
@@ -60,8 +67,10 @@ struct SceneObjects {
     engine::Weak<engine::Object> menuScreen;
     engine::Weak<engine::Object> battleScreen;
     engine::Weak<engine::Object> selectorScreen;
-    engine::Weak<engine::Object> playButton;        ///< the menu's
-    engine::Weak<engine::Object> backToMenuButton;  ///< the battle screen's
+    engine::Weak<engine::Object> playButton;           ///< the menu's
+    engine::Weak<engine::Object> backToMenuButton;     ///< the battle screen's
+    engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
+    engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
 };
 
 /// Builds the scene into `scene` (made active) and hands the character catalogue to

@@ -131,9 +131,7 @@ bool GameSession::Back() {
         case Screen::Battle:
             return static_cast<bool>(TouchObject(*_objects.backToMenuButton));
         case Screen::Selector:
-            // The selector screen has no button of its own to leave by.
-            UI::CanvasHandler::Instance()->HideCharacterSelector();
-            return true;
+            return static_cast<bool>(TouchObject(*_objects.closeSelectorButton));
         case Screen::ResultPopup:
             return static_cast<bool>(Leave());
         case Screen::UnlockPopup:
@@ -159,6 +157,14 @@ TouchOutcome GameSession::Claim() {
 
 TouchOutcome GameSession::Skip() {
     return Touch(SKIP_BUTTON);
+}
+
+void GameSession::SetDebugTools(bool shown) {
+    _objects.debugPanel->SetActive(shown);
+}
+
+bool GameSession::DebugToolsShown() const {
+    return _objects.debugPanel->ActiveSelf();
 }
 
 TouchOutcome GameSession::TouchObject(engine::Object& target) {

@@ -78,9 +78,9 @@ public:
     TouchOutcome Press(char16_t letter);
     /// Touches the menu's play button.
     TouchOutcome Play();
-    /// Goes back one screen: the battle screen presses its menu button, the character selector
-    /// returns to the menu, the result popup presses its menu button and the unlock popup Skip; the
-    /// menu has nowhere to go. True when something went back.
+    /// Goes back one screen: the battle screen presses its menu button, the character selector its
+    /// Close (which saves the selection), the result popup presses its menu button and the unlock
+    /// popup Skip; the menu has nowhere to go. True when something went back.
     bool Back();
     /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
     /// NoTarget while the popup is closed.
@@ -92,6 +92,12 @@ public:
     TouchOutcome Claim();
     /// Touches the unlock popup's Skip: it closes and the result popup comes back.
     TouchOutcome Skip();
+
+    // Debug tools
+    /// Shows or hides the debug panel (the save reset and the time scale); hidden unless set.
+    void SetDebugTools(bool shown);
+    void ToggleDebugTools() { SetDebugTools(!DebugToolsShown()); }
+    bool DebugToolsShown() const;
 
 private:
     TouchOutcome TouchObject(engine::Object& target);

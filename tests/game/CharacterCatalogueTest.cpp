@@ -289,7 +289,8 @@ TEST_F(SceneCatalogueTest, TheBuiltSceneHandsOverTheShippedCatalogueWithNamedTem
     const auto& list = CharacterUtils::CharacterDataList();
     ASSERT_EQ(Names(list), (std::vector<std::string>{"Scout", "Cat", "Frog", "Penguin", "Astronaut", "Ninja",
                                                      "Knight", "Wizard"}));
-    EXPECT_EQ(NameOf(CharacterUtils::GetClosestLockedCharacter()), "Scout") << "a new record, nothing marked";
+    // A new record: the character selector selected the starting character, which marks it as shown.
+    EXPECT_EQ(NameOf(CharacterUtils::GetClosestLockedCharacter()), "Cat");
     for (const auto& data : list) {
         SCOPED_TRACE(NameOf(data));
         EXPECT_EQ(data->Prefab().name, engine::text::ToUtf8(data->Name()));

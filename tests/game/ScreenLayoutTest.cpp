@@ -34,7 +34,7 @@ protected:
 
 struct BadLayout {
     std::string name;
-    std::string screen;  ///< "Menu" or "Battle": which shipped file is broken, and by which loader read
+    std::string screen;  ///< "Menu", "Battle", "Selector", "Panel" or "Debug": which shipped file is broken
     std::function<void(json&)> spoil;
     std::string entry;  ///< how the message names the entry
     std::string rule;   ///< a fragment of the broken rule
@@ -85,17 +85,34 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
              j["Keys"]["spacing"] = {8, -1};
          },
          "Keys", "'spacing' must not be below 0"},
+        {"tiles without columns", "Selector", [](json& j) { j["Tiles"].erase("columns"); }, "Tiles",
+         "needs 'columns' as a whole number above 0"},
+        {"no room for a name", "Panel", [](json& j) { j["NameField"]["characterLimit"] = 0; }, "NameField",
+         "needs 'characterLimit' as a number above 0"},
+        {"part of a character", "Panel", [](json& j) { j["NameField"]["characterLimit"] = 9.5; }, "NameField",
+         "'characterLimit' must be a whole number"},
+        {"slider without a top", "Debug", [](json& j) { j["TimeScaleSlider"].erase("max"); },
+         "TimeScaleSlider", "needs 'max' as a number above 0"},
+        {"slider starting beyond its top", "Debug", [](json& j) { j["TimeScaleSlider"]["start"] = 5; },
+         "TimeScaleSlider", "'start' must not be above 'max'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         json layout = Shipped("Screens/" + c.screen + ".json");
         c.spoil(layout);
         const std::string path = Write(c.screen + ".json", layout.dump());
+        const std::string palette = ContentRoot() + "/Colors/Palette.json";
         const std::string message = ErrorOf([&] {
             if (c.screen == "Menu")
                 tarvel::SceneSetup::LoadMenuLayout(path);
-            else
+            else if (c.screen == "Battle")
                 tarvel::SceneSetup::LoadBattleLayout(path);
+            else if (c.screen == "Selector")
+                tarvel::SceneSetup::LoadSelectorLayout(path, palette);
+            else if (c.screen == "Panel")
+                tarvel::SceneSetup::LoadPanelLayout(path, palette);
+            else
+                tarvel::SceneSetup::LoadDebugLayout(path);
         });
         EXPECT_NE(message.find(path + ": " + c.entry + ": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.rule), std::string::npos) << message;
@@ -132,14 +149,22 @@ TEST_F(ScreenLayoutTest, APlacementPivotsOnItsAnchorAndSitsOnItUnlessToldOtherwi
 }
 
 TEST_F(ScreenLayoutTest, PaletteNeedsEveryTagTheScreensPaintWith) {
+    // Every shipped tag is read by the scene's palette or by the screen that paints with it.
+    const std::string selector = ContentRoot() + "/Screens/Selector.json";
+    const std::string panel = ContentRoot() + "/Screens/Panel.json";
+    const auto load = [&](const std::string& path) {
+        tarvel::SceneSetup::LoadPalette(path);
+        tarvel::SceneSetup::LoadSelectorLayout(selector, path);
+        tarvel::SceneSetup::LoadPanelLayout(panel, path);
+    };
     json palette = Shipped("Colors/Palette.json");
-    EXPECT_NO_THROW(tarvel::SceneSetup::LoadPalette(Write("Palette.json", palette.dump())));
+    EXPECT_NO_THROW(load(Write("Palette.json", palette.dump())));
     for (std::size_t i = 0; i < palette["colors"].size(); ++i) {
         json without = palette;
         const std::string tag = without["colors"][i]["Tag"];
         without["colors"].erase(i);
         const std::string path = Write("Palette.json", without.dump());
-        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadPalette(path); });
+        const std::string message = ErrorOf([&] { load(path); });
         EXPECT_NE(message.find(path + ": colors: needs the tag '" + tag + "'"), std::string::npos) << message;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterPhysics.h"
 #include "game/characters/CharacterUtils.h"
@@ -105,6 +107,19 @@ protected:
         return times;
     }
     static RigidBody& BodyOf(CharacterAnimator& character) { return *character.GetComponent<RigidBody>(); }
+    /// The height of the top of a character's meshes (a hat included).
+    static float TopOf(CharacterAnimator& character) {
+        float top = std::numeric_limits<float>::lowest();
+        for (auto* renderer : character.Owner().GetComponentsInChildren<engine::render::MeshRenderer>()) {
+            const glm::vec3 min = renderer->GetMesh()->BoundsMin(), max = renderer->GetMesh()->BoundsMax();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec4 local((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
+                                      (corner & 4) ? max.z : min.z, 1.0f);
+                top = std::max(top, (renderer->Owner().LocalToWorld() * local).y);
+            }
+        }
+        return top;
+    }
     /// The body parts of a character: the children of its root with a rigid body of their own.
     static std::vector<Object*> Parts(CharacterAnimator& character) {
         std::vector<Object*> parts;
@@ -123,15 +138,21 @@ TEST_F(ArenaCharactersTest, BothSpawnTwoSecondsAfterTheWordOpponentFirstAndRepla
     EXPECT_FALSE(initialEnemy.ActiveSelf()) << "the opponent hides until the first battle";
     const engine::Weak<Object> oldPlayer(initialPlayer), oldEnemy(initialEnemy);
 
+    // The character selector put the selected character in at the start: the one a new player
+    // starts with, since a new record has none yet.
+    ASSERT_EQ(Lines("spawn").size(), 1u);
+    EXPECT_EQ(Lines("spawn")[0]["template"], "Scout");
+    EXPECT_EQ(Lines("spawn")[0]["t"], 0.0);
+
     Script("click PlayButton\nwait 4");
     const double wordAt = *FirstTime("event", "OnNewWordCreated");
-    const auto spawns = Lines("spawn");
+    auto spawns = Lines("spawn");
+    spawns.erase(spawns.begin());
     ASSERT_EQ(spawns.size(), 2u);
     EXPECT_EQ(spawns[0]["side"], "Enemy");
     EXPECT_EQ(spawns[1]["side"], "Player");
     EXPECT_DOUBLE_EQ(spawns[0]["t"].get<double>(), wordAt + 2.0);
     EXPECT_DOUBLE_EQ(spawns[1]["t"].get<double>(), wordAt + 2.0);
-    // A new record has no selected character yet: the player gets the one a new player starts with.
     EXPECT_EQ(spawns[1]["template"], "Scout");
     EXPECT_FALSE(spawns[1].contains("index"));
 
@@ -205,7 +226,8 @@ TEST_F(ArenaCharactersTest, OnlyTheFirstContactWithABaseLands) {
         const std::size_t contactsBefore = Lines("land").size();
         Object& box = FallingBox(ENEMY_STAND + glm::vec3(0, 1.5f, 0), tag);
         Script("wait 0.8");
-        EXPECT_LT(box.Position().y, ENEMY_STAND.y + 1.2f) << "the box came down onto the character";
+        // The box (0.2 high) rests on the character, whichever opponent was drawn.
+        EXPECT_LT(box.Position().y, TopOf(Enemy()) + 0.15f) << "the box came down onto the character";
         EXPECT_EQ(Lines("land").size(), contactsBefore);
         EXPECT_EQ(OnSince("trigger", "Land", "EnemyCharacter", spawnedAt).size(), 1u);
         EXPECT_EQ(Enemy().Owner().Position(), standing);
@@ -255,12 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, ArenaOpponentDrawTest,
                          [](const auto& param) { return "exp" + std::to_string(param.param.exp); });
 
 TEST_F(ArenaCharactersTest, MistakesReachTheSideThatMissedOnTheTimersNextUpdate) {
-    StartGame(PackOptions(DataDir(), "English", {"go"}));
+    StartGame(PackOptions(DataDir(), "English", {"feedback"}));
     Script("click PlayButton\nwait 6.5");
-    // The player misses every time; the opponent misses sometimes and wins in the end.
+    // The player misses every time; the opponent, with seven letters to find, misses sometimes and
+    // wins in the end.
     for (int step = 0; step < 4000 && !TurnsManager::Instance().GameCompleted; ++step) {
         if (Session().PlayerMayPress()) {
-            ASSERT_TRUE(Session().Press(Session().PressableLetters().back()));  // from the end: never g or o
+            ASSERT_TRUE(
+                Session().Press(Session().PressableLetters().back()));  // from the end: no letter of the word
         }
         Script("wait 0.05");
     }
@@ -367,7 +391,7 @@ TEST_F(ArenaCharactersTest, ACharacterThatLosesBeforeLandingStillFallsApartAndNe
     StartGame(PackOptions(DataDir(), "English", {"level"}));
     PlaceBothPedestals();
     Script("click PlayButton\nwait 3.5");
-    ASSERT_EQ(Lines("spawn").size(), 2u);
+    ASSERT_EQ(Lines("spawn").size(), 3u);  // the selector's at the start, then both sides' at 3.5
     ASSERT_FALSE(Player()._physics->HasLanded());
     const std::vector<Object*> parts = Parts(Player());
     ASSERT_FALSE(parts.empty());
@@ -427,7 +451,10 @@ TEST_F(ArenaCharactersTest, BackToTheMenuRespawnsThePlayerAndHidesTheOpponent) {
 
 TEST_F(ArenaCharactersTest, SpawningTheSameTemplateStillMakesAFreshCharacterAtThePlayersPlace) {
     StartGame(PackOptions(DataDir(), "English", {"level"}));
-    EXPECT_FALSE(Controller().PlayerPrefab()) << "no template is stored before the first spawn";
+    // The character selector's first frame stored the selected character's template and spawned it.
+    ASSERT_TRUE(Controller().PlayerPrefab());
+    EXPECT_EQ(Controller().PlayerPrefab()->name, "Scout");
+    ASSERT_EQ(Lines("spawn").size(), 1u);
     const glm::vec3 place = Player().Owner().Position();  // the scene's character fixed the place
     const engine::Template cat = tarvel::Characters::CharacterUtils::GetCharacterDataByName(u"Cat")->Prefab();
     Controller().SpawnNewPlayer(cat);
@@ -436,11 +463,11 @@ TEST_F(ArenaCharactersTest, SpawningTheSameTemplateStillMakesAFreshCharacterAtTh
     Controller().SpawnNewPlayer(cat);
     Script("wait 0.1");
     EXPECT_FALSE(first);
-    EXPECT_EQ(Lines("spawn").size(), 2u);
+    EXPECT_EQ(Lines("spawn").size(), 3u);
     // The stored template is used from then on.
     Controller().SpawnNewPlayer();
     EXPECT_EQ(Lines("spawn").back()["template"], "Cat");
-    EXPECT_EQ(Lines("spawn").size(), 3u);
+    EXPECT_EQ(Lines("spawn").size(), 4u);
 }
 
 TEST_F(ArenaCharactersTest, WithoutMotionTheCharactersHoldStillAndALoserDoesNotFallApart) {

@@ -83,7 +83,10 @@ TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
     for (const auto& line : Kind(run, "event")) events.push_back(line["name"]);
     EXPECT_NE(std::find(events.begin(), events.end(), "OnPlayerWin"), events.end());
     EXPECT_EQ(std::find(events.begin(), events.end(), "OnEnemyWin"), events.end());
-    EXPECT_EQ(Kind(run, "save").size(), 2u);  // the experience point, then the played word
+    // The selection a new player starts with (at once), the experience point, then the played word.
+    const auto saves = Kind(run, "save");
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0]["t"], 0.0);
 
     // The record survives in the data directory: one more experience point and the played word.
     const GameRun show = RunGame(DataDir(), "save show");
@@ -91,6 +94,7 @@ TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
     const auto record = nlohmann::json::parse(show.out);
     EXPECT_EQ(record["exp"], 6);
     EXPECT_EQ(record["words"], (Strings{"кот"}));
+    EXPECT_EQ(record["selected"], "Scout");
 }
 
 TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
@@ -103,12 +107,47 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
         // No battle has ended: the result popup never opens.
         {"click PlayButton\nnext\n",
          "script.txt:2: next: 'NextBattleButton' could not be pressed within 5 s"},
+        {"press-enter now\n", "script.txt:1: press-enter takes no argument"},
     };
     for (const auto& [script, message] : cases) {
         const GameRun run = RunGame(DataDir(), "", script);
         EXPECT_EQ(run.exitCode, 1) << script;
         EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
     }
+}
+
+TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveShow) {
+    const GameRun import = RunGame(
+        DataDir(), R"(save import '{"exp":5,"name":"Al","words":[],"selected":"Scout","unlockShown":{}}')");
+    ASSERT_EQ(import.exitCode, 0) << import.out;
+    // Enter with no field in focus presses nothing and says so in the trace.
+    const GameRun run =
+        RunGame(DataDir(), "", "click PlayerNameField\ntype ex\npress-enter\npress-enter\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Kind(run, "save").size(), 2u) << "one save a keystroke";
+    const auto touches = Kind(run, "touch");
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0]["name"], "press-enter");
+    EXPECT_EQ(touches[0]["reason"], "no text field has the focus");
+
+    const GameRun show = RunGame(DataDir(), "save show");
+    ASSERT_EQ(show.exitCode, 0) << show.out;
+    EXPECT_EQ(nlohmann::json::parse(show.out)["name"], "Alex");
+}
+
+TEST_F(ScriptedBattleTest, TheDebugToolsAreThereOnlyWithTheDebugFlag) {
+    // A new player's selection is saved at the start, so there is a file to reset.
+    const GameRun plain = RunGame(DataDir(), "", "click ResetSaveButton\n");
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_NE(plain.out.find("no active object named 'ResetSaveButton'"), std::string::npos) << plain.out;
+    ASSERT_TRUE(std::filesystem::exists(DataDir() / "PlayerSave.save"));
+
+    const GameRun debug = RunGame(DataDir(), "--debug", "click ResetSaveButton\nquit\n");
+    ASSERT_EQ(debug.exitCode, 0) << debug.out;
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "PlayerSave.save"));
+    const auto logs = Kind(debug, "log");
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [](const auto& line) { return line["text"] == "Save cleared"; }));
 }
 
 /// Width and height from a PNG file's header; zero when it is no PNG.

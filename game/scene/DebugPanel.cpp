@@ -1,0 +1,55 @@
+#include "game/scene/DebugPanel.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/LayoutFile.h"
+#include "game/scriptable/ContentFile.h"
+#include "game/ui/Cheats/Cheats.h"
+
+namespace tarvel::SceneSetup {
+
+DebugLayout LoadDebugLayout(const std::string& path) {
+    LayoutFile file(path);
+    DebugLayout layout;
+    layout.panel = file.Place("DebugPanel");
+    layout.title = file.PlaceText("Title");
+    layout.resetSaveButton = file.PlaceText("ResetSaveButton");
+    layout.timeScaleLabel = file.PlaceText("TimeScaleLabel");
+    layout.timeScaleSlider = file.Place("TimeScaleSlider");
+    layout.timeScaleMax = file.Positive("TimeScaleSlider", "max");
+    layout.timeScaleStart = file.Positive("TimeScaleSlider", "start");
+    file.CheckAllRead();
+    if (layout.timeScaleStart > layout.timeScaleMax)
+        throw Scriptable::ContentError(path + ": TimeScaleSlider: 'start' must not be above 'max'");
+    return layout;
+}
+
+void BuildDebugPanel(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
+                     SceneObjects& built) {
+    const DebugLayout& layout = content.debug;
+    const Palette& palette = content.palette;
+    engine::Object& panel = Panel(scene, &canvas, "DebugPanel", layout.panel);
+    AddImage(panel, palette.panel, true);  // touches on the panel stay on it
+    AddText(Panel(scene, &panel, "Title", layout.title.place), u"Debug", layout.title.fontSize, palette.ink);
+
+    engine::Object& reset = Panel(scene, &panel, "ResetSaveButton", layout.resetSaveButton.place);
+    reset.AddComponent<UI::Cheats::UIResetSaveButton>()._button =
+        AddButton(scene, reset, u"Reset save", layout.resetSaveButton.fontSize, palette);
+
+    engine::Object& sliderObject = Panel(scene, &panel, "TimeScaleSlider", layout.timeScaleSlider);
+    AddImage(sliderObject, palette.heartEmpty, true);
+    auto& slider = sliderObject.AddComponent<engine::ui::Slider>();
+    slider.SetRange(0.0f, layout.timeScaleMax);
+    slider.SetValueWithoutNotify(layout.timeScaleStart);
+    auto& timeScale = sliderObject.AddComponent<UI::Cheats::UITimeScale>();
+    timeScale._TimeScaleSlider = slider;
+    timeScale._fill = AddImage(Filled(scene, &sliderObject, "Fill"), palette.accent, false);
+    timeScale._valueText = AddTextPanel(Panel(scene, &panel, "TimeScaleLabel", layout.timeScaleLabel.place),
+                                        u"", layout.timeScaleLabel.fontSize, palette);
+
+    panel.SetActive(false);
+    built.debugPanel = panel;
+}
+
+}  // namespace tarvel::SceneSetup

@@ -1,0 +1,37 @@
+#include "game/ui/UICharacterSelector/UICharacterSelectorApplyButton.h"
+
+#include <string>
+
+#include "engine/core/Bind.h"
+#include "engine/platform/Text.h"
+
+namespace tarvel::UI::UICharacterSelector {
+
+void UICharacterSelectorApplyButton::Init(std::function<void()> onClick) {
+    _onClick = std::move(onClick);
+    SetState(StateInfo(State::OK, 0));
+    button->onClick += engine::Bind(*this, &UICharacterSelectorApplyButton::Clicked);
+}
+
+void UICharacterSelectorApplyButton::SetState(const StateInfo& stateInfo) {
+    switch (stateInfo.GetState()) {
+        case State::OK:
+            button->SetInteractable(true);
+            bg->SetColor(selectedColor);
+            buttonText->SetText(u"Select");
+            break;
+        case State::InsufficientLevel:
+            button->SetInteractable(false);
+            bg->SetColor(insufficientLevelColor);
+            buttonText->SetText(u"Reach " + engine::text::ToUtf16(std::to_string(stateInfo.LevelNeeded())) +
+                                u" level");
+            break;
+    }
+}
+
+void UICharacterSelectorApplyButton::Clicked() {
+    if (_onClick)
+        _onClick();
+}
+
+}  // namespace tarvel::UI::UICharacterSelector
