@@ -125,72 +125,73 @@ bool ScriptedGame::PressWhenPressable(const std::string& action, const std::stri
     if (const tarvel::SceneSetup::TouchOutcome touch = Session().Touch(name); !touch)
         throw ScriptError(action + ": " + touch.reason);
     return true;
+}
 
-    void ScriptedGame::PressEnter() {
-        engine::ui::InputField* field = engine::ui::InputField::Focused();
-        if (!field) {
-            engine::Trace::Write(
-                "touch",
-                {{"name", "press-enter"}, {"pressed", false}, {"reason", "no text field has the focus"}});
-            return;
+void ScriptedGame::PressEnter() {
+    engine::ui::InputField* field = engine::ui::InputField::Focused();
+    if (!field) {
+        engine::Trace::Write(
+            "touch",
+            {{"name", "press-enter"}, {"pressed", false}, {"reason", "no text field has the focus"}});
+        return;
+    }
+    field->Submit();
+}
+
+void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
+    for (const ScriptAction& action : script) {
+        try {
+            if (!RunAction(action))
+                return;
+        } catch (const ScriptError& error) {
+            throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());
         }
-        field->Submit();
     }
+}
 
-    void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
-        for (const ScriptAction& action : script) {
-            try {
-                if (!RunAction(action))
-                    return;
-            } catch (const ScriptError& error) {
-                throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());
-            }
-        }
+bool ScriptedGame::RunAction(const ScriptAction& action) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Wait:
+            return Wait(action.seconds);
+        case ScriptAction::Kind::Click:
+            Click(action.argument);
+            break;
+        case ScriptAction::Kind::Press:
+            Press(action.argument);
+            break;
+        case ScriptAction::Kind::Type:
+            Type(action.argument);
+            break;
+        case ScriptAction::Kind::PressEnter:
+            PressEnter();
+            break;
+        case ScriptAction::Kind::Next:
+            return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
+        case ScriptAction::Kind::Leave:
+            return PressWhenPressable("leave", tarvel::SceneSetup::RESULT_MENU_BUTTON);
+        case ScriptAction::Kind::Claim:
+            return PressWhenPressable("claim", tarvel::SceneSetup::CLAIM_BUTTON);
+        case ScriptAction::Kind::Skip:
+            return PressWhenPressable("skip", tarvel::SceneSetup::SKIP_BUTTON);
+        case ScriptAction::Kind::Shot:
+            Shot(action.argument);
+            break;
+        case ScriptAction::Kind::Quit:
+            return false;
     }
+    return true;
+}
 
-    bool ScriptedGame::RunAction(const ScriptAction& action) {
-        switch (action.kind) {
-            case ScriptAction::Kind::Wait:
-                return Wait(action.seconds);
-            case ScriptAction::Kind::Click:
-                Click(action.argument);
-                break;
-            case ScriptAction::Kind::Press:
-                Press(action.argument);
-                break;
-            case ScriptAction::Kind::Type:
-                Type(action.argument);
-                break;
-            case ScriptAction::Kind::PressEnter:
-                PressEnter();
-                break;
-            case ScriptAction::Kind::Next:
-                return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
-            case ScriptAction::Kind::Leave:
-                return PressWhenPressable("leave", tarvel::SceneSetup::RESULT_MENU_BUTTON);
-            case ScriptAction::Kind::Claim:
-                return PressWhenPressable("claim", tarvel::SceneSetup::CLAIM_BUTTON);
-            case ScriptAction::Kind::Skip:
-                return PressWhenPressable("skip", tarvel::SceneSetup::SKIP_BUTTON);
-            case ScriptAction::Kind::Shot:
-                Shot(action.argument);
-                break;
-            case ScriptAction::Kind::Quit:
-                return false;
-        }
-        return true;
-    }
+HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
+    : ScriptedGame(frameStep), _session(content) {}
 
-    HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, float frameStep)
-        : ScriptedGame(frameStep), _session(content) {}
+bool HeadlessGame::Frame() {
+    _session.Step(FrameStep());
+    return true;
+}
 
-    bool HeadlessGame::Frame() {
-        _session.Step(FrameStep());
-        return true;
-    }
-
-    void HeadlessGame::Shot(const std::string& /*path*/) {
-        throw ScriptError("shot needs the window: run the script without --headless");
-    }
+void HeadlessGame::Shot(const std::string& /*path*/) {
+    throw ScriptError("shot needs the window: run the script without --headless");
+}
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/platform/Text.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "game/controllers/TurnController.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
 #include "game/scene/GameSession.h"
@@ -38,6 +39,9 @@ protected:
         ASSERT_TRUE(PlayerSaveFile::Write(SaveManager::SavePath(), Record(exp, name, {}, u"Scout", {})).Ok());
         StartGame(PackOptions(DataDir(), "English", {"level", "tiger", "lemon", "house", "apple"}));
     }
+
+    /// The next battle at once, mid-battle: the turn controller's restart, as "Next battle" calls it.
+    static void RestartBattle() { tarvel::Controllers::TurnController::Instance()->RestartTurn(); }
 
     engine::Object& Object(const std::string& name) {
         engine::Object* object = Session().Scene().Find(name, true);
@@ -133,7 +137,7 @@ TEST_F(ExperiencePanelTest, EveryNewWordStagesASearchAndAMadeUpOpponentThreeSeco
         EXPECT_FALSE(Shown("EnemySearchIcon"));
         EXPECT_TRUE(Shown("EnemyLevelNumber"));
         levels.insert(TextOf("EnemyLevelNumber"));
-        Session().Next();  // the next battle, at once: a new word
+        RestartBattle();  // the next battle, at once: a new word
     }
     // Level 1 with -3 to +2 around it, never below 1.
     EXPECT_EQ(levels.count("1"), 1u);
@@ -149,7 +153,7 @@ TEST_F(ExperiencePanelTest, TheOpponentsLevelFollowsThePlayers) {
     for (int battle = 0; battle < 12; ++battle) {
         Script("wait 3");
         levels.insert(std::stoi(TextOf("EnemyLevelNumber")));
-        Session().Next();
+        RestartBattle();
     }
     EXPECT_GE(*levels.begin(), 5);
     EXPECT_LE(*levels.rbegin(), 10);
@@ -187,7 +191,7 @@ TEST_F(ExperiencePanelTest, TheEndOfABattleAndTheWayBackRefreshThePlayersSide) {
     EXPECT_EQ(TextOf("NextLevel"), "2");
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
     // The next word shows the point won.
-    Session().Next();
+    Script("next");
     EXPECT_FLOAT_EQ(Fill(), 0.21f);
 }
 
