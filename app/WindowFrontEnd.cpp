@@ -143,19 +143,20 @@ glm::vec2 WindowGame::CanvasPoint(glm::vec2 windowPoint) const {
 
 void WindowGame::FollowFocus() {
     engine::ui::InputField* field = engine::ui::InputField::Focused();
-    if (field == _typingInto.Get())
-        return;
-    _typingInto = field;
     const auto* rect = field ? field->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rect) {
-        _window.StopTextInput();
+        // No field, or the one that had the focus went away with it.
+        if (_window.TextInputStarted())
+            _window.StopTextInput();
+        _typingInto = nullptr;
         return;
     }
+    if (field == _typingInto.Get() && _window.TextInputStarted())
+        return;
+    _typingInto = field;
     const engine::ui::Rect area = engine::ui::CanvasTransformOf(field->Owner()).Bounds(rect->WorldRect());
     const engine::render::CanvasFit fit = Fit();
-    const glm::vec2 min = fit.ToWindow(area.min);
-    const glm::vec2 size = area.Size() * fit.scale;
-    _window.StartTextInput({min, size});
+    _window.StartTextInput({fit.ToWindow(area.min), area.Size() * fit.scale});
 }
 
 void WindowGame::Type(std::string_view utf8) {

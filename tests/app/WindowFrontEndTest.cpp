@@ -256,6 +256,14 @@ TEST_F(WindowFrontEndTest, TextFieldTakesTypingCompositionBackspaceAndEnter) {
     ClickAt(CenterOf("NameField"));
     ClickAt({540, 100});
     EXPECT_FALSE(field.IsFocused());
+
+    // A focused field that goes away takes the window's text input with it.
+    ClickAt(CenterOf("NameField"));
+    Frames(0.1);
+    ASSERT_TRUE(window->TextInputStarted());
+    game->Session().Scene().DestroyImmediate(field.Owner());
+    Frames(0.1);
+    EXPECT_FALSE(window->TextInputStarted());
 }
 
 TEST_F(WindowFrontEndTest, KeysTypedIntoAFieldPressNoKeyAndEscapeLeavesTheFieldFirst) {
