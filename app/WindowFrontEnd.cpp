@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scene/GameScene.h"
 
 namespace app {
 namespace {
@@ -80,10 +82,13 @@ WindowGame::Rumble::~Rumble() {
 WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window)
     : ScriptedGame(FRAME_STEP),
       _window(window),
-      _font(engine::Font::FindFile()),
-      _renderer(_font),
+      _font(engine::Font::FindFile(engine::Font::REGULAR_PATTERN)),
+      _boldFont(engine::Font::FindFile(engine::Font::BOLD_PATTERN)),
+      _renderer(_font, _boldFont),
       _rumble(window),
-      _session(content) {}
+      _session(content) {
+    _renderer.SetContentRoot(tarvel::SceneSetup::ContentRoot());
+}
 
 WindowGame::~WindowGame() = default;
 
@@ -92,25 +97,70 @@ engine::render::CanvasFit WindowGame::Fit() const {
 }
 
 void WindowGame::Handle(const engine::InputEvent& event) {
+    using Kind = engine::InputEvent::Kind;
     switch (event.kind) {
-        case engine::InputEvent::Kind::Quit:
+        case Kind::Quit:
             _closed = true;
             break;
-        case engine::InputEvent::Kind::Press:
-            if (const auto point = Fit().ToCanvas(event.point))
-                engine::ui::Pointer::Touch(_session.Scene(), *point);
+        case Kind::Press:
+            // One pointer at a time: a second finger while one is down does nothing.
+            if (_pointerDown)
+                break;
+            if (const auto point = Fit().ToCanvas(event.point)) {
+                _pointerDown = true;
+                _pointer = event.pointer;
+                engine::ui::Pointer::Down(_session.Scene(), *point);
+            }
             break;
-        case engine::InputEvent::Kind::Text:
+        case Kind::Move:
+            if (_pointerDown && event.pointer == _pointer)
+                engine::ui::Pointer::Move(_session.Scene(), CanvasPoint(event.point));
+            break;
+        case Kind::Release:
+            if (_pointerDown && event.pointer == _pointer) {
+                _pointerDown = false;
+                engine::ui::Pointer::Up(_session.Scene(), CanvasPoint(event.point));
+            }
+            break;
+        case Kind::Text:
             Type(event.text);
             _lastPhysicalKey = 0;
             break;
-        case engine::InputEvent::Kind::Key:
+        case Kind::Composition:
+            if (engine::ui::InputField* field = engine::ui::InputField::Focused())
+                field->SetComposition(engine::text::ToUtf16(event.text));
+            break;
+        case Kind::Key:
             _lastPhysicalKey = event.physicalKey;
             if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
                 _session.ToggleDebugTools();
             PressKey(event.key);
             break;
     }
+}
+
+glm::vec2 WindowGame::CanvasPoint(glm::vec2 windowPoint) const {
+    // Off the canvas too: a finger let go on a bar lets go of what it held, without a click.
+    const engine::render::CanvasFit fit = Fit();
+    return fit.scale > 0 ? (windowPoint - fit.origin) / fit.scale : glm::vec2(-1.0f);
+}
+
+void WindowGame::FollowFocus() {
+    engine::ui::InputField* field = engine::ui::InputField::Focused();
+    const auto* rect = field ? field->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) {
+        // No field, or the one that had the focus went away with it.
+        if (_window.TextInputStarted())
+            _window.StopTextInput();
+        _typingInto = nullptr;
+        return;
+    }
+    if (field == _typingInto.Get() && _window.TextInputStarted())
+        return;
+    _typingInto = field;
+    const engine::ui::Rect area = engine::ui::CanvasTransformOf(field->Owner()).Bounds(rect->WorldRect());
+    const engine::render::CanvasFit fit = Fit();
+    _window.StartTextInput({fit.ToWindow(area.min), area.Size() * fit.scale});
 }
 
 void WindowGame::Type(std::string_view utf8) {
@@ -132,6 +182,9 @@ void WindowGame::Type(std::string_view utf8) {
 
 void WindowGame::PressKey(engine::Key key) {
     engine::ui::InputField* field = engine::ui::InputField::Focused();
+    // While an input method composes, its own keys edit the composition.
+    if (field && !field->Composition().empty() && key != engine::Key::Escape)
+        return;
     switch (key) {
         case engine::Key::Backspace:
             if (field)
@@ -160,6 +213,7 @@ bool WindowGame::Frame(float seconds) {
     // Code that fits the view to the screen (the camera's size) reads it during the step.
     engine::render::Screen::SetSize(_window.DrawableSize());
     _session.Step(seconds);
+    FollowFocus();
     Draw();
     _window.Swap();
     return true;

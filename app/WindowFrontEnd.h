@@ -2,10 +2,13 @@
 /// The window front end: the real game scene in a window, one frame per display refresh, played
 /// with the mouse, fingers and the physical keyboard.
 ///
-///   A left click or a finger touch is a touch at that canvas point (the bars beside a letterboxed
-///   canvas take none).
-///   Typed text goes into the focused text field when there is one (Backspace and Enter too);
-///   otherwise each typed letter presses its on-screen key, as a finger would: the keyboard's
+///   The left button or a finger going down at a canvas point holds the widget there (the bars
+///   beside a letterboxed canvas take none), moving drags it (a slider), and going up over it again
+///   clicks it (see engine::ui::Pointer); one pointer at a time.
+///   Typed text goes into the focused text field when there is one (Backspace and Enter too, and
+///   an input method's composition, shown in the field until it is typed); the window's text input
+///   follows the focus, so that a screen keyboard and an input method's candidates come for the
+///   field. Otherwise each typed letter presses its on-screen key, as a finger would: the keyboard's
 ///   blocker and pressed keys refuse it, and a refused press is traced (see GameSession::Touch).
 ///   When the typed letter has no key (a Latin layout in a Russian battle, or the other way round),
 ///   the letter that the same physical key carries on the other layout is tried.
@@ -27,6 +30,7 @@
 #include "engine/render/CanvasFit.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/InputField.h"
 #include "game/scene/GameSession.h"
 
 namespace app {
@@ -74,6 +78,10 @@ private:
     void Draw();
     void Type(std::string_view utf8);
     void PressKey(engine::Key key);
+    /// The canvas point under a window point, off the canvas as well.
+    glm::vec2 CanvasPoint(glm::vec2 windowPoint) const;
+    /// Starts the window's text input for a field that took the focus, and stops it when none has it.
+    void FollowFocus();
 
     /// The controller rumble as the haptics backend, from before the scene is built until after it
     /// is gone.
@@ -87,11 +95,15 @@ private:
 
     engine::Window& _window;
     engine::Font _font;
+    engine::Font _boldFont;
     engine::render::ScenePass _scenePass;
     engine::render::UiRenderer _renderer;
     Rumble _rumble;
     tarvel::SceneSetup::GameSession _session;
     int _lastPhysicalKey = 0;  ///< the key whose text is still to come
+    bool _pointerDown = false;
+    std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down
+    engine::Weak<engine::ui::InputField> _typingInto;   ///< the field the window's text input is for
     bool _closed = false;
 };
 

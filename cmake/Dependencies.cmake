@@ -9,6 +9,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Models: tinygltf's single header, compiled into one of our files. PNG files: stb's image writer.
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The UI's pictures: SVG files rasterised by librsvg (on cairo).
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 # Rigid-body physics, single precision.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Header-only, and used in the engine's public headers.

@@ -20,7 +20,9 @@ namespace engine {
 /// What a track writes. Positions are the anchored position of a UI rect, or the local position of
 /// any other object (a UI rect has no depth: Z and the z of Position leave it alone). Rotation and
 /// scale are the object's local ones. Colours are the channels of the object's first UI graphic
-/// (image or text), fill the fill fraction of its image; a track whose object lacks them does nothing.
+/// (image or text), fill the fill fraction of its image, group alpha the alpha of its CanvasGroup
+/// (which fades it and everything below it); a track whose object lacks them does nothing. The UI
+/// pass draws a UI object's scale and its rotation about z about its rect's pivot.
 enum class AnimatedProperty {
     Active,  ///< the object's own active flag; 0 or 1, always stepped
     X,
@@ -37,6 +39,7 @@ enum class AnimatedProperty {
     Blue,
     Alpha,
     Fill,
+    GroupAlpha,
 };
 
 enum class Interpolation { Step, Linear, Smooth };

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -54,6 +55,8 @@ bool FindPart(Object& object, AnimatedProperty property, Component*& part) {
         part = object.GetComponent<ui::Graphic>();
     else if (property == P::Fill)
         part = object.GetComponent<ui::Image>();
+    else if (property == P::GroupAlpha)
+        part = object.GetComponent<ui::CanvasGroup>();
     else
         return true;
     return part != nullptr;
@@ -82,6 +85,8 @@ glm::vec4 Read(const Object& object, Component* part, AnimatedProperty property)
             return glm::vec4(object.LocalScale(), 0.0f);
         case P::Fill:
             return glm::vec4(static_cast<ui::Image*>(part)->FillAmount());
+        case P::GroupAlpha:
+            return glm::vec4(static_cast<ui::CanvasGroup*>(part)->Alpha());
         default:
             return static_cast<ui::Graphic*>(part)->GetColor();
     }
@@ -153,13 +158,16 @@ void Write(Object& object, Component* part, AnimatedProperty property, const glm
         case P::Fill:
             static_cast<ui::Image*>(part)->SetFillAmount(number);
             break;
+        case P::GroupAlpha:
+            static_cast<ui::CanvasGroup*>(part)->SetAlpha(number);
+            break;
     }
 }
 
 /// The property's own number out of a whole read value, in x, as tracks keep it.
 glm::vec4 AsTrackValue(AnimatedProperty property, const glm::vec4& read) {
     if (ValueSize(property) != 1 || property == AnimatedProperty::Active ||
-        property == AnimatedProperty::Fill)
+        property == AnimatedProperty::Fill || property == AnimatedProperty::GroupAlpha)
         return read;
     return glm::vec4(read[Channel(property)], 0.0f, 0.0f, 0.0f);
 }

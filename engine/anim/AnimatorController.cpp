@@ -97,6 +97,7 @@ constexpr PropertyName PROPERTY_NAMES[] = {
     {"blue", AnimatedProperty::Blue},
     {"alpha", AnimatedProperty::Alpha},
     {"fill", AnimatedProperty::Fill},
+    {"groupAlpha", AnimatedProperty::GroupAlpha},
 };
 
 /// One value of a track: a number, or a list of as many numbers as the property has.

@@ -20,10 +20,11 @@
 /// "keys", [time, value] pairs; "ease" is "linear" (the default), "smooth" or "step". Properties:
 /// "active" (0 or 1, stepped), "x", "y", "z", "position" [x, y, z], "rotation" [x, y, z, w],
 /// "euler" [x, y, z] degrees (read as a rotation), "scaleX", "scaleY", "scaleZ", "scale" [x, y, z],
-/// "red", "green", "blue", "alpha", "fill". A clip lasts until its last key; "loop" plays it over
-/// and over, otherwise it holds its last key. A transition's "duration" cross-fades into the next
-/// state over that many seconds (default 0, a cut); a state's "jumpDuration" does the same for a
-/// jump into it. Fields named "notes" (or any other unknown field) are left for people to read.
+/// "red", "green", "blue", "alpha", "fill", "groupAlpha" (a CanvasGroup's fade). A clip lasts until
+/// its last key; "loop" plays it over and over, otherwise it holds its last key. A transition's
+/// "duration" cross-fades into the next state over that many seconds (default 0, a cut); a state's
+/// "jumpDuration" does the same for a jump into it. Fields named "notes" (or any other unknown field)
+/// are left for people to read.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +87,50 @@ GlyphBitmap Font::Render(char32_t codepoint, int pixelSize) {
                     bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch,
                     static_cast<std::size_t>(glyph.width));
     return glyph;
+}
+
+float Font::Advance(char32_t codepoint, int pixelSize) {
+    UseSize(pixelSize);
+    // Loaded as Render loads it, without drawing it: the same advance.
+    if (FT_Load_Glyph(_face->face, FT_Get_Char_Index(_face->face, codepoint), FT_LOAD_TARGET_LIGHT) != 0)
+        return 0;
+    return static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
+}
+
+GlyphBitmap Font::RenderOutline(char32_t codepoint, int pixelSize, float radius) {
+    UseSize(pixelSize);
+    GlyphBitmap result;
+    const FT_UInt index = FT_Get_Char_Index(_face->face, codepoint);
+    if (FT_Load_Glyph(_face->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
+        return result;
+    result.advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(_face->face->glyph, &glyph) != 0)
+        return result;
+    if (glyph->format == FT_GLYPH_FORMAT_OUTLINE && radius > 0) {
+        FT_Stroker stroker = nullptr;
+        if (FT_Stroker_New(_face->library, &stroker) == 0) {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(radius * 64.0f), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Glyph_StrokeBorder(&glyph, stroker, false, true);
+            FT_Stroker_Done(stroker);
+        }
+    }
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+        const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+        result.width = static_cast<int>(bitmap.width);
+        result.height = static_cast<int>(bitmap.rows);
+        result.left = bitmapGlyph->left;
+        result.top = bitmapGlyph->top;
+        result.pixels.resize(static_cast<std::size_t>(result.width) * result.height);
+        for (int row = 0; row < result.height; ++row)
+            std::memcpy(result.pixels.data() + static_cast<std::size_t>(row) * result.width,
+                        bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch,
+                        static_cast<std::size_t>(result.width));
+    }
+    FT_Done_Glyph(glyph);
+    return result;
 }
 
 float Font::Kerning(char32_t left, char32_t right, int pixelSize) {

@@ -36,7 +36,10 @@ struct LineMetrics {
 
 class Font {
 public:
-    static constexpr const char* DEFAULT_PATTERN = "DejaVu Sans:weight=bold";
+    static constexpr const char* REGULAR_PATTERN = "DejaVu Sans";
+    static constexpr const char* BOLD_PATTERN = "DejaVu Sans:weight=bold";
+    /// The face of a renderer that draws every text in one face.
+    static constexpr const char* DEFAULT_PATTERN = BOLD_PATTERN;
 
     /// The file fontconfig picks for a pattern ("DejaVu Sans", "DejaVu Sans:weight=bold"). A pattern
     /// that no installed font matches gets fontconfig's nearest font. Throws FontError when there
@@ -53,6 +56,10 @@ public:
     /// The glyph of `codepoint` at `pixelSize` (the em size in pixels, at least 1). A codepoint the
     /// font lacks draws as the font's missing-glyph box.
     GlyphBitmap Render(char32_t codepoint, int pixelSize);
+    /// The glyph's advance at `pixelSize`, as `Render` gives it, without drawing it.
+    float Advance(char32_t codepoint, int pixelSize);
+    /// The glyph grown by `radius` pixels all round (round joins), for outlines drawn under it.
+    GlyphBitmap RenderOutline(char32_t codepoint, int pixelSize, float radius);
     /// Extra pen movement between two glyphs at `pixelSize` (usually negative or 0).
     float Kerning(char32_t left, char32_t right, int pixelSize);
     LineMetrics Metrics(int pixelSize);

@@ -48,6 +48,10 @@ struct Window::Sdl {
 Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
     // A finger makes one Press, not a finger event and a made-up mouse click too.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    // An input method's whole composition, however long, rather than its first 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+#endif
     // EGL everywhere: the same path on X11, Wayland and the offscreen driver.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     const bool driverAsked = IsSet("SDL_VIDEODRIVER");
@@ -93,7 +97,9 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
     }
     SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    SDL_StartTextInput();
+    // Typed letters press the game's keys; a screen keyboard shows only for a text field.
+    if (!SDL_HasScreenKeyboardSupport())
+        SDL_StartTextInput();
 }
 
 Window::~Window() {
@@ -131,21 +137,49 @@ std::vector<InputEvent> Window::PollEvents() {
                 input.kind = InputEvent::Kind::Quit;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
                     continue;
-                input.kind = InputEvent::Kind::Press;
+                input.kind =
+                    event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Press : InputEvent::Kind::Release;
                 // The centre of the pixel clicked.
                 input.point = {static_cast<float>(event.button.x) + 0.5f,
                                static_cast<float>(event.button.y) + 0.5f};
                 break;
+            case SDL_MOUSEMOTION:
+                if (!(event.motion.state & SDL_BUTTON_LMASK) || event.motion.which == SDL_TOUCH_MOUSEID)
+                    continue;
+                input.kind = InputEvent::Kind::Move;
+                input.point = {static_cast<float>(event.motion.x) + 0.5f,
+                               static_cast<float>(event.motion.y) + 0.5f};
+                break;
             case SDL_FINGERDOWN:
-                input.kind = InputEvent::Kind::Press;
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                input.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::Press
+                             : event.type == SDL_FINGERUP ? InputEvent::Kind::Release
+                                                          : InputEvent::Kind::Move;
                 input.point = glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(Size());
+                input.pointer = static_cast<std::int64_t>(event.tfinger.fingerId);
                 break;
             case SDL_TEXTINPUT:
                 input.kind = InputEvent::Kind::Text;
                 input.text = event.text.text;
                 break;
+            case SDL_TEXTEDITING:
+                input.kind = InputEvent::Kind::Composition;
+                input.text = event.edit.text;
+                break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT:
+                // A composition too long for SDL_TEXTEDITING's own buffer.
+                input.kind = InputEvent::Kind::Composition;
+                if (event.editExt.text) {
+                    input.text = event.editExt.text;
+                    SDL_free(event.editExt.text);
+                }
+                break;
+#endif
             case SDL_KEYDOWN: {
                 input.kind = InputEvent::Kind::Key;
                 const SDL_Keycode code = event.key.keysym.sym;
@@ -195,6 +229,23 @@ double Window::Seconds() {
 void Window::Sleep(double seconds) {
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Window::StartTextInput(const glm::vec4& area) {
+    SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.z),
+                  static_cast<int>(area.w)};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+    _textInputStarted = true;
+}
+
+void Window::StopTextInput() {
+    _textInputStarted = false;
+    SDL_StopTextInput();
+    // With a physical keyboard typed letters press the game's keys: text input stays on, restarted so
+    // that the input method forgets its composition.
+    if (!SDL_HasScreenKeyboardSupport())
+        SDL_StartTextInput();
 }
 
 void Window::Rumble(float low, float high, int milliseconds) {

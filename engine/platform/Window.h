@@ -3,7 +3,9 @@
 /// reaches it as plain events, the display's clock, and the rumble of game controllers. SDL stays
 /// inside Window.cpp. One window at a time per process.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,14 +27,21 @@ enum class Key { Other, Backspace, Enter, Escape };
 /// One thing the player did, in the order it happened.
 struct InputEvent {
     enum class Kind {
-        Quit,   ///< the window was closed
-        Press,  ///< a left click or a finger down at `point`
-        Text,   ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
-        Key,    ///< `key` went down; `physicalKey` says which key it was
+        Quit,         ///< the window was closed
+        Press,        ///< the left button or a finger went down at `point`
+        Move,         ///< the left button held, or a finger down, moved to `point`
+        Release,      ///< the left button or a finger went up at `point`
+        Text,         ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
+        Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
+        Key,          ///< `key` went down; `physicalKey` says which key it was
     };
+    /// The mouse's pointer, in `pointer`; fingers have ids of their own.
+    static constexpr std::int64_t MOUSE = -1;
+
     Kind kind = Kind::Quit;
-    glm::vec2 point{0.0f};  ///< Press: window points (see Size), continuous, y down
-    std::string text;       ///< Text: UTF-8
+    glm::vec2 point{0.0f};         ///< Press, Move, Release: window points (see Size), continuous, y down
+    std::int64_t pointer = MOUSE;  ///< Press, Move, Release: which pointer (the mouse, a finger)
+    std::string text;              ///< Text, Composition: UTF-8
     Key key = Key::Other;
     /// Key: the key's position on the keyboard as a USB HID usage id, whatever the layout
     /// (4 is the key of A on a US layout, 20 that of Q).
@@ -75,6 +84,17 @@ public:
     /// Sleeps this thread for a while.
     static void Sleep(double seconds);
 
+    /// A text field at `area` (window points: left, top, width, height) takes typed text from now on:
+    /// the screen keyboard shows where there is one, and an input method puts its candidates beside
+    /// the field.
+    void StartTextInput(const glm::vec4& area);
+    /// No text field takes typed text any more: a composition under way is dropped and the screen
+    /// keyboard hides. Typed text keeps coming where there is a physical keyboard (it presses the
+    /// game's own keys).
+    void StopTextInput();
+    /// Whether a text field takes typed text: started and not stopped since.
+    bool TextInputStarted() const { return _textInputStarted; }
+
     /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
     /// motors. Nothing happens without a controller.
     void Rumble(float low, float high, int milliseconds);
@@ -82,6 +102,7 @@ public:
 private:
     struct Sdl;
     std::unique_ptr<Sdl> _sdl;
+    bool _textInputStarted = false;
 };
 
 /// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one

@@ -1,12 +1,13 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace engine::render {
 
-GlyphAtlas::GlyphAtlas(Font& font, int size) : _font(font), _size(size) {
+GlyphAtlas::GlyphAtlas(Font& regular, Font& bold, int size) : _regular(regular), _bold(bold), _size(size) {
     Clear();
 }
 
@@ -19,16 +20,25 @@ void GlyphAtlas::Clear() {
     _solidUv = glm::vec2(SOLID * 0.5f) / static_cast<float>(_size);
     _pen = {SOLID + PADDING, 0};
     _shelfHeight = SOLID + PADDING;
-    _changed = true;
+    // Rows of glyphs packed anew are sent whole when they come; only the solid block is here now.
+    _changedFirst = 0;
+    _changedEnd = SOLID;
+    ++_generation;
 }
 
-std::optional<GlyphAtlas::Glyph> GlyphAtlas::Find(char32_t codepoint, int pixelSize) {
-    pixelSize = std::max(pixelSize, 1);
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+std::optional<GlyphAtlas::Glyph> GlyphAtlas::Find(char32_t codepoint, int pixelSize, Style style) {
+    pixelSize = std::clamp(pixelSize, 1, 0xFFFF);
+    const auto quarters = static_cast<std::uint64_t>(std::clamp(std::lround(style.outline * 4), 0L, 255L));
+    const bool bold = style.bold && &_bold != &_regular;
+    const std::uint64_t key = (quarters << 38) | (static_cast<std::uint64_t>(bold) << 37) |
+                              (static_cast<std::uint64_t>(pixelSize) << 21) | (codepoint & 0x1FFFFF);
     if (const auto found = _glyphs.find(key); found != _glyphs.end())
         return found->second;
 
-    const GlyphBitmap bitmap = _font.Render(codepoint, pixelSize);
+    Font& font = GetFont(bold);
+    const GlyphBitmap bitmap =
+        quarters ? font.RenderOutline(codepoint, pixelSize, static_cast<float>(quarters) / 4)
+                 : font.Render(codepoint, pixelSize);
     Glyph glyph;
     glyph.size = {bitmap.width, bitmap.height};
     glyph.bearing = {bitmap.left, bitmap.top};
@@ -51,16 +61,26 @@ std::optional<GlyphAtlas::Glyph> GlyphAtlas::Find(char32_t codepoint, int pixelS
         const float side = static_cast<float>(_size);
         glyph.uvMin = glm::vec2(_pen) / side;
         glyph.uvMax = glm::vec2(_pen + glyph.size) / side;
+        if (_changedFirst == _changedEnd)
+            _changedFirst = _changedEnd = _pen.y;
+        _changedFirst = std::min(_changedFirst, _pen.y);
+        _changedEnd = std::max(_changedEnd, _pen.y + bitmap.height);
         _pen.x += width;
         _shelfHeight = std::max(_shelfHeight, height);
-        _changed = true;
     }
     _glyphs.emplace(key, glyph);
     return glyph;
 }
 
 bool GlyphAtlas::TakeChanged() {
-    return std::exchange(_changed, false);
+    const auto [first, end] = TakeChangedRows();
+    return first != end;
+}
+
+std::pair<int, int> GlyphAtlas::TakeChangedRows() {
+    const std::pair<int, int> rows{_changedFirst, _changedEnd};
+    _changedFirst = _changedEnd = 0;
+    return rows;
 }
 
 }  // namespace engine::render

@@ -1,7 +1,8 @@
 #pragma once
 /// A texture's worth of glyphs, rendered on first use and kept: one 8-bit coverage image that the UI
 /// pass uploads when it changes. Glyphs are packed in shelves; a block of full coverage in the corner
-/// lets plain rectangles come from the same texture, so a frame draws in one call.
+/// lets plain rectangles come from the same texture, so a frame draws in one call. A glyph comes in
+/// the regular or the bold face, and plain or grown for an outline drawn under it.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -12,6 +13,13 @@
 #include "engine/platform/Font.h"
 
 namespace engine::render {
+
+/// Which rendering of a glyph.
+struct GlyphStyle {
+    bool bold = false;
+    /// Pixels the glyph is grown by all round, for an outline (kept to quarter pixels); 0: plain.
+    float outline = 0;
+};
 
 class GlyphAtlas {
 public:
@@ -25,38 +33,49 @@ public:
         glm::ivec2 bearing{0};  ///< from the pen on the baseline to the bitmap's left and top (up)
         float advance = 0;
     };
+    using Style = GlyphStyle;
 
-    /// Renders with `font`, which must outlive the atlas. `size` is the side of the square image.
-    explicit GlyphAtlas(Font& font, int size = DEFAULT_SIZE);
+    /// Renders every glyph with `font`, which must outlive the atlas. `size` is the side of the
+    /// square image.
+    explicit GlyphAtlas(Font& font, int size = DEFAULT_SIZE) : GlyphAtlas(font, font, size) {}
+    /// Renders with `regular`, and with `bold` for bold glyphs; both must outlive the atlas.
+    GlyphAtlas(Font& regular, Font& bold, int size = DEFAULT_SIZE);
 
     /// The glyph of `codepoint` at `pixelSize`, rendered and packed on first use; nothing when it
     /// does not fit in what is left of the atlas (`Clear` it and ask again).
-    std::optional<Glyph> Find(char32_t codepoint, int pixelSize);
+    std::optional<Glyph> Find(char32_t codepoint, int pixelSize, Style style = {});
     /// A texture coordinate of full coverage, for plain rectangles.
     glm::vec2 SolidUv() const { return _solidUv; }
     /// Forgets every glyph; earlier answers of `Find` no longer hold.
     void Clear();
+    /// Counts the clears: answers of `Find` hold while it stays the same.
+    std::uint64_t Generation() const { return _generation; }
 
-    Font& GetFont() { return _font; }
+    Font& GetFont(bool bold = false) { return bold ? _bold : _regular; }
     int Size() const { return _size; }
     std::size_t GlyphCount() const { return _glyphs.size(); }
     /// The image, `Size()` × `Size()` bytes, rows top to bottom.
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     /// Whether the image changed since the last call.
     bool TakeChanged();
+    /// The rows changed since the last call, [first, end); first == end when none.
+    std::pair<int, int> TakeChangedRows();
 
 private:
     static constexpr int PADDING = 1;  ///< empty pixels around each glyph, so filtering never bleeds
     static constexpr int SOLID = 4;    ///< side of the full-coverage block
 
-    Font& _font;
+    Font& _regular;
+    Font& _bold;
     int _size;
     std::vector<std::uint8_t> _pixels;
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     glm::vec2 _solidUv{0.0f};
     glm::ivec2 _pen{0};  ///< where the next glyph goes on the current shelf
     int _shelfHeight = 0;
-    bool _changed = true;
+    int _changedFirst = 0;
+    int _changedEnd = 0;
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace engine::render

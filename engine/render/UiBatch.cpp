@@ -2,20 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/matrix.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/UiSprites.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 namespace engine::render {
 namespace {
 
+/// A held button: drawn this much smaller about its centre, its own graphics this much darker.
+constexpr float HELD_SCALE = 0.95f;
+constexpr float HELD_SHADE = 0.85f;
+/// Shown pixels a shape's middle must cover to be drawn flat, apart from the ring along its edge:
+/// more triangles cost a software rasteriser too.
+constexpr float LARGE_MIDDLE = 4096;
+/// The caret: on for half of each period, and steadily for a moment after every edit.
+constexpr double CARET_PERIOD = 1.0;
+
 /// UTF-16 to code points; an unpaired surrogate becomes U+FFFD.
-std::u32string CodePoints(const std::u16string& text) {
-    std::u32string points;
+void CodePoints(const std::u16string& text, bool singleLine, std::vector<char32_t>& points) {
+    points.clear();
     points.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
@@ -27,139 +42,543 @@ std::u32string CodePoints(const std::u16string& text) {
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             points.push_back(0xFFFD);
         } else {
-            points.push_back(unit);
+            points.push_back(singleLine && unit == u'\n' ? U' ' : unit);
         }
     }
-    return points;
+}
+
+std::size_t CodePointCount(const std::u16string& text) {
+    std::size_t count = 0;
+    for (char16_t unit : text) count += unit < 0xDC00 || unit > 0xDFFF;
+    return count;
 }
 
 }  // namespace
 
 void UiBatch::Build(Scene& scene, float pixelsPerCanvasPixel) {
     _scale = pixelsPerCanvasPixel > 0 ? pixelsPerCanvasPixel : 1.0f;
+    ++_build;
     if (!BuildOnce(scene)) {
-        _atlas.Clear();
+        if (_atlasFull)
+            _atlas.Clear();
+        if (_spritesFull && _sprites)
+            _sprites->Clear();
         BuildOnce(scene);
     }
+    Gather();
+    // Labels not drawn this frame are gone, hidden or changed beyond recognition.
+    std::erase_if(_layouts, [this](const auto& entry) { return entry.second.builtIn != _build; });
 }
 
 bool UiBatch::BuildOnce(Scene& scene) {
-    _vertices.clear();
-    _atlasFull = false;
+    _drawn.clear();
+    _units.clear();
+    _atlasFull = _spritesFull = false;
+    const Frame screen{{{0.0f, 0.0f}, ui::Canvas::DEFAULT_SIZE}, {}, 1.0f};
     for (const Object* root : scene.Roots())
         if (root->GetComponent<ui::Canvas>())
-            Walk(*root);
-    return !_atlasFull;
+            Walk(*root, screen);
+    return !_atlasFull && !_spritesFull;
 }
 
-void UiBatch::Walk(const Object& object) {
+void UiBatch::Gather() {
+    // A unit goes after every earlier one it overlaps, one step deeper when their kinds differ;
+    // units that overlap nothing between them may then change places, and each depth draws its
+    // kinds in one call each.
+    const auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (std::size_t i = 0; i < _units.size(); ++i) {
+        Unit& unit = _units[i];
+        unit.depth = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (overlap(_units[j].bounds, unit.bounds))
+                unit.depth = std::max(unit.depth, _units[j].depth + (_units[j].kind != unit.kind ? 1 : 0));
+    }
+    std::vector<std::size_t> order(_units.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const Unit& x = _units[a];
+        const Unit& y = _units[b];
+        return x.depth != y.depth ? x.depth < y.depth : x.kind < y.kind;
+    });
+    _vertices.clear();
+    _vertices.reserve(_drawn.size());
+    _draws.clear();
+    for (const std::size_t index : order) {
+        const Unit& unit = _units[index];
+        if (_draws.empty() || _draws.back().kind != unit.kind)
+            _draws.push_back({unit.kind, _vertices.size(), 0});
+        _vertices.insert(_vertices.end(), _drawn.begin() + static_cast<std::ptrdiff_t>(unit.first),
+                         _drawn.begin() + static_cast<std::ptrdiff_t>(unit.first + unit.count));
+        _draws.back().count += unit.count;
+    }
+}
+
+void UiBatch::Walk(const Object& object, const Frame& parent) {
     if (!object.ActiveSelf() || object.IsDestroying())
         return;
+    Frame frame = parent;
+    if (const auto* group = object.GetComponent<ui::CanvasGroup>(); group && group->Enabled()) {
+        frame.alpha *= group->Alpha();
+        if (frame.alpha <= 0)
+            return;  // nothing below shows
+    }
     if (const auto* transform = object.GetComponent<ui::RectTransform>()) {
-        const ui::Rect rect = transform->WorldRect();
+        frame.rect = transform->RectIn(parent.rect);
+        frame.pose = parent.pose.Then(ui::LocalPose(object, *transform, frame.rect));
+        const auto* button = object.GetComponent<ui::Button>();
+        const bool held = button && button->IsHeld() && button->IsActiveAndEnabled();
+        if (held)
+            frame.pose =
+                frame.pose.Then(ui::CanvasTransform::About(frame.rect.Center(), glm::vec2(HELD_SCALE), 0.0f));
+        const float shade = held ? HELD_SHADE : 1.0f;
         for (const auto& component : object.Components()) {
             if (!component->Enabled())
                 continue;
+            ++_graphic;
             if (const auto* image = dynamic_cast<const ui::Image*>(component.get())) {
-                const glm::vec2 max{rect.min.x + rect.Size().x * image->FillAmount(), rect.max.y};
-                AddRect(rect.min, max, _atlas.SolidUv(), _atlas.SolidUv(), image->GetColor());
+                glm::vec4 color = image->GetColor();
+                AddImage(*image, frame, {glm::vec3(color) * shade, color.a * frame.alpha});
             } else if (const auto* text = dynamic_cast<const ui::Text*>(component.get())) {
-                AddText(*text, rect);
+                glm::vec4 color = text->GetColor();
+                AddText(*text, frame, {glm::vec3(color) * shade, color.a * frame.alpha});
             }
         }
     }
-    for (const Object* child : object.Children()) Walk(*child);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), frame);
 }
 
-void UiBatch::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                      const glm::vec4& color) {
-    if (color.a <= 0 || max.x <= min.x || max.y <= min.y)
-        return;
-    const UiVertex topLeft{min, uvMin, color};
-    const UiVertex topRight{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
-    const UiVertex bottomLeft{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
-    const UiVertex bottomRight{max, uvMax, color};
-    _vertices.insert(_vertices.end(), {topLeft, topRight, bottomLeft, topRight, bottomRight, bottomLeft});
-}
-
-float UiBatch::LineWidth(const std::u32string& line, int pixelSize) {
-    float width = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (const auto glyph = _atlas.Find(line[i], pixelSize))
-            width += glyph->advance;
-        else
-            _atlasFull = true;
-        if (i + 1 < line.size())
-            width += _atlas.GetFont().Kerning(line[i], line[i + 1], pixelSize);
+void UiBatch::AddTriangle(const ui::CanvasTransform& pose, const glm::vec2 (&points)[3],
+                          const glm::vec2 (&uvs)[3], const UiVertex& style) {
+    const int kind = static_cast<int>(style.style.y);
+    if (_units.empty() || _units.back().graphic != _graphic || _units.back().kind != kind) {
+        Unit unit;
+        unit.kind = kind;
+        unit.graphic = _graphic;
+        unit.first = _drawn.size();
+        _units.push_back(unit);
     }
-    return width;
+    Unit& unit = _units.back();
+    for (int i = 0; i < 3; ++i) {
+        UiVertex vertex = style;
+        vertex.position = pose.Apply(points[i]);
+        vertex.uv = uvs[i];
+        unit.bounds.min = glm::min(unit.bounds.min, vertex.position);
+        unit.bounds.max = glm::max(unit.bounds.max, vertex.position);
+        _drawn.push_back(vertex);
+    }
+    unit.count += 3;
 }
 
-std::vector<std::u32string> UiBatch::WrapLines(const std::u32string& text, int pixelSize, float width) {
-    std::vector<std::u32string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos)
-            end = text.size();
-        // Greedy: each word joins the line while the line still fits; a word wider than the rect
-        // stands alone on its line.
-        std::u32string line;
-        std::size_t at = start;
-        while (at < end) {
-            std::size_t space = text.find(U' ', at);
-            if (space == std::u32string::npos || space > end)
-                space = end;
-            const std::u32string word = text.substr(at, space - at);
-            const std::u32string joined = line.empty() ? word : line + U' ' + word;
-            if (!line.empty() && LineWidth(joined, pixelSize) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = joined;
+void UiBatch::AddQuad(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                      glm::vec2 uvMax, const UiVertex& style) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    const glm::vec2 topRight{max.x, min.y};
+    const glm::vec2 bottomLeft{min.x, max.y};
+    AddTriangle(pose, {min, topRight, bottomLeft}, {uvMin, {uvMax.x, uvMin.y}, {uvMin.x, uvMax.y}}, style);
+    AddTriangle(pose, {topRight, max, bottomLeft}, {{uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}}, style);
+}
+
+void UiBatch::AddSector(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                        glm::vec2 uvMax, float fill, const UiVertex& style) {
+    if (fill >= 1) {
+        AddQuad(pose, min, max, uvMin, uvMax, style);
+        return;
+    }
+    if (fill <= 0 || max.x <= min.x || max.y <= min.y)
+        return;
+    constexpr float TURN = 6.28318530718f;
+    const glm::vec2 center = (min + max) * 0.5f;
+    const glm::vec2 half = (max - min) * 0.5f;
+    // How far round from twelve o'clock, clockwise, a point lies (y grows down), 0..1.
+    const auto turnOf = [&](glm::vec2 p) {
+        const float turn = std::atan2(p.x - center.x, center.y - p.y) / TURN;
+        return turn < 0 ? turn + 1 : turn;
+    };
+    // The sector's outline: the centre, the top middle, the corners it passes, where it ends.
+    glm::vec2 points[7];
+    int count = 0;
+    points[count++] = center;
+    points[count++] = {center.x, min.y};
+    for (const glm::vec2 corner : {glm::vec2(max.x, min.y), max, glm::vec2(min.x, max.y), min}) {
+        if (turnOf(corner) >= fill)
+            break;
+        points[count++] = corner;
+    }
+    const glm::vec2 direction{std::sin(fill * TURN), -std::cos(fill * TURN)};
+    const float reach = std::min(direction.x != 0 ? half.x / std::abs(direction.x) : 1e30f,
+                                 direction.y != 0 ? half.y / std::abs(direction.y) : 1e30f);
+    points[count++] = center + direction * reach;
+    const auto uvOf = [&](glm::vec2 p) { return uvMin + (p - min) / (max - min) * (uvMax - uvMin); };
+    for (int i = 1; i + 1 < count; ++i)
+        AddTriangle(pose, {center, points[i], points[i + 1]},
+                    {uvOf(center), uvOf(points[i]), uvOf(points[i + 1])}, style);
+}
+
+void UiBatch::AddRect(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, const glm::vec4& color) {
+    if (color.a <= 0)
+        return;
+    UiVertex style{};
+    style.color = color;
+    style.style = {0.0f, UiVertex::GLYPH, 0.0f};
+    AddQuad(pose, min, max, _atlas.SolidUv(), _atlas.SolidUv(), style);
+}
+
+void UiBatch::AddImage(const ui::Image& image, const Frame& frame, glm::vec4 color) {
+    if (color.a <= 0)
+        return;
+    if (!image.Sprite().empty() && _sprites) {
+        AddSprite(image, frame, color);
+        return;
+    }
+    const ui::Rect& rect = frame.rect;
+    const bool plain =
+        image.CornerRadius() <= 0 && image.GetOutline().width <= 0 && image.GetShadow().color.a <= 0;
+    if (!plain) {
+        AddShape(image, frame, color);
+        return;
+    }
+    UiVertex style{};
+    style.color = color;
+    style.style = {0.0f, UiVertex::GLYPH, 0.0f};
+    const glm::vec2 solid = _atlas.SolidUv();
+    if (image.GetFillMethod() == ui::FillMethod::Radial)
+        AddSector(frame.pose, rect.min, rect.max, solid, solid, image.FillAmount(), style);
+    else
+        AddQuad(frame.pose, rect.min, {rect.min.x + rect.Size().x * image.FillAmount(), rect.max.y}, solid,
+                solid, style);
+}
+
+void UiBatch::AddRing(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, const ui::Rect& inner,
+                      glm::vec2 center, const UiVertex& style) {
+    const auto strip = [&](glm::vec2 from, glm::vec2 to) {
+        AddQuad(pose, from, to, from - center, to - center, style);
+    };
+    strip(min, {max.x, inner.min.y});
+    strip({min.x, inner.max.y}, max);
+    strip({min.x, inner.min.y}, {inner.min.x, inner.max.y});
+    strip({inner.max.x, inner.min.y}, {max.x, inner.max.y});
+}
+
+void UiBatch::AddShape(const ui::Image& image, const Frame& frame, const glm::vec4& color) {
+    const ui::Rect& rect = frame.rect;
+    const glm::vec2 half = rect.Size() * 0.5f;
+    if (half.x <= 0 || half.y <= 0)
+        return;
+    const glm::vec2 center = rect.Center();
+    const float radius = std::min({image.CornerRadius(), half.x, half.y});
+    // A shown pixel in the shape's own units: the width of its smooth edge, which reaches that far
+    // beyond its rect.
+    const float edge =
+        1.0f / _scale / std::sqrt(std::max(std::abs(glm::determinant(frame.pose.linear)), 1e-12f));
+    const float fill = image.FillAmount();
+    const bool radial = image.GetFillMethod() == ui::FillMethod::Radial && fill < 1;
+    const ui::Outline& outline = image.GetOutline();
+    const float outlineWidth = std::max(outline.width, 0.0f);
+    // Where the whole shape is surely its fill colour, inside its corners and its outline: drawn
+    // flat, so that only the ring along its edge needs the distance worked out per pixel.
+    const float inset = std::max(radius, outlineWidth) + 2 * edge;
+    const ui::Rect inner{rect.min + inset, rect.max - inset};
+    const glm::vec2 middle = inner.Size() * _scale;
+    const bool flatMiddle = fill >= 1 && middle.x > 0 && middle.y > 0 && middle.x * middle.y >= LARGE_MIDDLE;
+
+    const ui::Shadow& shadow = image.GetShadow();
+    if (shadow.color.a > 0) {
+        UiVertex style{};
+        style.color = {glm::vec3(shadow.color), shadow.color.a * color.a};
+        style.outline = style.color;
+        const float blur = std::max(shadow.blur, 0.0f);
+        style.shape = {half, radius, blur};
+        style.style = {0.0f, UiVertex::SHAPE, edge};
+        const glm::vec2 at = center + shadow.offset;
+        const glm::vec2 min = at - half - glm::vec2(blur + edge);
+        const glm::vec2 max = at + half + glm::vec2(blur + edge);
+        AddSector(frame.pose, min, max, min - at, max - at, radial ? fill : 1.0f, style);
+    }
+    UiVertex style{};
+    style.color = color;
+    style.outline = color;
+    style.shape = {half, radius, 0.0f};
+    style.style = {0.0f, UiVertex::SHAPE, edge};
+    if (outlineWidth > 0) {
+        // The outline fades with the image: the alpha the image's own colour lost on the way.
+        const float fade = color.a / std::max(image.GetColor().a, 1e-6f);
+        style.outline = {glm::vec3(outline.color), outline.color.a * fade};
+        style.style.x = outlineWidth;
+    }
+    glm::vec2 min = rect.min - edge;
+    glm::vec2 max = rect.max + edge;
+    if (radial) {
+        AddSector(frame.pose, min, max, min - center, max - center, fill, style);
+        return;
+    }
+    if (fill < 1)
+        max.x = rect.min.x + rect.Size().x * fill;
+    if (!flatMiddle) {
+        AddQuad(frame.pose, min, max, min - center, max - center, style);
+        return;
+    }
+    AddRing(frame.pose, min, max, inner, center, style);
+    AddRect(frame.pose, inner.min, inner.max, color);
+}
+
+void UiBatch::AddSprite(const ui::Image& image, const Frame& frame, const glm::vec4& color) {
+    const std::optional<glm::vec2> natural = _sprites->NaturalSize(image.Sprite());
+    if (!natural)
+        return;
+    ui::Rect area = frame.rect;
+    if (image.PreserveAspect()) {
+        const glm::vec2 size = area.Size();
+        const float fit = std::min(size.x / natural->x, size.y / natural->y);
+        const glm::vec2 shown = *natural * fit;
+        area.min += (size - shown) * 0.5f;
+        area.max = area.min + shown;
+    }
+    // Rasterised at its size at rest, on whole shown pixels; scale and rotation move that raster.
+    const glm::ivec2 pixels = glm::max(glm::ivec2(glm::round(area.Size() * _scale)), glm::ivec2(1));
+    if (area.Size().x <= 0 || area.Size().y <= 0)
+        return;
+    const UiSprites::Found found = _sprites->Find(image.Sprite(), pixels);
+    if (found.full)
+        _spritesFull = true;
+    if (!found.sprite)
+        return;
+    const glm::vec2 min = glm::round(area.min * _scale) / _scale;
+    const glm::vec2 max = min + glm::vec2(pixels) / _scale;
+    UiVertex style{};
+    style.color = color;
+    style.style = {0.0f, UiVertex::SPRITE, 0.0f};
+    if (image.GetFillMethod() == ui::FillMethod::Radial) {
+        AddSector(frame.pose, min, max, found.sprite->uvMin, found.sprite->uvMax, image.FillAmount(), style);
+        return;
+    }
+    glm::vec2 cutMax = max;
+    glm::vec2 uvMax = found.sprite->uvMax;
+    if (image.FillAmount() < 1) {
+        cutMax.x = min.x + (max.x - min.x) * image.FillAmount();
+        uvMax.x =
+            found.sprite->uvMin.x + (found.sprite->uvMax.x - found.sprite->uvMin.x) * image.FillAmount();
+    }
+    AddQuad(frame.pose, min, cutMax, found.sprite->uvMin, uvMax, style);
+}
+
+float UiBatch::Advance(char32_t codepoint, int pixelSize, bool bold) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(bold) << 53) | (static_cast<std::uint64_t>(pixelSize) << 21) | codepoint;
+    if (const auto found = _advances.find(key); found != _advances.end())
+        return found->second;
+    const float advance = _atlas.GetFont(bold).Advance(codepoint, pixelSize);
+    _advances.emplace(key, advance);
+    return advance;
+}
+
+bool UiBatch::Lay(TextLayout& layout, int pixelSize, glm::vec2 box) {
+    Font& font = _atlas.GetFont(layout.bold);
+    layout.pixelSize = pixelSize;
+    layout.metrics = font.Metrics(pixelSize);
+    layout.lines.clear();
+    const std::vector<char32_t>& text = layout.codepoints;
+    layout.pens.assign(text.size(), 0.0f);
+    const auto advance = [&](char32_t codepoint) { return Advance(codepoint, pixelSize, layout.bold); };
+    const auto kerning = [&](char32_t left, char32_t right) { return font.Kerning(left, right, pixelSize); };
+
+    // Greedy: each word joins the line while the line still fits; a word wider than the rect stands
+    // alone on its line. The space (or line break) between two lines belongs to neither.
+    float widest = 0;
+    TextLayout::Line line;
+    float pen = 0;              // after the line's last glyph so far
+    float beforeSeparator = 0;  // the pen before the space that ends the line so far
+    const auto finish = [&](std::size_t end, float width) {
+        line.count = end - line.first;
+        line.width = width;
+        widest = std::max(widest, width);
+        layout.lines.push_back(line);
+    };
+    std::size_t word = 0;
+    for (;;) {
+        std::size_t end = word;
+        while (end < text.size() && text[end] != U' ' && text[end] != U'\n') ++end;
+        if (!layout.singleLine && word > line.first && end > word) {
+            float joined = pen + kerning(text[word - 1], text[word]);
+            for (std::size_t i = word; i < end; ++i)
+                joined += advance(text[i]) + (i + 1 < end ? kerning(text[i], text[i + 1]) : 0.0f);
+            if (joined > box.x) {
+                finish(word - 1, beforeSeparator);
+                line = {};
+                line.first = word;
+                pen = 0;
             }
-            at = space + 1;
         }
-        lines.push_back(line);
-        start = end + 1;
+        for (std::size_t i = word; i < end; ++i) {
+            if (i > line.first)
+                pen += kerning(text[i - 1], text[i]);
+            layout.pens[i] = pen;
+            pen += advance(text[i]);
+        }
+        if (end >= text.size()) {
+            finish(end, pen);
+            break;
+        }
+        if (text[end] == U'\n') {
+            finish(end, pen);
+            line = {};
+            line.first = end + 1;
+            pen = 0;
+        } else {
+            beforeSeparator = pen;
+            if (end > line.first)
+                pen += kerning(text[end - 1], U' ');
+            layout.pens[end] = pen;
+            pen += advance(U' ');
+        }
+        word = end + 1;
     }
-    return lines;
+    const LineMetrics& metrics = layout.metrics;
+    const float height = static_cast<float>(layout.lines.size() - 1) * metrics.lineHeight + metrics.ascender +
+                         metrics.descender;
+    return widest <= box.x + 0.5f && height <= box.y + 0.5f;
 }
 
-void UiBatch::AddText(const ui::Text& text, const ui::Rect& rect) {
-    if (text.GetText().empty() || text.GetColor().a <= 0)
-        return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.FontSize() * _scale)));
-    const LineMetrics metrics = _atlas.GetFont().Metrics(pixelSize);
-    const glm::vec2 shownMin = rect.min * _scale;
-    const glm::vec2 shownSize = rect.Size() * _scale;
-    const std::vector<std::u32string> lines = WrapLines(CodePoints(text.GetText()), pixelSize, shownSize.x);
+const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box) {
+    TextLayout& layout = _layouts[&text];
+    layout.builtIn = _build;
+    const int horizontal = static_cast<int>(text.GetHorizontalAlignment());
+    const int vertical = static_cast<int>(text.GetVerticalAlignment());
+    if (layout.scale == _scale && layout.box == box && layout.fontSize == text.FontSize() &&
+        layout.minSize == text.BestFitMinSize() && layout.bold == text.Bold() &&
+        layout.singleLine == text.SingleLine() && layout.horizontal == horizontal &&
+        layout.vertical == vertical && layout.text == text.GetText())
+        return layout;
+    layout.text = text.GetText();
+    layout.fontSize = text.FontSize();
+    layout.minSize = text.BestFitMinSize();
+    layout.box = box;
+    layout.scale = _scale;
+    layout.bold = text.Bold();
+    layout.singleLine = text.SingleLine();
+    layout.horizontal = horizontal;
+    layout.vertical = vertical;
+    CodePoints(layout.text, layout.singleLine, layout.codepoints);
 
-    const float blockHeight =
-        static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender + metrics.descender;
-    const float top = shownMin.y + (shownSize.y - blockHeight) * 0.5f;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        const std::u32string& line = lines[row];
-        const float baseline =
-            std::round(top + metrics.ascender + static_cast<float>(row) * metrics.lineHeight);
-        float pen = std::round(shownMin.x + (shownSize.x - LineWidth(line, pixelSize)) * 0.5f);
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const auto glyph = _atlas.Find(line[i], pixelSize);
-            if (!glyph) {
-                _atlasFull = true;
-                continue;
-            }
-            if (glyph->size.x > 0) {
-                const glm::vec2 min{std::round(pen) + static_cast<float>(glyph->bearing.x),
-                                    baseline - static_cast<float>(glyph->bearing.y)};
+    const int largest = std::max(1, static_cast<int>(std::lround(text.FontSize() * _scale)));
+    const int smallest = layout.minSize > 0
+                             ? std::clamp(static_cast<int>(std::lround(layout.minSize * _scale)), 1, largest)
+                             : largest;
+    if (!Lay(layout, largest, box) && smallest < largest) {
+        // The largest size that fits, by halving the range: a smaller font never needs more room.
+        int low = smallest;  // the answer when nothing fits
+        int high = largest - 1;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (Lay(layout, middle, box))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        Lay(layout, low, box);
+    }
+
+    // Where each line starts, aligned in the box.
+    const LineMetrics& metrics = layout.metrics;
+    const float blockHeight = static_cast<float>(layout.lines.size() - 1) * metrics.lineHeight +
+                              metrics.ascender + metrics.descender;
+    const float top = text.GetVerticalAlignment() == ui::VerticalAlignment::Top ? 0.0f
+                      : text.GetVerticalAlignment() == ui::VerticalAlignment::Bottom
+                          ? box.y - blockHeight
+                          : (box.y - blockHeight) * 0.5f;
+    for (std::size_t row = 0; row < layout.lines.size(); ++row) {
+        TextLayout::Line& line = layout.lines[row];
+        const float left = text.GetHorizontalAlignment() == ui::HorizontalAlignment::Left ? 0.0f
+                           : text.GetHorizontalAlignment() == ui::HorizontalAlignment::Right
+                               ? box.x - line.width
+                               : (box.x - line.width) * 0.5f;
+        line.start = {left, top + metrics.ascender + static_cast<float>(row) * metrics.lineHeight};
+    }
+    return layout;
+}
+
+void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color) {
+    const ui::InputField* field = ui::InputField::Focused();
+    const bool caretHere = field && field->TextComponent() == &text && field->IsActiveAndEnabled();
+    if ((text.GetText().empty() && !caretHere) || color.a <= 0)
+        return;
+    const ui::Rect& rect = frame.rect;
+    const TextLayout& layout = LayoutOf(text, rect.Size() * _scale);
+    const int pixelSize = layout.pixelSize;
+
+    // Under an even scale the glyphs are drawn at their scaled size, on whole pixels; under a
+    // rotation or a stretch the glyphs of the unscaled size are moved as they are.
+    const float uniform = frame.pose.UniformScale();
+    const int drawnSize =
+        uniform > 0 ? std::max(1, static_cast<int>(std::lround(pixelSize * uniform))) : pixelSize;
+    const float penScale = static_cast<float>(drawnSize) / static_cast<float>(pixelSize);
+    const ui::CanvasTransform& none = {};
+    const ui::CanvasTransform& quadPose = uniform > 0 ? none : frame.pose;
+    // A line's start in shown pixels, before the glyphs' pens.
+    const auto lineStart = [&](const TextLayout::Line& line) {
+        const glm::vec2 canvas = rect.min + line.start / _scale;
+        const glm::vec2 shown = (uniform > 0 ? frame.pose.Apply(canvas) : canvas) * _scale;
+        return glm::round(shown);
+    };
+
+    const ui::TextOutline& outline = text.GetOutline();
+    const float outlinePixels = outline.width * _scale * (uniform > 0 ? uniform : 1.0f);
+    const float textAlpha = std::max(text.GetColor().a, 1e-6f);
+    const int passes = outline.width > 0 && outline.color.a > 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool outlinePass = passes == 2 && pass == 0;
+        UiVertex style{};
+        style.color =
+            outlinePass ? glm::vec4(glm::vec3(outline.color), outline.color.a * color.a / textAlpha) : color;
+        style.style = {0.0f, UiVertex::GLYPH, 0.0f};
+        const GlyphAtlas::Style glyphStyle{text.Bold(), outlinePass ? outlinePixels : 0.0f};
+        for (const TextLayout::Line& line : layout.lines) {
+            const glm::vec2 start = lineStart(line);
+            for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+                const auto glyph = _atlas.Find(layout.codepoints[i], drawnSize, glyphStyle);
+                if (!glyph) {
+                    _atlasFull = true;
+                    continue;
+                }
+                if (glyph->size.x <= 0)
+                    continue;
+                const glm::vec2 min{
+                    std::round(start.x + layout.pens[i] * penScale) + static_cast<float>(glyph->bearing.x),
+                    start.y - static_cast<float>(glyph->bearing.y)};
                 const glm::vec2 max = min + glm::vec2(glyph->size);
-                AddRect(min / _scale, max / _scale, glyph->uvMin, glyph->uvMax, text.GetColor());
+                AddQuad(quadPose, min / _scale, max / _scale, glyph->uvMin, glyph->uvMax, style);
             }
-            pen += glyph->advance;
-            if (i + 1 < line.size())
-                pen += _atlas.GetFont().Kerning(line[i], line[i + 1], pixelSize);
         }
     }
+    if (!caretHere)
+        return;
+
+    const float lineHeight = (layout.metrics.ascender + layout.metrics.descender) * penScale;
+    // A line under the text being composed: the last glyphs, line by line.
+    const std::size_t composing = std::min(CodePointCount(field->Composition()), layout.codepoints.size());
+    const float thickness = std::max(1.0f, std::round(drawnSize * 0.06f));
+    if (composing > 0)
+        for (const TextLayout::Line& line : layout.lines) {
+            const std::size_t from = std::max(line.first, layout.codepoints.size() - composing);
+            if (from >= line.first + line.count)
+                continue;
+            const glm::vec2 start = lineStart(line);
+            const float left = start.x + std::round(layout.pens[from] * penScale);
+            const float right = start.x + std::round(line.width * penScale);
+            const float y = start.y + std::round(layout.metrics.descender * penScale * 0.5f);
+            AddRect(quadPose, glm::vec2(left, y) / _scale, glm::vec2(right, y + thickness) / _scale, color);
+        }
+    const double since = Time::UnscaledNow() - field->LastEdit();
+    if (std::fmod(std::max(since, 0.0), CARET_PERIOD) >= CARET_PERIOD / 2)
+        return;
+    const TextLayout::Line& last = layout.lines.back();
+    const glm::vec2 start = lineStart(last);
+    const float x = start.x + std::round(last.width * penScale);
+    const float top = start.y - std::round(layout.metrics.ascender * penScale);
+    AddRect(quadPose, glm::vec2(x, top) / _scale,
+            glm::vec2(x + thickness, top + std::round(lineHeight)) / _scale, color);
 }
 
 }  // namespace engine::render

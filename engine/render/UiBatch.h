@@ -1,18 +1,34 @@
 #pragma once
 /// The UI pass's geometry, built on the CPU: every active canvas of the scene as one list of
-/// triangles in canvas pixels, in drawing order (a parent before its children, siblings in order,
-/// each object's graphics in component order), ready for a single draw call.
-///   Image: a rectangle of its colour over its rect; the fill amount cuts it from the left.
-///   Text:  its glyphs in its colour and font size (canvas pixels), lines wrapped at spaces to the
-///          rect's width, each line centred, the block centred in the rect.
-/// Inactive objects, objects being destroyed and disabled graphics draw nothing, nor do their
-/// children.
+/// triangles in canvas pixels, drawn in drawing order (a parent before its children, siblings in
+/// order, each object's graphics in component order), in as few draw calls as the three kinds of
+/// quad allow: a graphic moves ahead of earlier ones it does not overlap, so that graphics of one
+/// kind gather into one draw.
+///   Image: a sprite, tinted by its colour, at the size it is shown (kept to its own shape when
+///          asked); or a shape of its colour over its rect: a plain rectangle, or a rounded one with
+///          an outline, drawn by its signed distance in the fragment shader, with its drop shadow
+///          under it. Every quad covers only its own rect (a shape's one pixel more for its smooth
+///          edge, a shadow its offset and blur); a large shape's middle is drawn flat apart from the
+///          ring along its edge. The fill amount cuts an image from the left, or to
+///          a sector from twelve o'clock, clockwise (triangles of the sector's polygon).
+///   Text:  its glyphs in its colour, face and font size (canvas pixels), laid out as Text says
+///          (wrapped or single-line, aligned, shrunk to fit down to its best-fit minimum), its
+///          outline glyphs under them; the focused input field's label gets a blinking caret (real
+///          time) and a line under the text being composed.
+/// An object's scale and rotation (see CanvasTransform) move it and everything below it; a
+/// CanvasGroup's alpha fades them; a held Button draws 0.95 times its size about its centre, its
+/// own graphics at 0.85 of their colour. Text under an even scale is drawn from glyphs of its
+/// scaled size, so it stays sharp. Inactive objects, objects being destroyed and disabled graphics
+/// draw nothing; inactive objects draw none of their children either.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/platform/Font.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -21,46 +37,145 @@ class Scene;
 }  // namespace engine
 
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace engine::render {
 
 class GlyphAtlas;
+class UiSprites;
 
 struct UiVertex {
-    glm::vec2 position;  ///< canvas pixels, y down
-    glm::vec2 uv;        ///< into the glyph atlas
-    glm::vec4 color;     ///< straight (not premultiplied) alpha
+    /// What the fragment shader draws: each kind has a shader program of its own.
+    enum Kind : int {
+        GLYPH = 0,   ///< coverage from the glyph atlas (plain rectangles read its solid block)
+        SPRITE = 1,  ///< colour from the sprite atlas, premultiplied
+        SHAPE = 2,   ///< a rounded rectangle by its signed distance
+    };
+    static constexpr int KINDS = 3;
+
+    glm::vec2 position;  ///< canvas pixels, y down, where it is drawn
+    /// Glyphs: into the glyph atlas; sprites: into the sprite atlas; shapes: the point from the
+    /// shape's centre, canvas pixels, before scale and rotation.
+    glm::vec2 uv;
+    glm::vec4 color;  ///< straight (not premultiplied) alpha
+    /// Shapes: half width, half height, corner radius, softness (canvas pixels; 0 a sharp edge, more
+    /// a shadow's blur).
+    glm::vec4 shape{0.0f};
+    glm::vec4 outline{0.0f};  ///< shapes: the outline's colour (the fill's when there is none)
+    /// x: the outline's width (canvas pixels); y: the Kind; z: shapes: a shown pixel in the shape's
+    /// own units, the width of its smooth edge.
+    glm::vec3 style{0.0f};
+};
+
+/// One draw call: `count` vertices from `first`, all of one kind.
+struct UiDraw {
+    int kind = UiVertex::GLYPH;
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
 class UiBatch {
 public:
-    /// Glyphs come from `atlas`, which must outlive the batch.
-    explicit UiBatch(GlyphAtlas& atlas) : _atlas(atlas) {}
+    /// Glyphs come from `atlas` and pictures from `sprites` (nullptr: images draw their shape
+    /// instead); both must outlive the batch.
+    explicit UiBatch(GlyphAtlas& atlas, UiSprites* sprites = nullptr) : _atlas(atlas), _sprites(sprites) {}
 
     /// Rebuilds the triangles of the scene. `pixelsPerCanvasPixel` is the scale the canvas is shown
-    /// at: glyphs are rendered at their shown size and placed on whole shown pixels, so text stays
-    /// sharp. Run the layout pass first. When the atlas fills up it is cleared and the frame built
-    /// again; a frame that needs more glyphs than the atlas holds draws those that fit.
+    /// at: glyphs and pictures are rendered at their shown size and placed on whole shown pixels, so
+    /// they stay sharp. Run the layout pass first. When an atlas fills up it is cleared and the frame
+    /// built again; a frame that needs more than an atlas holds draws what fits.
     void Build(Scene& scene, float pixelsPerCanvasPixel);
-    /// Three vertices a triangle, six a rectangle.
+    /// Three vertices a triangle, six a rectangle, in the order they are drawn.
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
+    /// The draw calls that draw them, in order.
+    const std::vector<UiDraw>& Draws() const { return _draws; }
 
 private:
-    /// False when the atlas ran out of room.
+    /// What an object passes on to what it holds.
+    struct Frame {
+        ui::Rect rect;
+        ui::CanvasTransform pose;
+        float alpha = 1;
+    };
+    /// A text laid out in shown pixels, kept while what it was made from stays the same.
+    struct TextLayout {
+        struct Line {
+            glm::vec2 start{0.0f};  ///< the pen at the line's left end, on its baseline, from the rect's min
+            std::size_t first = 0;  ///< its glyphs in `codepoints` and `pens`
+            std::size_t count = 0;
+            float width = 0;
+        };
+        // What it was made from.
+        std::u16string text;
+        float fontSize = 0;
+        float minSize = 0;
+        glm::vec2 box{0.0f};
+        float scale = 0;
+        bool bold = false;
+        bool singleLine = false;
+        int horizontal = 0;
+        int vertical = 0;
+        // What it is.
+        int pixelSize = 1;
+        LineMetrics metrics;
+        std::vector<char32_t> codepoints;
+        std::vector<float> pens;  ///< from the line's start
+        std::vector<Line> lines;
+        std::uint64_t builtIn = 0;  ///< the last build that used it
+    };
+
+    /// Quads of one graphic and one kind, one after another in drawing order.
+    struct Unit {
+        int kind = UiVertex::GLYPH;
+        std::uint64_t graphic = 0;
+        std::size_t first = 0;  ///< in `_drawn`
+        std::size_t count = 0;
+        ui::Rect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
+        int depth = 0;  ///< how many changes of kind must be drawn before it
+    };
+
+    /// False when an atlas ran out of room.
     bool BuildOnce(Scene& scene);
-    void Walk(const Object& object);
-    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
-    void AddText(const ui::Text& text, const ui::Rect& rect);
-    /// Shown pixels from the first glyph's pen to the last one's advance, kerning included.
-    float LineWidth(const std::u32string& line, int pixelSize);
-    std::vector<std::u32string> WrapLines(const std::u32string& text, int pixelSize, float width);
+    void Walk(const Object& object, const Frame& parent);
+    /// Orders the units into draw calls.
+    void Gather();
+    /// Appends a triangle of `kind` (each vertex from `style`, its place and uv set) to its unit.
+    void AddTriangle(const ui::CanvasTransform& pose, const glm::vec2 (&points)[3], const glm::vec2 (&uvs)[3],
+                     const UiVertex& style);
+    void AddQuad(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                 glm::vec2 uvMax, const UiVertex& style);
+    /// The quad from `min` to `max` but for `inner`, in four strips; uvs are points from `center`.
+    void AddRing(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, const ui::Rect& inner,
+                 glm::vec2 center, const UiVertex& style);
+    /// The sector of the quad from twelve o'clock clockwise over `fill` of a turn, about its centre.
+    void AddSector(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                   glm::vec2 uvMax, float fill, const UiVertex& style);
+    void AddRect(const ui::CanvasTransform& pose, glm::vec2 min, glm::vec2 max, const glm::vec4& color);
+    void AddImage(const ui::Image& image, const Frame& frame, glm::vec4 color);
+    void AddShape(const ui::Image& image, const Frame& frame, const glm::vec4& color);
+    void AddSprite(const ui::Image& image, const Frame& frame, const glm::vec4& color);
+    void AddText(const ui::Text& text, const Frame& frame, glm::vec4 color);
+    /// The layout of `text` in a rect of `box` shown pixels, made again only when something changed.
+    const TextLayout& LayoutOf(const ui::Text& text, glm::vec2 box);
+    /// Breaks the text into lines at `pixelSize`; true when the block fits `box`.
+    bool Lay(TextLayout& layout, int pixelSize, glm::vec2 box);
+    float Advance(char32_t codepoint, int pixelSize, bool bold);
 
     GlyphAtlas& _atlas;
+    UiSprites* _sprites;
+    std::vector<UiVertex> _drawn;  ///< in drawing order
+    std::vector<Unit> _units;
+    std::uint64_t _graphic = 0;  ///< counts the graphics drawn, to tell units apart
     std::vector<UiVertex> _vertices;
+    std::vector<UiDraw> _draws;
+    std::unordered_map<const ui::Text*, TextLayout> _layouts;
+    std::unordered_map<std::uint64_t, float> _advances;
+    std::uint64_t _build = 0;
     float _scale = 1;
     bool _atlasFull = false;
+    bool _spritesFull = false;
 };
 
 }  // namespace engine::render

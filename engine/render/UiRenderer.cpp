@@ -19,18 +19,31 @@ constexpr const char* VERTEX_SHADER = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec3 aStyle;
 uniform vec2 uCanvasSize;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
+out vec4 vOutline;
+out float vOutlineWidth;
+out float vPixel;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShape = aShape;
+    vOutline = aOutline;
+    vOutlineWidth = aStyle.x;
+    vPixel = aStyle.z;
     // Canvas pixels, y down, to clip space, y up.
     gl_Position = vec4(aPosition.x / uCanvasSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvasSize.y * 2.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 300 es
+// One program a kind, each as short as it can be: a software rasteriser runs every instruction of a
+// shader for every pixel, branches or not.
+constexpr const char* GLYPH_SHADER = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -38,6 +51,41 @@ uniform sampler2D uAtlas;
 out vec4 outColor;
 void main() {
     outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+constexpr const char* SPRITE_SHADER = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    vec4 texel = texture(uAtlas, vUv);
+    vec3 rgb = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+    outColor = vec4(rgb * vColor.rgb, texel.a * vColor.a);
+}
+)";
+
+// A rounded rectangle by its signed distance: its coverage eases from 1 to 0 across the edge, over
+// a shown pixel (or over a shadow's blur); an outline along the inside of its edge.
+constexpr const char* SHAPE_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vOutline;
+in float vOutlineWidth;
+in float vPixel;
+out vec4 outColor;
+void main() {
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float edge = max(vShape.w, 0.5 * vPixel);
+    float coverage = 1.0 - smoothstep(-edge, edge, d);
+    float inner = clamp(0.5 - (d + vOutlineWidth) / vPixel, 0.0, 1.0);
+    vec4 color = mix(vOutline, vColor, inner);
+    outColor = vec4(color.rgb, color.a * coverage);
 }
 )";
 
@@ -51,52 +99,88 @@ glm::vec2 CanvasSizeOf(const Scene& scene) {
 }  // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0;
-    GLint canvasSize = -1;
+    GLuint programs[UiVertex::KINDS] = {};
+    GLint canvasSizes[UiVertex::KINDS] = {-1, -1, -1};
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
-    GLuint atlas = 0;
+    GLuint glyphs = 0;
+    GLuint sprites = 0;
 };
 
-UiRenderer::UiRenderer(Font& font) : _atlas(font), _batch(_atlas), _gl(std::make_unique<Gl>()) {
-    _gl->program = BuildProgram("UI", VERTEX_SHADER, FRAGMENT_SHADER);
-    _gl->canvasSize = glGetUniformLocation(_gl->program, "uCanvasSize");
-    glUseProgram(_gl->program);
-    glUniform1i(glGetUniformLocation(_gl->program, "uAtlas"), 0);
+namespace {
+
+/// A square texture holding `pixels` (`size` × `size`).
+GLuint MakeTexture(GLenum filter, GLint format, GLenum channels, int size, const std::uint8_t* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, channels, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+
+/// Uploads the rows [first, end) of a square image of `size` pixels of `bytes` bytes each.
+void UploadRows(std::pair<int, int> rows, int size, GLenum channels, int bytes, const std::uint8_t* pixels) {
+    const auto [first, end] = rows;
+    if (first >= end)
+        return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size, end - first, channels, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<std::size_t>(first) * size * bytes);
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(Font& font) : UiRenderer(font, font) {}
+
+UiRenderer::UiRenderer(Font& regular, Font& bold)
+    : _atlas(regular, bold), _batch(_atlas, &_sprites), _gl(std::make_unique<Gl>()) {
+    const char* fragmentShaders[UiVertex::KINDS] = {GLYPH_SHADER, SPRITE_SHADER, SHAPE_SHADER};
+    for (int kind = 0; kind < UiVertex::KINDS; ++kind) {
+        const GLuint program = BuildProgram("UI", VERTEX_SHADER, fragmentShaders[kind]);
+        _gl->programs[kind] = program;
+        _gl->canvasSizes[kind] = glGetUniformLocation(program, "uCanvasSize");
+        glUseProgram(program);
+        // Glyphs read texture unit 0, sprites unit 1.
+        glUniform1i(glGetUniformLocation(program, "uAtlas"), kind == UiVertex::SPRITE ? 1 : 0);
+    }
 
     glGenVertexArrays(1, &_gl->vertexArray);
     glBindVertexArray(_gl->vertexArray);
     glGenBuffers(1, &_gl->vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->vertexBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, position));
+    attribute(1, 2, offsetof(UiVertex, uv));
+    attribute(2, 4, offsetof(UiVertex, color));
+    attribute(3, 4, offsetof(UiVertex, shape));
+    attribute(4, 4, offsetof(UiVertex, outline));
+    attribute(5, 3, offsetof(UiVertex, style));
     glBindVertexArray(0);
 
-    glGenTextures(1, &_gl->atlas);
-    glBindTexture(GL_TEXTURE_2D, _gl->atlas);
     // Glyphs are rendered at their shown size and placed on whole pixels, one texel to a pixel: the
-    // nearest texel is the one a filter would give, at a quarter of the lookups.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Size(), _atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // nearest texel is the one a filter would give, at a quarter of the lookups. Pictures are too,
+    // but they are also moved and scaled by animations, which want them filtered.
+    _gl->glyphs = MakeTexture(GL_NEAREST, GL_R8, GL_RED, _atlas.Size(), _atlas.Pixels().data());
+    _gl->sprites = MakeTexture(GL_LINEAR, GL_RGBA8, GL_RGBA, _sprites.Size(), _sprites.Pixels().data());
+    _atlas.TakeChangedRows();
+    _sprites.TakeChangedRows();
 }
 
 UiRenderer::~UiRenderer() {
-    glDeleteTextures(1, &_gl->atlas);
+    glDeleteTextures(1, &_gl->glyphs);
+    glDeleteTextures(1, &_gl->sprites);
     glDeleteBuffers(1, &_gl->vertexBuffer);
     glDeleteVertexArrays(1, &_gl->vertexArray);
-    glDeleteProgram(_gl->program);
+    for (const GLuint program : _gl->programs) glDeleteProgram(program);
 }
 
 CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop) {
@@ -131,26 +215,31 @@ CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop bac
     _batch.Build(scene, fit.scale);
     const std::vector<UiVertex>& vertices = _batch.Vertices();
 
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _gl->sprites);
+    UploadRows(_sprites.TakeChangedRows(), _sprites.Size(), GL_RGBA, 4, _sprites.Pixels().data());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _gl->atlas);
-    if (_atlas.TakeChanged()) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _atlas.Size(), _atlas.Size(), GL_RED, GL_UNSIGNED_BYTE,
-                        _atlas.Pixels().data());
-    }
+    glBindTexture(GL_TEXTURE_2D, _gl->glyphs);
+    UploadRows(_atlas.TakeChangedRows(), _atlas.Size(), GL_RED, 1, _atlas.Pixels().data());
     if (!vertices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(_gl->program);
-        glUniform2f(_gl->canvasSize, canvasSize.x, canvasSize.y);
         glBindVertexArray(_gl->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, _gl->vertexBuffer);
         // A fresh store each frame: the driver need not wait for the last frame's draw.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                      vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        bool sized[UiVertex::KINDS] = {};
+        for (const UiDraw& draw : _batch.Draws()) {
+            glUseProgram(_gl->programs[draw.kind]);
+            if (!sized[draw.kind]) {
+                glUniform2f(_gl->canvasSizes[draw.kind], canvasSize.x, canvasSize.y);
+                sized[draw.kind] = true;
+            }
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
+        }
         glBindVertexArray(0);
     }
     glDisable(GL_SCISSOR_TEST);

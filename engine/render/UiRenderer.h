@@ -1,11 +1,14 @@
 #pragma once
-/// The UI pass on OpenGL ES 3: lays out the scene's canvases, builds their triangles and draws them
-/// letterboxed into the current drawable, in one draw call from one dynamic vertex buffer and the
-/// glyph atlas texture. Over a 3D view (ScenePass) it paints no backdrop, so the scene shows through
-/// wherever no graphic covers it.
+/// The UI pass on OpenGL ES 3: lays out the scene's canvases, builds their triangles (see UiBatch)
+/// and draws them letterboxed into the current drawable, in one draw call from one dynamic vertex
+/// buffer, the glyph atlas texture and the sprite atlas texture; rounded shapes and their shadows
+/// are worked out per pixel by one fragment shader, over their own rects only. Over a 3D view
+/// (ScenePass) it paints no backdrop, so the scene shows through wherever no graphic covers it.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -14,6 +17,7 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/UiSprites.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -31,9 +35,12 @@ enum class UiBackdrop {
 
 class UiRenderer {
 public:
-    /// Needs a current OpenGL ES 3 context, which must outlive the renderer. Text uses `font`, which
-    /// must outlive it too. Throws RenderError when the shaders do not build.
+    /// Needs a current OpenGL ES 3 context, which must outlive the renderer. Text uses `font` for
+    /// every label, bold or not; it must outlive the renderer too. Throws RenderError when the
+    /// shaders do not build.
     explicit UiRenderer(Font& font);
+    /// The same, with `regular` for plain labels and `bold` for bold ones.
+    UiRenderer(Font& regular, Font& bold);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -44,6 +51,10 @@ public:
         _background = canvas;
         _bars = bars;
     }
+
+    /// The folder sprite paths start from (the game's content folder); until set, paths are taken
+    /// as they are.
+    void SetContentRoot(std::string root) { _sprites.SetRoot(std::move(root)); }
 
     /// Runs the layout pass and draws every active canvas of the scene into a drawable of
     /// `drawableSize` pixels, over `backdrop`. Returns where the canvas landed, in drawable pixels.
@@ -56,6 +67,7 @@ private:
     struct Gl;
 
     GlyphAtlas _atlas;
+    UiSprites _sprites;
     UiBatch _batch;
     std::unique_ptr<Gl> _gl;
     ui::Color _background{0.68f, 0.80f, 0.90f, 1.0f};

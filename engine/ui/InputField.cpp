@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/Weak.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 namespace engine::ui {
 namespace {
@@ -21,6 +22,22 @@ void InputField::SetText(std::u16string text) {
     NotifyValueChanged();
 }
 
+void InputField::SetTextWithoutNotify(std::u16string text) {
+    _text = std::move(text);
+    ShowText();
+}
+
+void InputField::SetTextComponent(Text& label) {
+    _label = label;
+    ShowText();
+}
+
+void InputField::ShowText() {
+    _lastEdit = Time::UnscaledNow();
+    if (Text* label = _label.Get())
+        label->SetText(_composition.empty() ? _text : _text + _composition);
+}
+
 InputField* InputField::Focused() {
     return FocusedField().Get();
 }
@@ -32,6 +49,7 @@ void InputField::Select() {
         other->Deselect();
     _focused = true;
     FocusedField() = Weak<InputField>(this);
+    _lastEdit = Time::UnscaledNow();
     NotifySelect();
 }
 
@@ -41,12 +59,20 @@ void InputField::Deselect() {
     _focused = false;
     if (Focused() == this)
         FocusedField() = nullptr;
+    if (!_composition.empty()) {
+        _composition.clear();
+        ShowText();
+    }
     NotifyDeselect();
 }
 
 void InputField::Type(std::u16string_view text) {
     if (!_focused)
         return;
+    if (!_composition.empty()) {
+        _composition.clear();
+        ShowText();
+    }
     for (char16_t c : text) {
         if (_characterLimit && _text.size() >= _characterLimit)
             break;
@@ -59,6 +85,9 @@ void InputField::Backspace() {
     if (!_focused || _text.empty())
         return;
     _text.pop_back();
+    // A character outside the basic plane is two units: both go.
+    if (!_text.empty() && _text.back() >= 0xD800 && _text.back() <= 0xDBFF)
+        _text.pop_back();
     NotifyValueChanged();
 }
 
@@ -67,6 +96,13 @@ void InputField::Submit() {
         return;
     NotifySubmit();
     Deselect();
+}
+
+void InputField::SetComposition(std::u16string composing) {
+    if (!_focused || composing == _composition)
+        return;
+    _composition = std::move(composing);
+    ShowText();
 }
 
 void InputField::OnPointerClick(glm::vec2) {

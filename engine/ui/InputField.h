@@ -2,14 +2,21 @@
 /// A one-line text field. A touch gives it the keyboard focus (one field at a time); typed text,
 /// deletions and Enter reach the focused field. Each notification carries the text and is raised
 /// from one private function.
+///
+/// The field shows its text in a label of its own (`SetTextComponent`), followed by the text an
+/// input method is still composing, which is not part of the field's text until it is committed
+/// (typed). While the field has the focus the UI pass draws a blinking caret after it.
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Weak.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
+
+class Text;
 
 class InputField : public Selectable {
 public:
@@ -21,21 +28,35 @@ public:
     const std::u16string& GetText() const { return _text; }
     /// Sets the text as if typed: raises onValueChanged when it changes.
     void SetText(std::u16string text);
-    void SetTextWithoutNotify(std::u16string text) { _text = std::move(text); }
+    void SetTextWithoutNotify(std::u16string text);
     /// Longest text the player can type; 0: no limit.
     void SetCharacterLimit(std::size_t limit) { _characterLimit = limit; }
+
+    /// The label that shows the text; the field keeps it up to date from now on.
+    void SetTextComponent(Text& label);
+    /// The label, or nullptr when none is set (or it is gone).
+    Text* TextComponent() const { return _label.Get(); }
 
     bool IsFocused() const { return _focused; }
     /// Takes the keyboard focus (raising onSelect); the field that had it loses it.
     void Select();
-    /// Gives up the focus (raising onDeselect).
+    /// Gives up the focus (raising onDeselect); a composition under way is dropped.
     void Deselect();
     /// The player typed `text` into the focused field: onValueChanged once per character taken.
+    /// It ends a composition under way (an input method commits its text by typing it).
     void Type(std::u16string_view text);
     /// The player deleted the last character.
     void Backspace();
     /// The player pressed Enter: onSubmit, then the focus goes.
     void Submit();
+
+    /// What an input method is composing in the focused field, shown after the text; empty ends it.
+    /// No notification: the text has not changed.
+    void SetComposition(std::u16string composing);
+    const std::u16string& Composition() const { return _composition; }
+    /// Real seconds (Time::UnscaledNow) of the last change to what the field shows, or of the focus
+    /// coming: the caret shows steadily for a moment after it.
+    double LastEdit() const { return _lastEdit; }
 
     /// The field that has the keyboard focus, or nullptr.
     static InputField* Focused();
@@ -46,14 +67,22 @@ protected:
 
 private:
     // The one place each notification is raised.
-    void NotifyValueChanged() { onValueChanged.Invoke(_text); }
+    void NotifyValueChanged() {
+        ShowText();
+        onValueChanged.Invoke(_text);
+    }
     void NotifySelect() { onSelect.Invoke(_text); }
     void NotifySubmit() { onSubmit.Invoke(_text); }
     void NotifyDeselect() { onDeselect.Invoke(_text); }
+    /// Puts the text and the composition into the label.
+    void ShowText();
 
     std::u16string _text;
+    std::u16string _composition;
     std::size_t _characterLimit = 0;
     bool _focused = false;
+    double _lastEdit = 0;
+    Weak<Text> _label;
 };
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -11,20 +12,45 @@ void Slider::SetValue(float value) {
     if (clamped == _value)
         return;
     _value = clamped;
+    ShowValue();
     NotifyValueChanged();
 }
 
 void Slider::SetValueWithoutNotify(float value) {
     _value = std::clamp(value, _min, _max);
+    ShowValue();
 }
 
 void Slider::SetRange(float minValue, float maxValue) {
     _min = minValue;
     _max = std::max(minValue, maxValue);
     _value = std::clamp(_value, _min, _max);
+    ShowValue();
+}
+
+void Slider::SetFillImage(Image& fill) {
+    _fill = fill;
+    ShowValue();
+}
+
+void Slider::SetHandle(RectTransform& handle) {
+    _handle = handle;
+    ShowValue();
+}
+
+void Slider::ShowValue() {
+    const float at = NormalizedValue();
+    if (Image* fill = _fill.Get())
+        fill->SetFillAmount(at);
+    if (RectTransform* handle = _handle.Get())
+        handle->SetAnchors({at, handle->AnchorMin().y}, {at, handle->AnchorMax().y});
 }
 
 void Slider::OnPointerClick(glm::vec2 point) {
+    SetValueAt(point);
+}
+
+void Slider::SetValueAt(glm::vec2 point) {
     const RectTransform* rect = GetComponent<RectTransform>();
     if (!rect)
         return;

@@ -37,6 +37,7 @@ engine::ui::Text& AddText(engine::Object& object, const std::u16string& text, fl
     label.SetText(text);
     label.SetFontSize(fontSize);
     label.SetColor(color);
+    label.SetBold(true);  // the screens' one face so far
     return label;
 }
 

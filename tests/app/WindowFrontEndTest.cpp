@@ -1,7 +1,9 @@
 // The window front end end to end, on SDL's offscreen driver (Mesa's software renderer): the menu
 // is drawn, a click on Play starts a battle whose keyboard shows under its blocker, the physical
-// keyboard presses a key, Escape goes back to the menu, and closing the window stops the frames.
-// Pixels are read back from what the UI pass drew.
+// keyboard presses a key, Escape goes back to the menu, and closing the window stops the frames. A
+// held button shows darker and smaller and clicks when let go over it; text fields take typed text,
+// an input method's composition, Backspace, Enter and Escape, and keep typed letters off the game's
+// keys; sliders follow a dragging pointer. Pixels are read back from what the UI pass drew.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,11 @@
 
 #include "app/WindowFrontEnd.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "support/GameFixture.h"
 #include "support/OffscreenWindow.h"
 
@@ -56,12 +62,17 @@ protected:
     }
     glm::vec2 CenterOf(const std::string& name) { return CenterOf(game->Session().Scene().Find(name)); }
     glm::vec2 CenterOfKey(char16_t letter) { return CenterOf(game->Session().KeyFor(letter)); }
-    /// A left click at a canvas point, as the window reports it: in window points.
+    /// The left button going down, moving or up at a canvas point, as the window reports it: in
+    /// window points.
+    void Pointer(InputEvent::Kind kind, glm::vec2 canvasPoint) {
+        InputEvent event;
+        event.kind = kind;
+        event.point = game->Fit().ToWindow(canvasPoint);
+        game->Handle(event);
+    }
     void ClickAt(glm::vec2 canvasPoint) {
-        InputEvent click;
-        click.kind = InputEvent::Kind::Press;
-        click.point = game->Fit().ToWindow(canvasPoint);
-        game->Handle(click);
+        Pointer(InputEvent::Kind::Press, canvasPoint);
+        Pointer(InputEvent::Kind::Release, canvasPoint);
     }
     void TypeOnKey(const std::string& text, int physicalKey) {
         InputEvent down;
@@ -79,10 +90,37 @@ protected:
         down.key = key;
         game->Handle(down);
     }
+    void Typed(InputEvent::Kind kind, const std::string& text) {
+        InputEvent typed;
+        typed.kind = kind;
+        typed.text = text;
+        game->Handle(typed);
+    }
+    /// A widget of the test's own on top of everything on the canvas.
+    engine::Object& AddOnTop(const std::string& name, glm::vec2 min, glm::vec2 size) {
+        engine::Scene& scene = game->Session().Scene();
+        engine::Object& object = scene.CreateObject(name, scene.Find("Canvas"));
+        object.AddComponent<engine::ui::RectTransform>().Place({0, 0}, size, min);
+        object.AddComponent<engine::ui::Image>().SetColor({1, 1, 1, 1});
+        return object;
+    }
+    engine::ui::InputField& AddField() {
+        engine::Object& object = AddOnTop("NameField", {140, 1500}, {800, 120});
+        auto& field = object.AddComponent<engine::ui::InputField>();
+        engine::Object& labelObject = game->Session().Scene().CreateObject("Text", &object);
+        labelObject.AddComponent<engine::ui::RectTransform>().Stretch(10);
+        auto& label = labelObject.AddComponent<engine::ui::Text>();
+        label.SetColor({0, 0, 0, 1});
+        field.SetTextComponent(label);
+        field.onSubmit += [this](const std::u16string& text) { submitted.push_back(text); };
+        return field;
+    }
+    engine::ui::Text& LabelOf(engine::ui::InputField& field) { return *field.TextComponent(); }
 
     engine::Window* window = nullptr;
     std::optional<tarvel::SceneSetup::SceneContent> content;
     std::unique_ptr<app::WindowGame> game;
+    std::vector<std::u16string> submitted;
 };
 
 void ExpectColor(Rgb actual, Rgb expected, const char* what) {
@@ -135,6 +173,132 @@ TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
     close.kind = InputEvent::Kind::Quit;
     game->Handle(close);
     EXPECT_FALSE(game->Frame(0.05f));
+}
+
+TEST_F(WindowFrontEndTest, HeldButtonShowsDarkerAndSmallerAndClicksWhenLetGoOverIt) {
+    Frames(0.2);
+    const glm::vec2 play = CenterOf("PlayButton");
+    const engine::ui::Rect rect =
+        game->Session().Scene().Find("PlayButton")->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    const glm::vec2 nearEdge{rect.min.x + 4, play.y};  // inside the button, outside its held size
+    ExpectColor(PixelAt(nearEdge), kAccent, "the button's edge");
+
+    Pointer(InputEvent::Kind::Press, play);
+    Frames(0.1);
+    ExpectColor(PixelAt(play + kBesideLabel), {213, 156, 54}, "the held button, darker");
+    const Rgb edge = PixelAt(nearEdge);
+    EXPECT_FALSE(std::abs(edge.r - kAccent.r) <= 4 && std::abs(edge.g - kAccent.g) <= 4) << "and smaller";
+    EXPECT_TRUE(EventNames().empty()) << "nothing clicks on the way down";
+
+    // Off the button and back: still held; let go over it: the click.
+    Pointer(InputEvent::Kind::Move, {540, 100});
+    Pointer(InputEvent::Kind::Move, play);
+    Pointer(InputEvent::Kind::Release, play);
+    Frames(0.1);
+    EXPECT_FALSE(EventNames().empty());
+    ExpectColor(PixelAt(play + kBesideLabel), kAccent, "the button let go");
+}
+
+TEST_F(WindowFrontEndTest, ButtonLetGoElsewhereIsNotClicked) {
+    Frames(0.2);
+    Pointer(InputEvent::Kind::Press, CenterOf("PlayButton"));
+    Pointer(InputEvent::Kind::Move, {540, 100});
+    Pointer(InputEvent::Kind::Release, {540, 100});
+    // A second finger while one is down does nothing either.
+    Pointer(InputEvent::Kind::Press, {540, 100});
+    InputEvent second;
+    second.kind = InputEvent::Kind::Press;
+    second.pointer = 7;
+    second.point = game->Fit().ToWindow(CenterOf("PlayButton"));
+    game->Handle(second);
+    second.kind = InputEvent::Kind::Release;
+    game->Handle(second);
+    Pointer(InputEvent::Kind::Release, {540, 100});
+    Frames(2.0);
+    EXPECT_TRUE(EventNames().empty());
+    EXPECT_TRUE(Lines("trigger", "toGame").empty());
+}
+
+TEST_F(WindowFrontEndTest, TextFieldTakesTypingCompositionBackspaceAndEnter) {
+    Frames(0.2);
+    engine::ui::InputField& field = AddField();
+    ClickAt(CenterOf("NameField"));
+    ASSERT_TRUE(field.IsFocused());
+    Frames(0.1);
+    EXPECT_TRUE(window->TextInputStarted()) << "the window's text input follows the focus";
+
+    Typed(InputEvent::Kind::Text, "Ив");
+    Typed(InputEvent::Kind::Composition, "ан");
+    EXPECT_EQ(field.GetText(), u"Ив");
+    EXPECT_EQ(LabelOf(field).GetText(), u"Иван") << "the composition shows in the field";
+    PressKey(engine::Key::Backspace);  // the input method's own: it edits the composition
+    EXPECT_EQ(field.GetText(), u"Ив");
+    Typed(InputEvent::Kind::Composition, "");
+    Typed(InputEvent::Kind::Text, "ан");
+    EXPECT_EQ(field.GetText(), u"Иван");
+    PressKey(engine::Key::Backspace);
+    EXPECT_EQ(field.GetText(), u"Ива");
+    EXPECT_EQ(LabelOf(field).GetText(), u"Ива");
+    Frames(0.1);
+    // Some of the label's pixels are ink now.
+    const glm::vec2 at = CenterOf("NameField");
+    int ink = 0;
+    for (float x = at.x - 380; x <= at.x + 380; x += 3) ink += PixelAt({x, at.y}).r < 100;
+    EXPECT_GT(ink, 3);
+
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(submitted, (std::vector<std::u16string>{u"Ива"}));
+    EXPECT_FALSE(field.IsFocused());
+    Frames(0.1);
+    EXPECT_FALSE(window->TextInputStarted());
+
+    // A click elsewhere takes the focus away too.
+    ClickAt(CenterOf("NameField"));
+    ClickAt({540, 100});
+    EXPECT_FALSE(field.IsFocused());
+
+    // A focused field that goes away takes the window's text input with it.
+    ClickAt(CenterOf("NameField"));
+    Frames(0.1);
+    ASSERT_TRUE(window->TextInputStarted());
+    game->Session().Scene().DestroyImmediate(field.Owner());
+    Frames(0.1);
+    EXPECT_FALSE(window->TextInputStarted());
+}
+
+TEST_F(WindowFrontEndTest, KeysTypedIntoAFieldPressNoKeyAndEscapeLeavesTheFieldFirst) {
+    Frames(0.2);
+    ClickAt(CenterOf("PlayButton"));
+    Frames(7.0);  // on the battle screen, the keys pressable
+    engine::ui::InputField& field = AddField();
+    ClickAt(CenterOf("NameField"));
+    ASSERT_TRUE(field.IsFocused());
+    TypeOnKey("c", 6);
+    EXPECT_EQ(field.GetText(), u"c");
+    EXPECT_TRUE(Lines("judge").empty()) << "the on-screen key of c is not pressed";
+
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(field.IsFocused());
+    Frames(0.5);
+    EXPECT_TRUE(Lines("event", "OnGoToMenuInLevel").empty()) << "Escape left only the field";
+    TypeOnKey("c", 6);
+    EXPECT_EQ(Lines("judge").size(), 1u) << "without the focus the letter presses its key";
+}
+
+TEST_F(WindowFrontEndTest, SliderFollowsADraggingPointer) {
+    Frames(0.2);
+    engine::Object& track = AddOnTop("TimeScaleSlider", {140, 1500}, {800, 80});
+    auto& slider = track.AddComponent<engine::ui::Slider>();
+    slider.SetRange(0, 4);
+    Pointer(InputEvent::Kind::Press, {140 + 80, 1540});
+    EXPECT_NEAR(slider.Value(), 0.4f, 0.01f);
+    Pointer(InputEvent::Kind::Move, {140 + 600, 1700});
+    EXPECT_NEAR(slider.Value(), 3, 0.01f);
+    Pointer(InputEvent::Kind::Move, {1000, 1540});
+    Pointer(InputEvent::Kind::Release, {1000, 1540});
+    EXPECT_FLOAT_EQ(slider.Value(), 4);
+    Pointer(InputEvent::Kind::Move, {140, 1540});
+    EXPECT_FLOAT_EQ(slider.Value(), 4) << "let go, it stays";
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Touch dispatch: the topmost active raycast target under the finger in drawing order takes the
-// touch; overlays and non-interactable widgets swallow it; edges are inside, one pixel beyond is not.
+// touch; overlays and non-interactable widgets swallow it; edges are inside, one pixel beyond is not;
+// scaled and turned objects catch touches where they are drawn. A touch in steps holds the widget
+// from down to up and clicks it only when it goes up over it.
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/ui/Slider.h"
 
 #include "engine/ui/Text.h"
 #include "tests/support/EngineUiFixture.h"
@@ -215,6 +220,122 @@ TEST_F(EnginePointerTest, TouchCenterOfPressesWhatIsOnScreenAndRefusesTheRest) {
 
     engine::Object& bare = GetScene().CreateObject("Bare", canvas);
     EXPECT_EQ(engine::ui::Pointer::TouchCenterOf(bare).refusal, "'Bare' has no rect");
+}
+
+TEST_F(EnginePointerTest, ScaledAndTurnedObjectsCatchTouchesWhereTheyAreDrawn) {
+    // A 200 by 100 button centred on (200, 250) in a panel that scales about its own centre.
+    engine::Object& panel = Place("Panel", nullptr, {100, 200}, {200, 100});
+    engine::ui::Button& button = AddButton("Play", &panel, {0, 0}, {200, 100});
+    panel.GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 0.5f});
+    panel.GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({200, 250});
+    struct Case {
+        const char* what;
+        glm::vec3 scale;
+        float degrees;
+        glm::vec2 point;
+        bool pressed;
+    };
+    for (const Case& c : {Case{"half size, inside", {0.5f, 0.5f, 1}, 0, {160, 250}, true},
+                          Case{"half size, where it was", {0.5f, 0.5f, 1}, 0, {120, 250}, false},
+                          Case{"double size, beyond where it was", {2, 2, 1}, 0, {50, 180}, true},
+                          Case{"turned upright, above", {1, 1, 1}, 90, {200, 170}, true},
+                          Case{"turned upright, beside", {1, 1, 1}, 90, {120, 250}, false},
+                          Case{"scaled to nothing", {0, 0, 1}, 0, {200, 250}, false}}) {
+        SCOPED_TRACE(c.what);
+        panel.SetLocalScale(c.scale);
+        panel.SetLocalRotation(glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 0, 1)));
+        EXPECT_EQ(Touch(c.point).widget, c.pressed ? &button : nullptr);
+    }
+    // A finger aimed at the centre of a moved button finds it where it is drawn.
+    panel.SetLocalScale({0.5f, 0.5f, 1});
+    panel.SetLocalRotation({1, 0, 0, 0});
+    panel.GetComponent<engine::ui::RectTransform>()->SetPivot({0, 0});  // scales towards (100, 200)
+    EXPECT_EQ(engine::ui::Pointer::TouchCenterOf(button.Owner()).widget, &button);
+}
+
+TEST_F(EnginePointerTest, AWidgetIsHeldFromDownToUpAndClickedOnlyWhenUpOverIt) {
+    engine::ui::Button& play = AddButton("Play", nullptr, {100, 100}, {200, 100});
+    AddButton("Other", nullptr, {100, 300}, {200, 100});
+    struct Case {
+        const char* what;
+        glm::vec2 down;
+        glm::vec2 up;
+        bool held;
+        int clicks;
+    };
+    for (const Case& c : {Case{"up where it went down", {150, 150}, {150, 150}, true, 1},
+                          Case{"up elsewhere over it", {150, 150}, {290, 190}, true, 1},
+                          Case{"up off it", {150, 150}, {150, 250}, true, 0},
+                          Case{"up over another widget", {150, 150}, {150, 350}, true, 0},
+                          Case{"down off it, up over it", {150, 250}, {150, 150}, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        engine::ui::Pointer::Down(GetScene(), c.down);
+        EXPECT_EQ(play.IsHeld(), c.held);
+        EXPECT_EQ(engine::ui::Pointer::Held(), c.held ? &play : nullptr);
+        EXPECT_TRUE(clicks.empty()) << "nothing clicks on the way down";
+        engine::ui::Pointer::Move(GetScene(), c.up);
+        const engine::ui::TouchResult up = engine::ui::Pointer::Up(GetScene(), c.up);
+        EXPECT_FALSE(play.IsHeld());
+        EXPECT_EQ(engine::ui::Pointer::Held(), nullptr);
+        EXPECT_EQ(clicks["Play"], c.clicks);
+        EXPECT_EQ(up.widget, c.clicks ? &play : nullptr);
+        EXPECT_EQ(clicks["Other"], 0);
+    }
+
+    // A widget that cannot be pressed any more by the time the finger lifts is not clicked.
+    clicks.clear();
+    engine::ui::Pointer::Down(GetScene(), {150, 150});
+    play.SetInteractable(false);
+    EXPECT_EQ(engine::ui::Pointer::Up(GetScene(), {150, 150}).refusal, "'Play' is not pressable");
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(play.IsHeld());
+
+    // A touch at once is a click that leaves nothing held; so is a press on an overlay.
+    play.SetInteractable(true);
+    Touch({150, 150});
+    EXPECT_EQ(clicks["Play"], 1);
+    EXPECT_FALSE(play.IsHeld());
+    AddImage("Overlay", nullptr, {0, 0}, {1080, 1920});
+    EXPECT_EQ(engine::ui::Pointer::Down(GetScene(), {150, 150}).refusal, "'Overlay' lies over it");
+    EXPECT_EQ(engine::ui::Pointer::Held(), nullptr);
+}
+
+TEST_F(EnginePointerTest, HeldWidgetThatGoesAwayIsLetGo) {
+    engine::ui::Button& play = AddButton("Play", nullptr, {100, 100}, {200, 100});
+    engine::ui::Pointer::Down(GetScene(), {150, 150});
+    GetScene().DestroyImmediate(play.Owner());
+    EXPECT_EQ(engine::ui::Pointer::Held(), nullptr);
+    EXPECT_EQ(engine::ui::Pointer::Up(GetScene(), {150, 150}).refusal, "nothing was held");
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(EnginePointerTest, DraggingASliderMovesItsValueAndItsParts) {
+    engine::Object& track = AddImage("TimeScale", nullptr, {100, 800}, {400, 60});
+    auto& slider = track.AddComponent<engine::ui::Slider>();
+    slider.SetRange(0, 4);
+    slider.SetValueWithoutNotify(1);
+    engine::Object& fill = AddImage("Fill", &track, {0, 0}, {400, 60});
+    fill.GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    engine::Object& handle = Place("Handle", &track, {0, 0}, {40, 60});
+    handle.GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 0});
+    slider.SetFillImage(*fill.GetComponent<engine::ui::Image>());
+    slider.SetHandle(*handle.GetComponent<engine::ui::RectTransform>());
+    EXPECT_FLOAT_EQ(fill.GetComponent<engine::ui::Image>()->FillAmount(), 0.25f);
+    std::vector<float> values;
+    slider.onValueChanged += [&](float value) { values.push_back(value); };
+
+    engine::ui::Pointer::Down(GetScene(), {150, 830});   // an eighth along
+    engine::ui::Pointer::Move(GetScene(), {400, 2000});  // three quarters, far below the track
+    EXPECT_FLOAT_EQ(slider.Value(), 3);
+    EXPECT_FLOAT_EQ(fill.GetComponent<engine::ui::Image>()->FillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(handle.GetComponent<engine::ui::RectTransform>()->WorldRect().Center().x, 400);
+    engine::ui::Pointer::Move(GetScene(), {900, 830});  // beyond the end
+    engine::ui::Pointer::Up(GetScene(), {900, 830});
+    EXPECT_FLOAT_EQ(slider.Value(), 4);
+    EXPECT_EQ(values, (std::vector<float>{0.5f, 3, 4}));
+    engine::ui::Pointer::Move(GetScene(), {100, 830});  // let go: moves change nothing
+    EXPECT_FLOAT_EQ(slider.Value(), 4);
 }
 
 }  // namespace

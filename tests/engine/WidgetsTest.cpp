@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineUiFixture.h"
 
 namespace enginetest {
@@ -259,6 +260,38 @@ TEST_F(EngineInputFieldTest, FocusedFieldThatGoesAwayLetsTheFocusGo) {
     GetScene().DestroyImmediate(other->Owner());
     EXPECT_EQ(engine::ui::InputField::Focused(), nullptr);
     EXPECT_EQ(journal.Take(), (Lines{"Other.select:", "Other.deselect:"}));
+}
+
+TEST_F(EngineInputFieldTest, LabelShowsTheTextAndTheCompositionWhichIsNotPartOfIt) {
+    engine::Object& labelObject = Place("Text", &name->Owner(), {0, 0}, {600, 100});
+    auto& label = labelObject.AddComponent<engine::ui::Text>();
+    name->SetTextWithoutNotify(u"Ив");
+    name->SetTextComponent(label);
+    EXPECT_EQ(label.GetText(), u"Ив");
+
+    name->SetComposition(u"ан");  // nothing is composed in a field without the focus
+    EXPECT_EQ(label.GetText(), u"Ив");
+    name->Select();
+    journal.Take();
+    name->SetComposition(u"ан");
+    EXPECT_EQ(label.GetText(), u"Иван");
+    EXPECT_EQ(name->GetText(), u"Ив");
+    EXPECT_TRUE(journal.Lines().empty()) << "a composition is no change of the text";
+    name->Type(u"ан");  // the input method commits
+    EXPECT_EQ(name->Composition(), u"");
+    EXPECT_EQ(label.GetText(), u"Иван");
+    name->SetComposition(u"ов");
+    name->Deselect();  // a composition under way is dropped
+    EXPECT_EQ(label.GetText(), u"Иван");
+    EXPECT_EQ(journal.Take(), (Lines{"Name.value:Ива", "Name.value:Иван", "Name.deselect:Иван"}));
+
+    name->SetText(u"Ёж");
+    EXPECT_EQ(label.GetText(), u"Ёж");
+    name->Select();
+    name->Type(u"\U0001F600");  // a character outside the basic plane: two units, one Backspace
+    name->Backspace();
+    EXPECT_EQ(name->GetText(), u"Ёж");
+    EXPECT_EQ(label.GetText(), u"Ёж");
 }
 
 class EngineSliderTest : public EngineUiTest {
