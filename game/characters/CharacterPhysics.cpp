@@ -1,5 +1,7 @@
 #include "game/characters/CharacterPhysics.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "game/characters/CharacterAnimator.h"
 
 namespace tarvel::Characters {
@@ -20,6 +22,20 @@ void CharacterPhysics::SetConstraintsBelow(Constraints constraints) {
     for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>())
         if (body->IsActiveAndEnabled())
             body->SetConstraints(constraints);
+}
+
+void CharacterPhysics::Update() {
+    for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>()) {
+        engine::Object& object = body->Owner();
+        if (!body->IsActiveAndEnabled() || object.Position().y >= FALLEN_OFF_HEIGHT)
+            continue;
+        if (engine::Trace::IsOpen())
+            engine::Trace::Write("fell", {{"on", object.Name()}});
+        if (&object == &Owner())
+            body->SetEnabled(false);
+        else
+            GetScene().Destroy(object);
+    }
 }
 
 void CharacterPhysics::OnCollisionEnter(engine::Object& other) {
