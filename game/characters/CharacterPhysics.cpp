@@ -24,10 +24,18 @@ void CharacterPhysics::SetConstraintsBelow(Constraints constraints) {
             body->SetConstraints(constraints);
 }
 
+void CharacterPhysics::Start() {
+    for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>()) _bodies.emplace_back(*body);
+}
+
 void CharacterPhysics::Update() {
-    for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>()) {
+    for (const engine::Weak<RigidBody>& handle : _bodies) {
+        RigidBody* body = handle.Get();
+        // Cheap tests first: most of the time every body is frozen, standing where it is posed.
+        if (!body || !body->Enabled() || HasAll(body->GetConstraints(), Constraints::FreezeAll))
+            continue;
         engine::Object& object = body->Owner();
-        if (!body->IsActiveAndEnabled() || object.Position().y >= FALLEN_OFF_HEIGHT)
+        if (object.Position().y >= FALLEN_OFF_HEIGHT || !body->IsActiveAndEnabled())
             continue;
         if (engine::Trace::IsOpen())
             engine::Trace::Write("fell", {{"on", object.Name()}});

@@ -8,6 +8,8 @@
 /// (on this object, which its parts lying on the floor still hang below) only stops. Each is traced
 /// as {"kind":"fell","on":<its object>}.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
@@ -41,6 +43,7 @@ public:
     bool HasLanded() const { return _hasLanded; }
 
 protected:
+    void Start() override;
     void Update() override;
     void OnCollisionEnter(engine::Object& other) override;
 
@@ -48,6 +51,8 @@ private:
     void SetConstraintsBelow(engine::physics::Constraints constraints);
 
     bool _hasLanded = false;
+    /// The rigid bodies on this object and below it, as the template made them.
+    std::vector<engine::Weak<engine::physics::RigidBody>> _bodies;
 };
 
 }  // namespace tarvel::Characters
