@@ -1,6 +1,7 @@
 // What the bases cost the headless game: rebuilding a damaged base (a fresh copy of its template,
-// its colliders joining the world) and one knocked-off layer from its burst to its copy's end, with
-// the pieces' physics and without it (as `word-duel simulate` plays).
+// its colliders joining the world on the shapes the base before it made) and one knocked-off layer
+// from its burst to its copy's end, with the pieces' physics and without it (as `word-duel simulate`
+// plays).
 
 #include <benchmark/benchmark.h>
 

@@ -123,7 +123,8 @@ void BM_DebrisChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_DebrisChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-/// The 96 chunks joining the world: their shapes are made at the first step after they come.
+/// The 96 chunks joining the world: at the first step after they come, each shape is made once and
+/// shared by the chunks of its size (ChunkPoints makes five).
 void BM_DebrisJoins(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();

@@ -33,20 +33,6 @@ using bullet::ToGlm;
 
 namespace detail {
 
-/// Which layers collide: bit b of row a is set when layers a and b do.
-struct LayerMatrix {
-    std::array<std::uint32_t, Collider::LAYER_COUNT> rows;
-
-    LayerMatrix() { rows.fill(PhysicsWorld::ALL_LAYERS); }
-    /// Whether some layer of the mask `a` collides with some layer of the mask `b`.
-    bool AnyCollide(std::uint32_t a, std::uint32_t b) const {
-        for (int layer = 0; a != 0; ++layer, a >>= 1)
-            if ((a & 1u) != 0 && (rows[layer] & b) != 0)
-                return true;
-        return false;
-    }
-};
-
 enum class Mode { Dynamic, Kinematic, Frozen };
 
 /// What a Bullet collision object stands for (its user pointer): a body's solid shape, or a collider
@@ -62,15 +48,14 @@ struct Entry {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
-    std::uint64_t order = 0;              ///< when it joined: the first joined is told first
-    const LayerMatrix* matrix = nullptr;  ///< its world's
-    BodyRecord* body = nullptr;           ///< the body it is part of, as of the last flush
-    bool dirty = true;                    ///< its shape and place wait for the next flush
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> own;  ///< a static collider's or a trigger's own object
-    Entry entry;                             ///< `own`'s user pointer; its layer mask serves them all
-    glm::mat4 seen{0.0f};                    ///< its object's world matrix when `own` was last placed
-    glm::vec3 scale{1.0f};                   ///< the scale its shape was made with
+    std::uint64_t order = 0;                     ///< when it joined: the first joined is told first
+    BodyRecord* body = nullptr;                  ///< the body it is part of, as of the last flush
+    bool dirty = true;                           ///< its shape and place wait for the next flush
+    std::shared_ptr<const bullet::Shape> shape;  ///< shared with the colliders of its kind and size
+    std::unique_ptr<btCollisionObject> own;      ///< a static collider's or a trigger's own object
+    Entry entry;                                 ///< `own`'s user pointer; its layer mask serves them all
+    glm::mat4 seen{0.0f};                        ///< its object's world matrix when `own` was last placed
+    glm::vec3 scale{1.0f};                       ///< the scale its shape was made with
 };
 
 struct BodyRecord {
@@ -92,6 +77,7 @@ struct BodyRecord {
 
 namespace {
 
+using bullet::LayerMatrix;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Entry;
@@ -118,7 +104,7 @@ const Entry* EntryOf(const btBroadphaseProxy* proxy) {
 }
 
 /// Whether two of the world's objects may touch at all.
-bool MayTouch(const Entry& a, const Entry& b, const detail::LayerMatrix& matrix) {
+bool MayTouch(const Entry& a, const Entry& b, const LayerMatrix& matrix) {
     if (a.object == b.object || (a.body && a.body == b.body))
         return false;  // parts of one thing
     if (!a.trigger && !b.trigger && a.still && b.still)
@@ -127,11 +113,11 @@ bool MayTouch(const Entry& a, const Entry& b, const detail::LayerMatrix& matrix)
 }
 
 /// The layer matrix again for each collider of a body (Bullet filters whole objects; a body's
-/// colliders may sit on several layers). Shapes without a collider (a query's) touch everything.
+/// colliders may sit on several layers). Shapes not of a collider (a query's) touch everything.
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
-    const auto* first = static_cast<const ColliderRecord*>(a->getUserPointer());
-    const auto* second = static_cast<const ColliderRecord*>(b->getUserPointer());
-    return !first || !second || first->matrix->AnyCollide(first->entry.layers, second->entry.layers);
+    const auto* first = static_cast<const bullet::Shape*>(a->getUserPointer());
+    const auto* second = static_cast<const bullet::Shape*>(b->getUserPointer());
+    return !first || !second || first->matrix->AnyCollide(first->layers, second->layers);
 }
 
 int Depth(const Object& object) {
@@ -190,7 +176,7 @@ struct PhysicsWorld::Impl {
     /// Decides which pairs Bullet's broadphase keeps, instead of Bullet's group masks.
     class PairFilter final : public btOverlapFilterCallback {
     public:
-        explicit PairFilter(const detail::LayerMatrix& matrix) : _matrix(matrix) {}
+        explicit PairFilter(const LayerMatrix& matrix) : _matrix(matrix) {}
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
             const Entry* first = EntryOf(a);
             const Entry* second = EntryOf(b);
@@ -198,7 +184,7 @@ struct PhysicsWorld::Impl {
         }
 
     private:
-        const detail::LayerMatrix& _matrix;
+        const LayerMatrix& _matrix;
     };
 
     Impl() {
@@ -318,7 +304,7 @@ struct PhysicsWorld::Impl {
             if (collider->entry.trigger)
                 continue;
             collider->dirty = false;
-            collider->shape.reset();
+            collider->shape.reset();  // the cache keeps it for the shape made below
             if (simulates)
                 solids.push_back(collider.get());
         }
@@ -334,16 +320,15 @@ struct PhysicsWorld::Impl {
         for (ColliderRecord* collider : solids) {
             const Object& owner = collider->collider->Owner();
             const glm::mat4 place = toBody * owner.LocalToWorld();
-            float volume = 0;
             collider->scale = ScaleOf(place);
-            collider->shape = bullet::MakeShape(*collider->collider, collider->scale, volume);
+            collider->shape = shapes.Get(*collider->collider, collider->scale, collider->entry.layers);
             if (!collider->shape)
                 continue;
-            collider->shape->setUserPointer(collider);
             const glm::vec3 center(place * glm::vec4(collider->collider->Center(), 1.0f));
             const glm::quat turn = glm::inverse(rotation) * owner.Rotation();
-            compound->addChildShape(btTransform(ToBullet(turn), ToBullet(center)), collider->shape.get());
-            masses.push_back(volume);
+            compound->addChildShape(btTransform(ToBullet(turn), ToBullet(center)),
+                                    collider->shape->bullet.get());
+            masses.push_back(collider->shape->volume);
             body.parts.push_back(collider);
         }
         body.centerOfMass = btTransform::getIdentity();
@@ -382,16 +367,14 @@ struct PhysicsWorld::Impl {
         if ((simulated & collider.entry.layers) == 0)
             return;
         const Object& owner = collider.collider->Owner();
-        float volume = 0;
         collider.seen = owner.LocalToWorld();
         collider.scale = ScaleOf(collider.seen);
-        collider.shape = bullet::MakeShape(*collider.collider, collider.scale, volume);
+        collider.shape = shapes.Get(*collider.collider, collider.scale, collider.entry.layers);
         if (!collider.shape)
             return;
-        collider.shape->setUserPointer(&collider);
         collider.entry.still = !collider.body || collider.body->mode != Mode::Dynamic;
         collider.own = std::make_unique<btCollisionObject>();
-        collider.own->setCollisionShape(collider.shape.get());
+        collider.own->setCollisionShape(collider.shape->bullet.get());
         collider.own->setWorldTransform(OwnPose(collider));
         collider.own->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                         (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -613,13 +596,15 @@ struct PhysicsWorld::Impl {
             a->GetScene().QueueContact(kind, *a, *b);
     }
 
+    // Declared first, so that they go last: everything below points at them.
+    LayerMatrix matrix;
+    bullet::ShapeCache shapes{matrix};
     // Bullet's world; declared in the order they are made.
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    detail::LayerMatrix matrix;
     PairFilter filter{matrix};
 
     std::uint32_t simulated = ALL_LAYERS;  ///< the layers that take part
@@ -640,6 +625,10 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+std::size_t PhysicsWorld::ShapesKept() const {
+    return _impl->shapes.Size();
+}
 
 PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
     if (auto* world = scene.FindSystem<PhysicsWorld>())
@@ -722,8 +711,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
                                  int /*indexA*/, const btCollisionObjectWrapper* b, int /*partB*/,
                                  int /*indexB*/) override {
             const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
-            // The wrapper of a body's part holds that part's own shape.
-            auto* collider = static_cast<ColliderRecord*>(other->getCollisionShape()->getUserPointer());
+            // The wrapper of a body's part carries the part's index in the body's shape.
+            const Entry* entry = EntryOf(other->getCollisionObject());
+            ColliderRecord* collider = entry ? Impl::PartOf(*entry, other->m_index) : nullptr;
             if (collider && (collider->entry.layers & mask) != 0)
                 colliders.push_back(collider);
             return 0;
@@ -809,7 +799,6 @@ void PhysicsWorld::Join(Collider& collider) {
     Impl& impl = *_impl;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
-    record->matrix = &impl.matrix;
     record->order = impl.nextOrder++;
     record->entry.object = &collider.Owner();
     record->entry.collider = record.get();

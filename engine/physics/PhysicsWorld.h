@@ -27,6 +27,7 @@
 /// collider that leaves the world ends its contacts at the next step; an object being destroyed
 /// takes part in no contact from then on, neither beginning nor end.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -46,6 +47,8 @@ class PhysicsWorld final : public SceneSystem {
 public:
     /// A mask with every layer in it.
     static constexpr std::uint32_t ALL_LAYERS = 0xffffffffu;
+    /// How many collision shapes the world makes before it lets go of those no collider uses.
+    static constexpr std::size_t UNUSED_SHAPES_KEPT = 1024;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -81,6 +84,10 @@ public:
     /// Fixed steps the world simulated, and those it skipped as nothing would move.
     std::int64_t SimulatedSteps() const { return _simulatedSteps; }
     std::int64_t SkippedSteps() const { return _skippedSteps; }
+    /// The collision shapes the world keeps. Colliders of one kind, size (with their scale) and layer
+    /// share one shape; a shape stays when its last collider leaves, for the next one like it (a base
+    /// rebuilt), until UNUSED_SHAPES_KEPT more have been made, when the unused ones go.
+    std::size_t ShapesKept() const;
 
 protected:
     void FixedStep(float seconds) override;

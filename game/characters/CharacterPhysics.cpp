@@ -1,5 +1,7 @@
 #include "game/characters/CharacterPhysics.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "game/characters/CharacterAnimator.h"
 
 namespace tarvel::Characters {
@@ -20,6 +22,28 @@ void CharacterPhysics::SetConstraintsBelow(Constraints constraints) {
     for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>())
         if (body->IsActiveAndEnabled())
             body->SetConstraints(constraints);
+}
+
+void CharacterPhysics::Start() {
+    for (RigidBody* body : Owner().GetComponentsInChildren<RigidBody>()) _bodies.emplace_back(*body);
+}
+
+void CharacterPhysics::Update() {
+    for (const engine::Weak<RigidBody>& handle : _bodies) {
+        RigidBody* body = handle.Get();
+        // Cheap tests first: most of the time every body is frozen, standing where it is posed.
+        if (!body || !body->Enabled() || HasAll(body->GetConstraints(), Constraints::FreezeAll))
+            continue;
+        engine::Object& object = body->Owner();
+        if (object.Position().y >= FALLEN_OFF_HEIGHT || !body->IsActiveAndEnabled())
+            continue;
+        if (engine::Trace::IsOpen())
+            engine::Trace::Write("fell", {{"on", object.Name()}});
+        if (&object == &Owner())
+            body->SetEnabled(false);
+        else
+            GetScene().Destroy(object);
+    }
 }
 
 void CharacterPhysics::OnCollisionEnter(engine::Object& other) {

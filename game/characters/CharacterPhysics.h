@@ -2,6 +2,13 @@
 /// Lands a freshly spawned character on its base and switches the constraints of the character's
 /// rigid bodies. The first contact with an object tagged "Base" stops the character dead, plays its
 /// landing animation and sets it 0.1 units above that object's origin; later contacts change nothing.
+///
+/// A body of the character that falls off the arena, below FALLEN_OFF_HEIGHT, leaves the world
+/// rather than fall for ever: a body part is destroyed with its object; the character's own body
+/// (on this object, which its parts lying on the floor still hang below) only stops. Each is traced
+/// as {"kind":"fell","on":<its object>}.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -17,8 +24,9 @@ public:
     static constexpr const char* BASE_TAG = "Base";
     /// How far above the base object's origin a landed character stands.
     static constexpr float LANDING_HEIGHT = 0.1f;
-
-    CharacterPhysics() : Component(false) {}
+    /// The world height below which a body has fallen off the arena: a few metres under its floor,
+    /// whose top is at 0.
+    static constexpr float FALLEN_OFF_HEIGHT = -5.0f;
 
     // Template references
     engine::Weak<engine::physics::RigidBody> _rb;
@@ -35,12 +43,16 @@ public:
     bool HasLanded() const { return _hasLanded; }
 
 protected:
+    void Start() override;
+    void Update() override;
     void OnCollisionEnter(engine::Object& other) override;
 
 private:
     void SetConstraintsBelow(engine::physics::Constraints constraints);
 
     bool _hasLanded = false;
+    /// The rigid bodies on this object and below it, as the template made them.
+    std::vector<engine::Weak<engine::physics::RigidBody>> _bodies;
 };
 
 }  // namespace tarvel::Characters

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -15,11 +16,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterPhysics.h"
 #include "game/characters/CharacterUtils.h"
+#include "game/controllers/BaseController.h"
 #include "game/controllers/CharacterController.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
@@ -407,6 +410,62 @@ TEST_F(ArenaCharactersTest, ACharacterThatLosesBeforeLandingStillFallsApartAndNe
     ASSERT_EQ(lands.size(), 1u);
     EXPECT_EQ(lands[0]["side"], "Enemy");
     EXPECT_TRUE(OnSince("trigger", "Land", "PlayerCharacter", Lines("spawn").back()["t"]).empty());
+}
+
+TEST_F(ArenaCharactersTest, ALosersPartsThatFallOffTheArenaGoThoseOnTheFloorStayAndTheNextWordRespawns) {
+    StartGame(PackOptions(DataDir(), "English", {"level", "tiger"}));
+    auto& world = engine::physics::PhysicsWorld::Of(Session().Scene());
+    Script("click PlayButton\nwait 7");
+    ASSERT_TRUE(Player()._physics->HasLanded());
+    auto& bases = *tarvel::Controllers::BaseController::Instance();
+    const std::size_t layers = bases._playerBase->layers.size();
+    const engine::Weak<Object> loser(Player().Owner());
+    // The player loses by hearts: the real base blows apart and the character falls to pieces on it.
+    for (int i = 0; i < 6; ++i) TurnsManager::Instance().ReduceHealthPlayer();
+    Script("wait 3\npress q");
+    ASSERT_TRUE(TurnsManager::Instance().GameCompleted);
+    Script("wait 4");
+    ASSERT_FALSE(Player()._collider->Enabled()) << "handed to physics";
+
+    // One part is knocked over the floor's front edge; the rest stay on the floor or the pedestal.
+    Object& thrown = *Player().Owner().FindChild("Head");
+    const engine::Weak<Object> thrownHandle(thrown);
+    thrown.SetPosition({ArenaPlaces::PLAYER_BASE.x, 1.0f, 3.0f});
+    std::vector<engine::Weak<Object>> kept;
+    for (Object* part : Parts(Player()))
+        if (part != &thrown)
+            kept.emplace_back(*part);
+    Script("wait 3");
+    EXPECT_FALSE(thrownHandle) << "the part that fell off is gone";
+    for (const auto& part : kept) {
+        ASSERT_TRUE(part) << "a part on the floor stays";
+        EXPECT_GT(part->Position().y, -0.5f) << part->Name();
+    }
+    EXPECT_FALSE(BodyOf(Player()).Enabled()) << "the main body, without a collider, fell and stopped";
+    ASSERT_TRUE(loser) << "the character itself stays, with the parts that lie on the floor";
+    std::set<std::string> fell;
+    for (const auto& line : Lines("fell")) fell.insert(line["on"]);
+    EXPECT_EQ(fell, (std::set<std::string>{"Head", "PlayerCharacter"}));
+    // Nothing falls for ever: the world comes to rest, and its steps are skipped.
+    bool rests = false;
+    for (int second = 0; second < 8 && !rests; ++second) {
+        const std::int64_t simulated = world.SimulatedSteps();
+        Script("wait 1");
+        rests = world.SimulatedSteps() == simulated;
+    }
+    EXPECT_TRUE(rests);
+
+    // The next word brings fresh characters that land, and whole bases.
+    const double next = Now();
+    Session().Next();
+    Script("wait 4.5");
+    EXPECT_FALSE(loser);
+    const auto lands = LandsSince(next);
+    EXPECT_EQ(lands.size(), 2u);
+    EXPECT_TRUE(Player()._physics->HasLanded());
+    EXPECT_EQ(Parts(Player()).size(), kept.size() + 1);
+    EXPECT_EQ(bases._playerBase->layers.size(), layers) << "a fresh base";
+    EXPECT_FALSE(bases._playerBase->hitted);
 }
 
 TEST_F(ArenaCharactersTest, BackToTheMenuRespawnsThePlayerAndHidesTheOpponent) {

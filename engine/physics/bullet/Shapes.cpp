@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -14,8 +16,7 @@ constexpr float MIN_EXTENT = 1e-4f;
 /// Bullet's usual margin, which a box keeps inside its faces; thinner boxes get a thinner one.
 constexpr float BOX_MARGIN = 0.04f;
 
-std::unique_ptr<btCollisionShape> MakeBox(const BoxCollider& box, const glm::vec3& scale, float& volume) {
-    const glm::vec3 half = glm::max(glm::abs(box.Size() * scale) * 0.5f, glm::vec3(MIN_EXTENT));
+std::unique_ptr<btCollisionShape> MakeBox(const glm::vec3& half, float& volume) {
     volume = 8 * half.x * half.y * half.z;
     auto shape = std::make_unique<btBoxShape>(ToBullet(half));
     shape->setMargin(std::min(BOX_MARGIN, std::min({half.x, half.y, half.z}) * 0.5f));
@@ -23,42 +24,26 @@ std::unique_ptr<btCollisionShape> MakeBox(const BoxCollider& box, const glm::vec
     return shape;
 }
 
-std::unique_ptr<btCollisionShape> MakeSphere(const SphereCollider& sphere, const glm::vec3& scale,
-                                             float& volume) {
-    const float radius =
-        std::max(std::abs(sphere.Radius()) * std::max({scale.x, scale.y, scale.z}), MIN_EXTENT);
+std::unique_ptr<btCollisionShape> MakeSphere(float radius, float& volume) {
     volume = 4.0f / 3.0f * glm::pi<float>() * radius * radius * radius;
     return std::make_unique<btSphereShape>(radius);
 }
 
-std::unique_ptr<btCollisionShape> MakeCapsule(const CapsuleCollider& capsule, const glm::vec3& scale,
-                                              float& volume) {
-    const int axis = static_cast<int>(capsule.Direction());
-    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    const float radius = std::max(std::abs(capsule.Radius()) * across, MIN_EXTENT);
-    const float cylinder = std::max(std::abs(capsule.Height()) * scale[axis] - 2 * radius, 0.0f);
+template <class Capsule>
+std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float cylinder, float& volume) {
     volume = glm::pi<float>() * radius * radius * (cylinder + 4.0f / 3.0f * radius);
-    switch (capsule.Direction()) {
-        case Axis::X:
-            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case Axis::Y:
-            return std::make_unique<btCapsuleShape>(radius, cylinder);
-        case Axis::Z:
-            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    }
-    return nullptr;
+    return std::make_unique<Capsule>(radius, cylinder);
 }
 
-std::unique_ptr<btCollisionShape> MakeHull(const ConvexHullCollider& hull, const glm::vec3& scale,
-                                           float& volume) {
-    if (hull.Points().empty())
-        return nullptr;
+/// `points`: x, y, z of each point, at least one.
+std::unique_ptr<btCollisionShape> MakeHull(const std::vector<float>& points, float& volume) {
     auto shape = std::make_unique<btConvexHullShape>();
-    glm::vec3 low(hull.Points().front() * scale), high(low);
-    for (const glm::vec3& point : hull.Points()) {
-        shape->addPoint(ToBullet(point * scale), false);
-        low = glm::min(low, point * scale);
-        high = glm::max(high, point * scale);
+    glm::vec3 low(points[0], points[1], points[2]), high(low);
+    for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+        const glm::vec3 point(points[i], points[i + 1], points[i + 2]);
+        shape->addPoint(ToBullet(point), false);
+        low = glm::min(low, point);
+        high = glm::max(high, point);
     }
     shape->optimizeConvexHull();
     shape->recalcLocalAabb();
@@ -80,16 +65,100 @@ glm::vec3 ScaleOf(const glm::mat4& matrix) {
             glm::length(glm::vec3(matrix[2]))};
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const glm::vec3& scale, float& volume) {
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
-        return MakeBox(*box, scale, volume);
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
-        return MakeSphere(*sphere, scale, volume);
-    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
-        return MakeCapsule(*capsule, scale, volume);
-    if (const auto* hull = dynamic_cast<const ConvexHullCollider*>(&collider))
-        return MakeHull(*hull, scale, volume);
-    return nullptr;
+bool ShapeCache::Key::operator==(const Key& other) const {
+    return kind == other.kind && layers == other.layers &&
+           std::equal(sizes.begin(), sizes.end(), other.sizes.begin(), other.sizes.end(),
+                      [](float a, float b) {
+                          return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+                      });
+}
+
+std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    const auto add = [&hash](std::uint32_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
+    add(static_cast<std::uint32_t>(key.kind));
+    add(key.layers);
+    for (const float size : key.sizes) add(std::bit_cast<std::uint32_t>(size));
+    return static_cast<std::size_t>(hash);
+}
+
+std::optional<ShapeCache::Key> ShapeCache::KeyOf(const Collider& collider, const glm::vec3& scale,
+                                                 std::uint32_t layers) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        const glm::vec3 half = glm::max(glm::abs(box->Size() * scale) * 0.5f, glm::vec3(MIN_EXTENT));
+        return Key{Kind::Box, layers, {half.x, half.y, half.z}};
+    }
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        const float radius =
+            std::max(std::abs(sphere->Radius()) * std::max({scale.x, scale.y, scale.z}), MIN_EXTENT);
+        return Key{Kind::Sphere, layers, {radius}};
+    }
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        const int axis = static_cast<int>(capsule->Direction());
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = std::max(std::abs(capsule->Radius()) * across, MIN_EXTENT);
+        const float cylinder = std::max(std::abs(capsule->Height()) * scale[axis] - 2 * radius, 0.0f);
+        const Kind kinds[] = {Kind::CapsuleX, Kind::CapsuleY, Kind::CapsuleZ};
+        return Key{kinds[axis], layers, {radius, cylinder}};
+    }
+    const auto* hull = dynamic_cast<const ConvexHullCollider*>(&collider);
+    if (!hull || hull->Points().empty())
+        return std::nullopt;
+    Key key{Kind::Hull, layers, {}};
+    key.sizes.reserve(hull->Points().size() * 3);
+    for (const glm::vec3& point : hull->Points()) {
+        const glm::vec3 scaled = point * scale;
+        key.sizes.insert(key.sizes.end(), {scaled.x, scaled.y, scaled.z});
+    }
+    return key;
+}
+
+Shape ShapeCache::Make(const Key& key) {
+    Shape shape;
+    shape.layers = key.layers;
+    const std::vector<float>& sizes = key.sizes;
+    switch (key.kind) {
+        case Kind::Box:
+            shape.bullet = MakeBox({sizes[0], sizes[1], sizes[2]}, shape.volume);
+            break;
+        case Kind::Sphere:
+            shape.bullet = MakeSphere(sizes[0], shape.volume);
+            break;
+        case Kind::CapsuleX:
+            shape.bullet = MakeCapsule<btCapsuleShapeX>(sizes[0], sizes[1], shape.volume);
+            break;
+        case Kind::CapsuleY:
+            shape.bullet = MakeCapsule<btCapsuleShape>(sizes[0], sizes[1], shape.volume);
+            break;
+        case Kind::CapsuleZ:
+            shape.bullet = MakeCapsule<btCapsuleShapeZ>(sizes[0], sizes[1], shape.volume);
+            break;
+        case Kind::Hull:
+            shape.bullet = MakeHull(sizes, shape.volume);
+            break;
+    }
+    return shape;
+}
+
+std::shared_ptr<const Shape> ShapeCache::Get(const Collider& collider, const glm::vec3& scale,
+                                             std::uint32_t layers) {
+    std::optional<Key> key = KeyOf(collider, scale, layers);
+    if (!key)
+        return nullptr;
+    if (const auto found = _shapes.find(*key); found != _shapes.end())
+        return found->second;
+    if (_shapes.size() >= _dropAt)
+        DropUnused();
+    auto shape = std::make_shared<Shape>(Make(*key));
+    shape->matrix = &_matrix;
+    shape->bullet->setUserPointer(shape.get());
+    _shapes.emplace(std::move(*key), shape);
+    return shape;
+}
+
+void ShapeCache::DropUnused() {
+    std::erase_if(_shapes, [](const auto& entry) { return entry.second.use_count() == 1; });
+    _dropAt = _shapes.size() + UNUSED_KEPT;
 }
 
 }  // namespace engine::physics::bullet
