@@ -56,9 +56,12 @@ bool Simulation::PlayBattle() {
 bool Simulation::NextBattle(double deadline) {
     tarvel::SceneSetup::GameSession& session = _game.Session();
     while (engine::Time::Now() <= deadline) {
-        if (session.CanPress(tarvel::SceneSetup::SKIP_BUTTON))
+        // Which popup shows is cheap to ask; whether its button takes a touch yet means a search.
+        using Screen = tarvel::SceneSetup::GameSession::Screen;
+        if (session.Showing() == Screen::UnlockPopup && session.CanPress(tarvel::SceneSetup::SKIP_BUTTON))
             session.Skip();  // the result popup comes back at once
-        if (session.CanPress(tarvel::SceneSetup::NEXT_BATTLE_BUTTON))
+        if (session.Showing() == Screen::ResultPopup &&
+            session.CanPress(tarvel::SceneSetup::NEXT_BATTLE_BUTTON))
             return static_cast<bool>(session.Next());
         _game.Frame();
     }

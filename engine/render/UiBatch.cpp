@@ -526,6 +526,17 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
     const ui::TextOutline& outline = text.GetOutline();
     const float outlinePixels = outline.width * _scale * (uniform > 0 ? uniform : 1.0f);
     const float textAlpha = std::max(text.GetColor().a, 1e-6f);
+    // A text selected whole (a field just focused) sits on a highlight of its own colour.
+    if (caretHere && field->AllSelected()) {
+        const float top = std::round(layout.metrics.ascender * penScale);
+        const float bottom = std::round(layout.metrics.descender * penScale);
+        for (const TextLayout::Line& line : layout.lines) {
+            const glm::vec2 start = lineStart(line);
+            AddRect(quadPose, glm::vec2(start.x, start.y - top) / _scale,
+                    glm::vec2(start.x + std::round(line.width * penScale), start.y + bottom) / _scale,
+                    glm::vec4(glm::vec3(color), color.a * 0.25f));
+        }
+    }
     const int passes = outline.width > 0 && outline.color.a > 0 ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool outlinePass = passes == 2 && pass == 0;

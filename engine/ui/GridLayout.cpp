@@ -2,12 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+namespace {
+
+/// Every grid alive, of every scene, in creation order.
+std::vector<GridLayout*>& Grids() {
+    static std::vector<GridLayout*> grids;
+    return grids;
+}
+
+int Depth(const Object& object) {
+    int depth = 0;
+    for (const Object* parent = object.Parent(); parent; parent = parent->Parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+GridLayout::~GridLayout() {
+    std::erase(Grids(), this);
+}
+
+void GridLayout::Awake() {
+    Grids().push_back(this);
+}
 
 void GridLayout::Arrange() {
     const RectTransform* self = GetComponent<RectTransform>();
@@ -51,9 +75,14 @@ void GridLayout::Arrange() {
 }
 
 void LayoutPass(Scene& scene) {
-    for (GridLayout* grid : scene.FindComponents<GridLayout>())
-        if (grid->IsActiveAndEnabled())
-            grid->Arrange();
+    std::vector<std::pair<int, GridLayout*>> active;
+    for (GridLayout* grid : Grids())
+        if (&grid->Owner().GetScene() == &scene && grid->IsActiveAndEnabled())
+            active.emplace_back(Depth(grid->Owner()), grid);
+    // Outer grids first: an inner grid's rect may be a cell of an outer one.
+    std::stable_sort(active.begin(), active.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, grid] : active) grid->Arrange();
 }
 
 }  // namespace engine::ui

@@ -16,6 +16,7 @@ namespace engine::ui {
 class GridLayout : public Component {
 public:
     GridLayout() : Component(false) {}
+    ~GridLayout() override;
     glm::vec2 cellSize{100.0f, 100.0f};
     glm::vec2 spacing{10.0f, 10.0f};
     /// Cells per row; the last row may hold fewer.
@@ -24,6 +25,10 @@ public:
     bool shrinkToFit = true;
 
     void Arrange();
+
+protected:
+    /// Joins the grids the layout pass visits, so that the pass need not search the scene.
+    void Awake() override;
 };
 
 /// Runs `Arrange` on every active grid of the scene, outer grids first.

@@ -48,6 +48,7 @@ void InputField::Select() {
     if (InputField* other = Focused())
         other->Deselect();
     _focused = true;
+    _allSelected = !_text.empty();
     FocusedField() = Weak<InputField>(this);
     _lastEdit = Time::UnscaledNow();
     NotifySelect();
@@ -57,6 +58,7 @@ void InputField::Deselect() {
     if (!_focused)
         return;
     _focused = false;
+    _allSelected = false;
     if (Focused() == this)
         FocusedField() = nullptr;
     if (!_composition.empty()) {
@@ -73,6 +75,8 @@ void InputField::Type(std::u16string_view text) {
         _composition.clear();
         ShowText();
     }
+    if (!text.empty())
+        ReplaceSelection();
     for (char16_t c : text) {
         if (_characterLimit && _text.size() >= _characterLimit)
             break;
@@ -81,9 +85,20 @@ void InputField::Type(std::u16string_view text) {
     }
 }
 
+void InputField::ReplaceSelection() {
+    if (_allSelected)
+        _text.clear();
+    _allSelected = false;
+}
+
 void InputField::Backspace() {
     if (!_focused || _text.empty())
         return;
+    if (_allSelected) {
+        ReplaceSelection();
+        NotifyValueChanged();
+        return;
+    }
     _text.pop_back();
     // A character outside the basic plane is two units: both go.
     if (!_text.empty() && _text.back() >= 0xD800 && _text.back() <= 0xDBFF)
@@ -101,11 +116,19 @@ void InputField::Submit() {
 void InputField::SetComposition(std::u16string composing) {
     if (!_focused || composing == _composition)
         return;
+    if (!composing.empty() && _allSelected) {
+        ReplaceSelection();
+        NotifyValueChanged();
+    }
     _composition = std::move(composing);
     ShowText();
 }
 
 void InputField::OnPointerClick(glm::vec2) {
+    // The first touch focuses with the text selected; a touch on the focused field puts the caret
+    // at the end.
+    if (_focused)
+        PlaceCaretAtEnd();
     Select();
 }
 

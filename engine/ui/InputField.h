@@ -38,8 +38,14 @@ public:
     Text* TextComponent() const { return _label.Get(); }
 
     bool IsFocused() const { return _focused; }
-    /// Takes the keyboard focus (raising onSelect); the field that had it loses it.
+    /// True from the focus coming until the first edit: the whole text is selected, so that what
+    /// the player types replaces it and a backspace clears it, as on a phone.
+    bool AllSelected() const { return _allSelected; }
+    /// Takes the keyboard focus (raising onSelect) with the whole text selected; the field that had
+    /// it loses it.
     void Select();
+    /// Ends a whole-text selection: edits go on at the end of the text.
+    void PlaceCaretAtEnd() { _allSelected = false; }
     /// Gives up the focus (raising onDeselect); a composition under way is dropped.
     void Deselect();
     /// The player typed `text` into the focused field: onValueChanged once per character taken.
@@ -77,7 +83,11 @@ private:
     /// Puts the text and the composition into the label.
     void ShowText();
 
+    /// Drops a selected whole text before an edit (no notification: the edit raises it).
+    void ReplaceSelection();
+
     std::u16string _text;
+    bool _allSelected = false;
     std::u16string _composition;
     std::size_t _characterLimit = 0;
     bool _focused = false;

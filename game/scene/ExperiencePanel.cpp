@@ -42,9 +42,8 @@ PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& si
     AddImage(fieldObject, layout.colors.field, true);
     auto& field = fieldObject.AddComponent<engine::ui::InputField>();
     field.SetCharacterLimit(static_cast<std::size_t>(layout.nameCharacterLimit));
-    auto& label = fieldObject.AddComponent<UI::UIExperienceProgress::UIInputFieldLabel>();
-    label._field = field;
-    label._label = AddText(Filled(scene, &fieldObject, "Text"), u"", layout.nameField.fontSize, palette.ink);
+    field.SetTextComponent(
+        AddText(Filled(scene, &fieldObject, "Text"), u"", layout.nameField.fontSize, palette.ink));
     name._playerNameInput = field;
 
     Object& search = Panel(scene, &root, side + "SearchIcon", layout.searchIcon.place);

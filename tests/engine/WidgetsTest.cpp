@@ -244,9 +244,48 @@ TEST_F(EngineInputFieldTest, CharacterLimitHoldsForTypingAndSetting) {
     EXPECT_EQ(name->GetText(), u"abc");
     name->SetTextWithoutNotify(u"a");
     name->Select();
+    name->PlaceCaretAtEnd();
     name->Type(u"bcde");
     EXPECT_EQ(name->GetText(), u"abc");
     EXPECT_EQ(journal.Take(), (Lines{"Name.value:abc", "Name.select:a", "Name.value:ab", "Name.value:abc"}));
+}
+
+TEST_F(EngineInputFieldTest, TheFocusSelectsTheWholeTextSoThatTypingReplacesIt) {
+    struct Case {
+        const char* edit;
+        std::u16string shown;
+        Lines notified;
+    };
+    const Case cases[] = {
+        {"type", u"Jo", {"Name.value:J", "Name.value:Jo"}},
+        {"backspace", u"", {"Name.value:"}},
+        {"compose", u"", {"Name.value:"}},
+        {"caret at end, then type", u"Player#1J", {"Name.value:Player#1J"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        name->SetTextWithoutNotify(u"Player#1");
+        name->Select();
+        EXPECT_TRUE(name->AllSelected());
+        journal.Take();
+        const std::string edit = c.edit;
+        if (edit == "type") {
+            name->Type(u"Jo");
+        } else if (edit == "backspace") {
+            name->Backspace();
+            name->Backspace();  // nothing left to delete: no notification
+        } else if (edit == "compose") {
+            name->SetComposition(u"й");
+        } else {
+            name->PlaceCaretAtEnd();
+            name->Type(u"J");
+        }
+        EXPECT_EQ(name->GetText(), c.shown);
+        EXPECT_FALSE(name->AllSelected()) << "an edit ends the selection";
+        EXPECT_EQ(journal.Take(), c.notified);
+        name->Deselect();
+        journal.Take();
+    }
 }
 
 TEST_F(EngineInputFieldTest, FocusedFieldThatGoesAwayLetsTheFocusGo) {
@@ -272,6 +311,7 @@ TEST_F(EngineInputFieldTest, LabelShowsTheTextAndTheCompositionWhichIsNotPartOfI
     name->SetComposition(u"ан");  // nothing is composed in a field without the focus
     EXPECT_EQ(label.GetText(), u"Ив");
     name->Select();
+    name->PlaceCaretAtEnd();
     journal.Take();
     name->SetComposition(u"ан");
     EXPECT_EQ(label.GetText(), u"Иван");
@@ -288,6 +328,7 @@ TEST_F(EngineInputFieldTest, LabelShowsTheTextAndTheCompositionWhichIsNotPartOfI
     name->SetText(u"Ёж");
     EXPECT_EQ(label.GetText(), u"Ёж");
     name->Select();
+    name->PlaceCaretAtEnd();
     name->Type(u"\U0001F600");  // a character outside the basic plane: two units, one Backspace
     name->Backspace();
     EXPECT_EQ(name->GetText(), u"Ёж");

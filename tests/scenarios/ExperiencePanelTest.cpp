@@ -202,8 +202,9 @@ TEST_F(ExperiencePanelTest, TypingANameSavesItOnEveryKeystroke) {
     EXPECT_TRUE(Field("PlayerNameField").IsFocused());
     EXPECT_FALSE(Shown("ChangeNameButton"));
     EXPECT_TRUE(Shown("ApplyNameButton"));
-    Script("type ex");
-    EXPECT_EQ(Saves(), 2u);
+    // The old name is selected whole: typing replaces it.
+    Script("type Alex");
+    EXPECT_EQ(Saves(), 4u);
     EXPECT_EQ(SavedName(), u"Alex");
     Script("press-enter");
     EXPECT_FALSE(Field("PlayerNameField").IsFocused());
@@ -211,11 +212,12 @@ TEST_F(ExperiencePanelTest, TypingANameSavesItOnEveryKeystroke) {
     EXPECT_FALSE(Shown("ApplyNameButton"));
 
     // A touch on the field itself edits too; a touch anywhere else ends the editing.
-    Script("click PlayerNameField\ntype é");
+    // A second touch on the focused field puts the caret at the end.
+    Script("click PlayerNameField\nclick PlayerNameField\ntype é");
     EXPECT_EQ(SavedName(), u"Alexé");
     Script("click CharactersButton");
     EXPECT_FALSE(Field("PlayerNameField").IsFocused());
-    EXPECT_EQ(Saves(), 3u);
+    EXPECT_EQ(Saves(), 5u);
 }
 
 TEST_F(ExperiencePanelTest, ANameIsKeptToItsCharacterLimit) {

@@ -122,7 +122,8 @@ TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveShow) {
     ASSERT_EQ(import.exitCode, 0) << import.out;
     // Enter with no field in focus presses nothing and says so in the trace.
     const GameRun run =
-        RunGame(DataDir(), "", "click PlayerNameField\ntype ex\npress-enter\npress-enter\nquit\n");
+        RunGame(DataDir(), "",
+                "click PlayerNameField\nclick PlayerNameField\ntype ex\npress-enter\npress-enter\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Kind(run, "save").size(), 2u) << "one save a keystroke";
     const auto touches = Kind(run, "touch");

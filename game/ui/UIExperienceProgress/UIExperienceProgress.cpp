@@ -130,13 +130,4 @@ void UIExperienceProgress::OnGameEnded() {
     _animator->SetTrigger("end");
 }
 
-void UIInputFieldLabel::Update() {
-    const engine::ui::InputField& field = *_field;
-    std::u16string shown = field.GetText();
-    if (field.IsFocused())
-        shown += CARET;
-    if (_label->GetText() != shown)
-        _label->SetText(std::move(shown));
-}
-
 }  // namespace tarvel::UI::UIExperienceProgress

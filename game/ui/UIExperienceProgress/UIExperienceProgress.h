@@ -109,17 +109,4 @@ private:
     void OnGameEnded();
 };
 
-/// Shows an input field's text in a label, with a caret while the field has the focus.
-class UIInputFieldLabel : public engine::Component {
-public:
-    static constexpr char16_t CARET = u'|';
-
-    // Scene references
-    engine::Weak<engine::ui::InputField> _field;
-    engine::Weak<engine::ui::Text> _label;
-
-protected:
-    void Update() override;
-};
-
 }  // namespace tarvel::UI::UIExperienceProgress
