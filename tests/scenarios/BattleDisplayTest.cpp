@@ -112,11 +112,12 @@ protected:
         std::vector<Rect> quads;
         std::vector<glm::vec2> corners;
         for (const UiVertex& vertex : batch.Vertices())
-            if (static_cast<int>(vertex.style.y) == UiVertex::GLYPH && glm::all(glm::lessThan(
-                                                         glm::abs(vertex.color - glm::vec4(MARKER)), glm::vec4(1e-4f))))
+            if (static_cast<int>(vertex.style.y) == UiVertex::GLYPH &&
+                glm::all(glm::lessThan(glm::abs(vertex.color - glm::vec4(MARKER)), glm::vec4(1e-4f))))
                 corners.push_back(vertex.position);
         for (std::size_t i = 0; i + 6 <= corners.size(); i += 6) {
-            Rect quad{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+            Rect quad{glm::vec2(std::numeric_limits<float>::max()),
+                      glm::vec2(std::numeric_limits<float>::lowest())};
             for (std::size_t j = i; j < i + 6; ++j) {
                 quad.min = glm::min(quad.min, corners[j]);
                 quad.max = glm::max(quad.max, corners[j]);
@@ -206,7 +207,8 @@ TEST_P(WordRowFitTest, OneRowOfCellsInsideTheScreenEachLetterInItsCellUnderTheWh
     ASSERT_EQ(glyphs.size(), c.word.size()) << "one glyph per letter";
     std::vector<int> perCell(cells.size(), 0);
     for (const Rect& glyph : glyphs) {
-        const auto home = std::find_if(cells.begin(), cells.end(), [&](const Rect& cell) { return Inside(glyph, cell); });
+        const auto home =
+            std::find_if(cells.begin(), cells.end(), [&](const Rect& cell) { return Inside(glyph, cell); });
         EXPECT_NE(home, cells.end()) << "a letter outside every cell: " << Describe(glyph);
         if (home != cells.end())
             ++perCell[static_cast<std::size_t>(home - cells.begin())];
@@ -244,8 +246,9 @@ Rect CharacterOnScreen(const engine::render::Camera& camera, const Object& chara
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
                                   (corner & 4) ? max.z : min.z);
-            const glm::vec2 pixel = camera.ScreenPoint(
-                glm::vec3(renderer->Owner().LocalToWorld() * glm::vec4(local, 1.0f)), engine::render::Screen::Size());
+            const glm::vec2 pixel =
+                camera.ScreenPoint(glm::vec3(renderer->Owner().LocalToWorld() * glm::vec4(local, 1.0f)),
+                                   engine::render::Screen::Size());
             rect.min = glm::min(rect.min, pixel);
             rect.max = glm::max(rect.max, pixel);
         }
@@ -361,7 +364,8 @@ TEST_F(BattleDisplayTest, AJudgedKeyShowsACheckOrACrossBesidesItsColourClearOfIt
         const char* shown;
         const char* hidden;
         const char* icon;
-    } judged[] = {{u'o', "HitMark", "MissMark", "Icons/Check.svg"}, {u'q', "MissMark", "HitMark", "Icons/Cross.svg"}};
+    } judged[] = {{u'o', "HitMark", "MissMark", "Icons/Check.svg"},
+                  {u'q', "MissMark", "HitMark", "Icons/Cross.svg"}};
     for (const auto& c : judged) {
         SCOPED_TRACE(std::string("key ") + static_cast<char>(c.letter));
         Object& key = *Session().KeyFor(c.letter);
@@ -371,7 +375,8 @@ TEST_F(BattleDisplayTest, AJudgedKeyShowsACheckOrACrossBesidesItsColourClearOfIt
         EXPECT_EQ(mark.GetComponent<engine::ui::Image>()->Sprite(), c.icon);
         // The mark has grown to its size, inside the key and off its letter.
         const Rect drawn = Drawn(mark);
-        EXPECT_NEAR(drawn.Size().x, mark.GetComponent<engine::ui::RectTransform>()->WorldRect().Size().x, 0.01f);
+        EXPECT_NEAR(drawn.Size().x, mark.GetComponent<engine::ui::RectTransform>()->WorldRect().Size().x,
+                    0.01f);
         EXPECT_TRUE(Inside(drawn, Drawn(key)));
         auto* label = key.FindChild("Label")->GetComponent<engine::ui::Text>();
         for (const Rect& glyph : GlyphsOf({label}, DEFAULT_WINDOW)) EXPECT_FALSE(Overlap(glyph, drawn));
