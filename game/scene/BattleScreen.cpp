@@ -109,6 +109,7 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
     const engine::Template burst = HeartBurstTemplate(content);
     const auto side = [&](const std::string& name, const Placement& place) -> UI::UIutils::UIChildList& {
         Object& row = Panel(scene, &panel, name, place);
+        row.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it
         auto& list = row.AddComponent<UI::UIutils::UIChildList>();
         for (int i = 0; i < HEARTS_PER_SIDE; ++i) {
             Placement at = layout.heart;
