@@ -71,7 +71,7 @@ engine::Template KeyTemplate(const SceneContent& content) {
 engine::Template CellTemplate(const SceneContent& content) {
     return {"Cell",
             [cellAnimation = content.animations.at("Cell"), cell = content.battle.cell,
-             minFontSize = content.battle.cellMinFontSize,
+             minFontSize = content.battle.cellMinFontSize, inset = content.battle.cellLetterInset,
              palette = content.palette](engine::Scene& scene) -> Object& {
                 Object& object = Panel(scene, nullptr, "Cell", cell.place);
                 auto& container = object.AddComponent<UI::UIWordProgress::UIKeyContainer>();
@@ -80,6 +80,7 @@ engine::Template CellTemplate(const SceneContent& content) {
                 Object& opened = Filled(scene, &object, "Opened");
                 AddImage(opened, palette.panel, false);
                 Object& letter = Filled(scene, &object, "Letter");
+                letter.GetComponent<engine::ui::RectTransform>()->Stretch(inset);  // never touching the edge
                 container._text = AddText(letter, u"", cell.fontSize, palette.ink);
                 // A long word shrinks its cells to keep to one row: the letter shrinks with them.
                 container._text->SetSingleLine(true);
@@ -227,6 +228,7 @@ BattleLayout LoadBattleLayout(const std::string& path) {
     layout.cells = file.Grid("Cells");
     layout.cell = file.PlaceText("Cell");
     layout.cellMinFontSize = file.Positive("Cell", "minFontSize");
+    layout.cellLetterInset = file.Positive("Cell", "inset");
     layout.keyboard = file.Place("Keyboard");
     layout.keys = file.Grid("Keys");
     layout.key = file.PlaceText("Key");

@@ -32,6 +32,7 @@ struct BattleLayout {
     GridCells cells;
     TextPlacement cell;         ///< one letter cell of the word row
     float cellMinFontSize = 0;  ///< the letter shrinks with its cell down to this
+    float cellLetterInset = 0;  ///< the letter's room inside its cell, from every edge
     Placement keyboard;
     GridCells keys;
     TextPlacement key;  ///< one key of the keyboard

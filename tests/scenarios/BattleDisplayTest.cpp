@@ -55,11 +55,10 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-/// Inside, give or take half a canvas pixel of rounding to whole shown pixels.
-bool Inside(const Rect& inner, const Rect& outer) {
-    constexpr float SLACK = 0.5f;
-    return inner.min.x >= outer.min.x - SLACK && inner.min.y >= outer.min.y - SLACK &&
-           inner.max.x <= outer.max.x + SLACK && inner.max.y <= outer.max.y + SLACK;
+/// Inside, give or take `slack` canvas pixels (what drawing on whole shown pixels may move a glyph).
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
 }
 
 std::string Describe(const Rect& rect) {
@@ -70,8 +69,9 @@ std::string Describe(const Rect& rect) {
 class BattleDisplayTest : public testing_support::GameFixture {
 protected:
     /// The scene with our own words, each with `hint`.
-    void StartWith(const std::vector<std::string>& words, const std::string& hint = "a hint") {
-        nlohmann::json pack{{"Language", "English"}, {"Words", words}, {"Hints", nlohmann::json::array()}};
+    void StartWith(const std::vector<std::string>& words, const std::string& hint = "a hint",
+                   const std::string& language = "English") {
+        nlohmann::json pack{{"Language", language}, {"Words", words}, {"Hints", nlohmann::json::array()}};
         for (std::size_t i = 0; i < words.size(); ++i) pack["Hints"].push_back(hint);
         const auto path = DataDir() / "pack.json";
         std::ofstream(path) << pack.dump();
@@ -162,13 +162,15 @@ protected:
 // ---- The word row and the hint
 
 struct RowCase {
-    std::string word;
+    std::string word;  ///< UTF-8
+    std::size_t letters;
     float scale;
     const char* window;
+    std::string language = "English";
 };
 
 void PrintTo(const RowCase& c, std::ostream* out) {
-    *out << c.word << " in the " << c.window << " window";
+    *out << c.word << " (" << c.language << ") in the " << c.window << " window";
 }
 
 class WordRowFitTest : public BattleDisplayTest, public ::testing::WithParamInterface<RowCase> {};
@@ -176,7 +178,7 @@ class WordRowFitTest : public BattleDisplayTest, public ::testing::WithParamInte
 TEST_P(WordRowFitTest, OneRowOfCellsInsideTheScreenEachLetterInItsCellUnderTheWholeHint) {
     const RowCase& c = GetParam();
     ASSERT_EQ(LONG_HINT.size(), 120u);
-    StartWith({c.word}, LONG_HINT);
+    StartWith({c.word}, LONG_HINT, c.language);
     Script("click PlayButton\nwait 2");
     UIWordProgress& row = *UIWordProgress::Instance();
     row.OpenWord();  // every letter shows
@@ -190,7 +192,7 @@ TEST_P(WordRowFitTest, OneRowOfCellsInsideTheScreenEachLetterInItsCellUnderTheWh
         cells.push_back(Drawn(cell->Owner()));
         letters.push_back(cell->_text.Get());
     }
-    ASSERT_EQ(cells.size(), c.word.size());
+    ASSERT_EQ(cells.size(), c.letters);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE("cell " + std::to_string(i + 1) + " " + Describe(cells[i]));
         EXPECT_TRUE(Inside(cells[i], screen));
@@ -203,12 +205,13 @@ TEST_P(WordRowFitTest, OneRowOfCellsInsideTheScreenEachLetterInItsCellUnderTheWh
     }
 
     // Every letter draws inside its own cell.
+    const float pixel = 1.0f / c.scale;  // a shown pixel, in canvas pixels
     const std::vector<Rect> glyphs = GlyphsOf(letters, c.scale);
-    ASSERT_EQ(glyphs.size(), c.word.size()) << "one glyph per letter";
+    ASSERT_EQ(glyphs.size(), c.letters) << "one glyph per letter";
     std::vector<int> perCell(cells.size(), 0);
     for (const Rect& glyph : glyphs) {
-        const auto home =
-            std::find_if(cells.begin(), cells.end(), [&](const Rect& cell) { return Inside(glyph, cell); });
+        const auto home = std::find_if(cells.begin(), cells.end(),
+                                       [&](const Rect& cell) { return Inside(glyph, cell, 0.5f * pixel); });
         EXPECT_NE(home, cells.end()) << "a letter outside every cell: " << Describe(glyph);
         if (home != cells.end())
             ++perCell[static_cast<std::size_t>(home - cells.begin())];
@@ -221,18 +224,22 @@ TEST_P(WordRowFitTest, OneRowOfCellsInsideTheScreenEachLetterInItsCellUnderTheWh
     EXPECT_FALSE(Overlap(hintBox, Drawn(Named("TurnResult"))));
     const std::vector<Rect> hint = GlyphsOf({row._hint->_text.Get()}, c.scale);
     ASSERT_GE(hint.size(), 90u) << "the hint draws (its spaces draw nothing)";
-    for (const Rect& glyph : hint) EXPECT_TRUE(Inside(glyph, hintBox)) << Describe(glyph);
+    for (const Rect& glyph : hint) EXPECT_TRUE(Inside(glyph, hintBox, 0.5f * pixel)) << Describe(glyph);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, WordRowFitTest,
-                         ::testing::Values(RowCase{"cat", DEFAULT_WINDOW, "Default"},
-                                           RowCase{"crocodile", DEFAULT_WINDOW, "Default"},
-                                           RowCase{"unbelievableness", DEFAULT_WINDOW, "Default"},
-                                           RowCase{"cat", NARROW_WINDOW, "Narrow"},
-                                           RowCase{"crocodile", NARROW_WINDOW, "Narrow"},
-                                           RowCase{"unbelievableness", NARROW_WINDOW, "Narrow"}),
+                         ::testing::Values(RowCase{"cat", 3, DEFAULT_WINDOW, "Default"},
+                                           RowCase{"crocodile", 9, DEFAULT_WINDOW, "Default"},
+                                           RowCase{"unbelievableness", 16, DEFAULT_WINDOW, "Default"},
+                                           RowCase{"cat", 3, NARROW_WINDOW, "Narrow"},
+                                           RowCase{"crocodile", 9, NARROW_WINDOW, "Narrow"},
+                                           RowCase{"unbelievableness", 16, NARROW_WINDOW, "Narrow"},
+                                           // Cyrillic's widest letters, sixteen of them.
+                                           RowCase{"жизнеобеспечение", 16, NARROW_WINDOW, "Narrow",
+                                                   "Russian"}),
                          [](const auto& param) {
-                             return std::to_string(param.param.word.size()) + "Letters" + param.param.window;
+                             return std::to_string(param.param.letters) + "Letters" + param.param.window +
+                                    param.param.language;
                          });
 
 // ---- The end of a battle
@@ -427,7 +434,8 @@ TEST_F(BattleDisplayTest, ACellFlipsOpenAboutItsCentreWithItsLetterAppearingHalf
 
     Script("wait 0.3");  // open, at rest
     EXPECT_NEAR(Drawn(opened).Size().x, whole.Size().x, 0.01f);
-    EXPECT_NEAR(Drawn(letter).Size().x, whole.Size().x, 0.01f);
+    EXPECT_NEAR(Drawn(letter).Size().x,
+                letter.GetComponent<engine::ui::RectTransform>()->WorldRect().Size().x, 0.01f);
 }
 
 TEST_F(BattleDisplayTest, AnEmptiedHeartBurstsInItsFullLookAndTheBurstIsGoneSoonAfter) {
