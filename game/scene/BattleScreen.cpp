@@ -1,8 +1,11 @@
 #include "game/scene/BattleScreen.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
 #include "game/ui/CanvasHandler.h"
@@ -26,11 +29,30 @@ void Arrange(engine::ui::GridLayout& grid, const GridCells& cells) {
     grid.columns = cells.columns;
 }
 
+/// What a pressed key shows besides its colour, so that a hit and a miss differ by more than that: a
+/// check or a cross in its corner, hidden until the key is judged; each pops in as it shows.
+struct KeyMarks {
+    Placement place;
+    engine::ui::Color color;
+    std::shared_ptr<const engine::AnimatorController> animation;
+
+    Object& Add(engine::Scene& scene, Object& key, const std::string& name, const std::string& icon) const {
+        Object& mark = Panel(scene, &key, name, place);
+        auto& image = AddImage(mark, color, false);
+        image.SetSprite(icon);
+        image.SetPreserveAspect(true);
+        AddAnimator(mark, animation);
+        mark.SetActive(false);
+        return mark;
+    }
+};
+
 engine::Template KeyTemplate(const SceneContent& content) {
     // Templates outlive the loading of the content: they keep what they need.
+    const KeyMarks marks{content.battle.keyMark, content.palette.ink, content.animations.at("KeyMark")};
     return {"Key",
-            [keyColors = content.colors.at("Key"), key = content.battle.key,
-             palette = content.palette](engine::Scene& scene) -> Object& {
+            [keyColors = content.colors.at("Key"), key = content.battle.key, palette = content.palette,
+             marks](engine::Scene& scene) -> Object& {
                 Object& object = Panel(scene, nullptr, "Key", key.place);
                 auto& image = AddImage(object, palette.panel, true);
                 object.AddComponent<engine::ui::Button>();
@@ -40,6 +62,8 @@ engine::Template KeyTemplate(const SceneContent& content) {
                 auto& button = object.AddComponent<UI::UIKeyboard::UIKeyButton>();
                 button._charField = AddText(Filled(scene, &object, "Label"), u"", key.fontSize, palette.ink);
                 button._imageColorKeyDep = colors;
+                button._hitMark = marks.Add(scene, object, "HitMark", "Icons/Check.svg");
+                button._missMark = marks.Add(scene, object, "MissMark", "Icons/Cross.svg");
                 return object;
             }};
 }
@@ -47,6 +71,7 @@ engine::Template KeyTemplate(const SceneContent& content) {
 engine::Template CellTemplate(const SceneContent& content) {
     return {"Cell",
             [cellAnimation = content.animations.at("Cell"), cell = content.battle.cell,
+             minFontSize = content.battle.cellMinFontSize, inset = content.battle.cellLetterInset,
              palette = content.palette](engine::Scene& scene) -> Object& {
                 Object& object = Panel(scene, nullptr, "Cell", cell.place);
                 auto& container = object.AddComponent<UI::UIWordProgress::UIKeyContainer>();
@@ -55,11 +80,25 @@ engine::Template CellTemplate(const SceneContent& content) {
                 Object& opened = Filled(scene, &object, "Opened");
                 AddImage(opened, palette.panel, false);
                 Object& letter = Filled(scene, &object, "Letter");
+                letter.GetComponent<engine::ui::RectTransform>()->Stretch(inset);  // never touching the edge
                 container._text = AddText(letter, u"", cell.fontSize, palette.ink);
+                // A long word shrinks its cells to keep to one row: the letter shrinks with them.
+                container._text->SetSingleLine(true);
+                container._text->SetBestFitMinSize(minFontSize);
                 container._closedLetter = closed;
                 container._openedLetter = opened;
                 container._animator = AddAnimator(object, cellAnimation);
                 return object;
+            }};
+}
+
+/// The copy of a heart that bursts as it empties; the heart gives it the look of its full face.
+engine::Template HeartBurstTemplate(const SceneContent& content) {
+    return {"HeartBurst", [animation = content.animations.at("HeartBurst")](engine::Scene& scene) -> Object& {
+                Object& copy = Filled(scene, nullptr, "Burst");
+                AddImage(copy, {1, 1, 1, 1}, false);
+                AddAnimator(copy, animation);
+                return copy;
             }};
 }
 
@@ -68,8 +107,10 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
     Object& panel = Panel(scene, &battle, "HeartsPanel", layout.heartsPanel);
     auto& hearts = panel.AddComponent<UI::UIHeartsPanel>();
     hearts.contentAnimator = AddAnimator(panel, content.animations.at("HeartsPanel"));
+    const engine::Template burst = HeartBurstTemplate(content);
     const auto side = [&](const std::string& name, const Placement& place) -> UI::UIutils::UIChildList& {
         Object& row = Panel(scene, &panel, name, place);
+        row.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it
         auto& list = row.AddComponent<UI::UIutils::UIChildList>();
         for (int i = 0; i < HEARTS_PER_SIDE; ++i) {
             Placement at = layout.heart;
@@ -83,6 +124,7 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
             empty.SetActive(false);
             heart._full = full;
             heart._empty = empty;
+            heart._burstPrefab = burst;
             list._objects.emplace_back(heartObject);
         }
         return list;
@@ -96,7 +138,9 @@ void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& con
     const Palette& palette = content.palette;
     Object& turnLabel = Panel(scene, &battle, "TurnLabel", layout.turnLabel.place);
     auto& label = turnLabel.AddComponent<UI::UITurnLabel::UITurnLabel>();
-    label._turnText = AddTextPanel(turnLabel, u"", layout.turnLabel.fontSize, palette);
+    // The text on an object of its own, which the label hides once the battle is over.
+    label._turnText =
+        AddTextPanel(Filled(scene, &turnLabel, "Text"), u"", layout.turnLabel.fontSize, palette);
     auto& labelColors = turnLabel.AddComponent<UI::UIutils::UITextColorKeyDep>();
     labelColors._colors = content.colors.at("TurnLabel");
     labelColors._text = label._turnText->_text;
@@ -112,6 +156,7 @@ void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& con
     bubbleContent.SetActive(false);
 
     Object& gameover = Panel(scene, &battle, "GameoverLabel", layout.gameoverLabel.place);
+    gameover.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it in
     auto& winner = gameover.AddComponent<UI::UIGameoverLabel::UIGameoverLabel>();
     winner._WinnerText = AddTextPanel(gameover, u"", layout.gameoverLabel.fontSize, palette);
     winner._animator = AddAnimator(gameover, content.animations.at("GameoverLabel"));
@@ -121,6 +166,7 @@ void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& con
     winner._imageColorKeyDep = winnerColors;
 
     Object& banner = Panel(scene, &battle, "TurnResult", layout.turnResult.place);
+    banner.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it in and out
     auto& result = banner.AddComponent<UI::UITurnResult>();
     result._animator = AddAnimator(banner, content.animations.at("Banner"));
     Object& background = Filled(scene, &banner, "Background");
@@ -138,6 +184,8 @@ void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& conten
     Object& word = Panel(scene, &battle, "WordProgress", layout.wordProgress);
     auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
     progress._hint = AddTextPanel(hint, u"", layout.hint.fontSize, palette);
+    // A long hint wraps, then shrinks, inside its box rather than run over the word.
+    progress._hint->_text->SetBestFitMinSize(layout.hintMinFontSize);
     progress._hintAnimator = AddAnimator(hint, content.animations.at("Hint"));
     Object& cells = Filled(scene, &word, "Cells");
     Arrange(cells.AddComponent<engine::ui::GridLayout>(), layout.cells);
@@ -175,12 +223,16 @@ BattleLayout LoadBattleLayout(const std::string& path) {
     layout.gameoverLabel = file.PlaceText("GameoverLabel");
     layout.turnResult = file.PlaceText("TurnResult");
     layout.hint = file.PlaceText("Hint");
+    layout.hintMinFontSize = file.Positive("Hint", "minFontSize");
     layout.wordProgress = file.Place("WordProgress");
     layout.cells = file.Grid("Cells");
     layout.cell = file.PlaceText("Cell");
+    layout.cellMinFontSize = file.Positive("Cell", "minFontSize");
+    layout.cellLetterInset = file.Positive("Cell", "inset");
     layout.keyboard = file.Place("Keyboard");
     layout.keys = file.Grid("Keys");
     layout.key = file.PlaceText("Key");
+    layout.keyMark = file.Place("KeyMark");
     layout.backToMenuButton = file.PlaceText("BackToMenuButton");
     file.CheckAllRead();
     return layout;

@@ -27,12 +27,16 @@ struct BattleLayout {
     TextPlacement turnResult;
     // Board
     TextPlacement hint;
+    float hintMinFontSize = 0;  ///< a long hint shrinks down to this before it may overflow its box
     Placement wordProgress;
     GridCells cells;
-    TextPlacement cell;  ///< one letter cell of the word row
+    TextPlacement cell;         ///< one letter cell of the word row
+    float cellMinFontSize = 0;  ///< the letter shrinks with its cell down to this
+    float cellLetterInset = 0;  ///< the letter's room inside its cell, from every edge
     Placement keyboard;
     GridCells keys;
     TextPlacement key;  ///< one key of the keyboard
+    Placement keyMark;  ///< the hit or miss mark in a pressed key's corner
     TextPlacement backToMenuButton;
 };
 

@@ -17,9 +17,10 @@
 namespace tarvel::SceneSetup {
 namespace {
 
-constexpr const char* ANIMATIONS[] = {"Screens",     "CameraRig",  "Hint",           "Cell",
-                                      "HeartsPanel", "Banner",     "GameoverLabel",  "Character",
-                                      RESULT_POPUP,  UNLOCK_POPUP, "ExperiencePanel"};
+constexpr const char* ANIMATIONS[] = {
+    "Screens",         "CameraRig",     "Hint",      "Cell",       "HeartsPanel",
+    "Banner",          "GameoverLabel", "Character", RESULT_POPUP, UNLOCK_POPUP,
+    "ExperiencePanel", "HeartBurst",    "KeyMark"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.

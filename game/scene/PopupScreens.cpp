@@ -1,6 +1,7 @@
 #include "game/scene/PopupScreens.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& n
     // open, and the view lets touches through as it hides.
     auto& shade = AddImage(Filled(scene, &content, "Shade"), palette.shade, true);
     Object& slide = Filled(scene, &content, "Slide");
+    slide.AddComponent<engine::ui::CanvasGroup>();  // the window fades in and out as one
     Object& panel = Panel(scene, &slide, "Window", window);
     AddImage(panel, palette.panel, false);
     content.SetActive(false);

@@ -1,6 +1,8 @@
 #include "game/ui/UIHeartsPanel.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Bind.h"
+#include "engine/ui/Image.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 
@@ -13,9 +15,29 @@ void UIHeart::SetFull() {
 }
 
 void UIHeart::SetEmpty() {
+    if (isFull && _burstPrefab.build)
+        Burst();
     _full->SetActive(false);
     _empty->SetActive(true);
     isFull = false;
+}
+
+void UIHeart::Burst() {
+    engine::Scene& scene = GetScene();
+    engine::Object& copy = scene.Instantiate(_burstPrefab, &Owner());
+    const auto* face = _full->GetComponentInChildren<engine::ui::Image>(true);
+    if (auto* image = copy.GetComponent<engine::ui::Image>(); image && face) {
+        image->SetSprite(face->Sprite());
+        image->SetPreserveAspect(face->PreserveAspect());
+        image->SetCornerRadius(face->CornerRadius());
+        image->SetColor(face->GetColor());
+    }
+    // The burst lasts as long as the clip the copy starts in.
+    float seconds = 0;
+    if (const auto* animator = copy.GetComponent<engine::Animator>(); animator && animator->Controller())
+        if (const auto* state = animator->Controller()->FindState(animator->CurrentState()))
+            seconds = state->clip.Length();
+    scene.Destroy(copy, seconds);
 }
 
 void UIHeartsPanel::Start() {

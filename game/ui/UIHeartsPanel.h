@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Template.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::UI {
@@ -17,9 +18,16 @@ public:
     // Scene references
     engine::Weak<engine::Object> _full;
     engine::Weak<engine::Object> _empty;
+    /// Optional: a copy of the heart that bursts as it empties (an Image, and an Animator whose first
+    /// state plays the burst). The copy takes the full face's look and is gone when its clip ends.
+    engine::Template _burstPrefab;
 
     void SetFull();
+    /// Empties the heart; a full one bursts.
     void SetEmpty();
+
+private:
+    void Burst();
 };
 
 class UIHeartsPanel : public engine::Component {

@@ -201,6 +201,11 @@ void UIKeyButton::ClickEvent() {
 void UIKeyButton::PaintHighlight(const std::string& tag) {
     if (auto* colors = _imageColorKeyDep.Get())
         colors->SetColorFromTag(tag);
+    // The mark of the tag, for players who cannot tell the colours apart.
+    if (engine::Object* mark = _hitMark.Get())
+        mark->SetActive(tag == HIT_COLOR);
+    if (engine::Object* mark = _missMark.Get())
+        mark->SetActive(tag == MISS_COLOR);
     if (tag == DEFAULT_COLOR)
         _button->SetInteractable(true);
 }

@@ -76,6 +76,8 @@ private:
 class UIKeyButton : public engine::Component {
 public:
     static constexpr const char* DEFAULT_COLOR = "default";
+    static constexpr const char* HIT_COLOR = "hit";
+    static constexpr const char* MISS_COLOR = "miss";
     /// A key's object is named this and its letter (UTF-8), so that scripts and the physical keyboard
     /// can find the key of a letter.
     static constexpr const char* OBJECT_NAME_PREFIX = "Key_";
@@ -83,13 +85,17 @@ public:
     // Scene references
     engine::Weak<engine::ui::Text> _charField;
     engine::Weak<UIutils::UIImageColorKeyDep> _imageColorKeyDep;  ///< may be absent
+    /// Optional marks shown with the "hit" and the "miss" colour, so that a pressed key tells the
+    /// two apart by shape as well; an unpressed key shows neither.
+    engine::Weak<engine::Object> _hitMark;
+    engine::Weak<engine::Object> _missMark;
 
     char16_t _key() const { return _letter; }
     bool Pressable() const { return _button && _button->Interactable(); }
 
     void SetContent(char16_t key, UIKeyboard& keyboard);
     void DefaultHighlight() { PaintHighlight(DEFAULT_COLOR); }
-    void UpdateHighlight(bool isHitted) { PaintHighlight(isHitted ? "hit" : "miss"); }
+    void UpdateHighlight(bool isHitted) { PaintHighlight(isHitted ? HIT_COLOR : MISS_COLOR); }
     /// The press: by the player's touch, or by the opponent directly.
     void ClickEvent();
 

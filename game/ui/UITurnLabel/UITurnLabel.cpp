@@ -11,11 +11,18 @@ void UITurnLabel::Awake() {
         engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Your turn!", "player"); });
     turns.OnEnemyTurnBegin +=
         engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Enemy turn!", "enemy"); });
+    // A battle that completes, and one left for the menu, both complete with this event.
+    turns.OnWordComplete += engine::Bind(*this, &UITurnLabel::Hide);
 }
 
 void UITurnLabel::Set(const std::u16string& text, const std::string& tag) {
+    _turnText->Owner().SetActive(true);
     _turnText->SetText(text);
     _colorKeyDep->SetColorFromTag(tag);
+}
+
+void UITurnLabel::Hide() {
+    _turnText->Owner().SetActive(false);
 }
 
 }  // namespace tarvel::UI::UITurnLabel
