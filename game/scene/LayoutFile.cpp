@@ -99,7 +99,7 @@ std::string LayoutFile::Picture(const std::string& entry, const std::string& fie
     const nlohmann::json* value = Field(entry, field);
     if (!value || !value->is_string() || value->get<std::string>().empty())
         Fail(entry, "needs '" + field + "' as the path of a picture below the content folder");
-    const std::string path = value->get<std::string>();
+    std::string path = value->get<std::string>();
     try {
         engine::Picture::Open(contentRoot + "/" + path);
     } catch (const engine::PictureError& error) {

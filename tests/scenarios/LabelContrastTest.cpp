@@ -103,15 +103,15 @@ private:
     static bool Shown(const engine::ui::Text& text) {
         const std::u16string& value = text.GetText();
         const bool blank = std::all_of(value.begin(), value.end(), [](char16_t c) { return c == u' '; });
-        return text.Enabled() && !blank && text.GetColor().a * engine::ui::GroupAlphaOf(text.Owner()) > 0.01f &&
-               OnCanvas(text);
+        return text.Enabled() && !blank &&
+               text.GetColor().a * engine::ui::GroupAlphaOf(text.Owner()) > 0.01f && OnCanvas(text);
     }
 
     void Check(const engine::ui::Text& text, const std::string& state) {
         const float scale = DefaultScale();
         // Best fit may shrink the font down to its minimum: judge the smallest it may be drawn at.
-        const float size = text.BestFitMinSize() > 0 ? std::min(text.BestFitMinSize(), text.FontSize())
-                                                     : text.FontSize();
+        const float size =
+            text.BestFitMinSize() > 0 ? std::min(text.BestFitMinSize(), text.FontSize()) : text.FontSize();
         const long pixels = std::lround(size * scale);
         const bool large = pixels >= 24 || (text.Bold() && pixels >= 18.66);
         const double needed = large ? 3.0 : 4.5;
@@ -132,14 +132,15 @@ private:
             // arena colour, either it or the text stands apart from what is behind.
             const double apart = engine::ui::ContrastRatio(behind.text, outline.color);
             const double outlineOver = engine::ui::ContrastRatio(outline.color, behind.color);
-            outlineAnswers = outlineAnswers && outlined && apart >= needed && std::max(ratio, outlineOver) >= needed;
+            outlineAnswers =
+                outlineAnswers && outlined && apart >= needed && std::max(ratio, outlineOver) >= needed;
         }
         if (worst >= needed || (seesArena && outlineAnswers))
             return;
         std::ostringstream line;
         line.precision(3);
-        line << state << ": " << PathOf(text.Owner()) << " \"" << engine::text::ToUtf8(text.GetText()) << "\" "
-             << worst << ":1, needs " << needed << ":1" << (seesArena ? " (over the arena)" : "");
+        line << state << ": " << PathOf(text.Owner()) << " \"" << engine::text::ToUtf8(text.GetText())
+             << "\" " << worst << ":1, needs " << needed << ":1" << (seesArena ? " (over the arena)" : "");
         _failures.push_back(line.str());
     }
 
@@ -149,7 +150,8 @@ private:
 
 TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     // 14 points, Cat announced: winning "cat" reaches Frog, so both popups come up.
-    const PlayerSave record = testing_support::Record(14, u"", {}, u"Scout", {{u"Scout", true}, {u"Cat", true}});
+    const PlayerSave record =
+        testing_support::Record(14, u"", {}, u"Scout", {{u"Scout", true}, {u"Cat", true}});
     std::ofstream(DataDir() / "PlayerSave.save", std::ios::binary) << PlayerSaveFile::Encode(record);
     StartGame(testing_support::PackOptions(DataDir(), "English", {"cat", "dog"}));
 
