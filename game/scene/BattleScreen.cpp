@@ -58,7 +58,7 @@ engine::Template CellTemplate(const SceneContent& content) {
                 Object& closed = Filled(scene, &object, "Closed");
                 AddShape(closed, style.palette.cellClosed, style.theme.radius.cell);
                 Object& opened = Filled(scene, &object, "Opened");
-                AddShape(opened, style.palette.surface, style.theme.radius.cell, style.Low());
+                AddShape(opened, style.palette.surface, style.theme.radius.cell);
                 Object& letter = Filled(scene, &object, "Letter");
                 container._text = AddText(letter, u"", cell.fontSize, style.palette.ink);
                 container._closedLetter = closed;
@@ -123,7 +123,7 @@ void BuildSpeechBubble(engine::Scene& scene, Object& battle, const SceneContent&
     // that thinks.
     Object& tail = Panel(scene, &bubbleContent, "Tail", layout.bubbleTail);
     tail.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-    AddShape(tail, style.palette.surface, style.theme.radius.cell * 0.5f, style.Low());
+    AddShape(tail, style.palette.surface, style.theme.radius.cell * 0.5f);
     Object& body = Filled(scene, &bubbleContent, "Body");
     speech._bg = AddShape(body, style.palette.surface, style.theme.radius.card, style.Low());
     speech._uiTextPanel =
@@ -155,7 +155,7 @@ void BuildTurnResult(engine::Scene& scene, Object& battle, const SceneContent& c
     result._animator = AddAnimator(banner, content.animations.at("Banner"));
     // A ribbon in the colour of the verdict, dark enough for the white text the game sets.
     Object& background = Filled(scene, &banner, "Background");
-    result._bg = AddShape(background, style.palette.success, style.theme.radius.chip, style.Raised());
+    result._bg = AddShape(background, style.palette.success, style.theme.radius.chip, style.Low());
     result._correctColor = style.palette.success;
     result._wrongColor = style.palette.danger;
     Object& resultText = Filled(scene, &banner, "ResultText");
@@ -171,8 +171,7 @@ void BuildHint(engine::Scene& scene, Object& battle, const SceneContent& content
     // The card lies under the hint with room round it, so that the hint's own motion stays on it.
     Placement card = layout.hint.place;
     card.size += 2 * style.theme.padding;
-    AddShape(Panel(scene, &battle, "HintCard", card), style.palette.surface, style.theme.radius.chip,
-             style.Low());
+    AddShape(Panel(scene, &battle, "HintCard", card), style.palette.surface, style.theme.radius.chip);
     Object& hint = Panel(scene, &battle, "Hint", layout.hint.place);
     progress._hint = AddTextPanel(hint, u"", layout.hint.fontSize, style);
     progress._hintAnimator = AddAnimator(hint, content.animations.at("Hint"));
@@ -186,7 +185,7 @@ void BuildKeyboard(engine::Scene& scene, Object& battle, const SceneContent& con
     Object& keys = Filled(scene, &keyboardObject, "Keys");
     Arrange(keys.AddComponent<engine::ui::GridLayout>(), layout.keys);
     Object& blocker = Filled(scene, &keyboardObject, "KeyboardBlocker");
-    AddShape(blocker, style.palette.overlay, style.theme.radius.key, {}, true);
+    AddImage(blocker, style.palette.overlay, true);
     keyboard._content = keys;
     keyboard._blocker = blocker;
     keyboard._keysPrefab = KeyTemplate(content);
@@ -196,8 +195,7 @@ void BuildKeyboard(engine::Scene& scene, Object& battle, const SceneContent& con
 /// everything else lies over it.
 void BuildBoardSheet(engine::Scene& scene, Object& battle, const SceneContent& content) {
     const Style& style = content.style;
-    AddShape(Panel(scene, &battle, "Board", content.battle.board), style.palette.board,
-             style.theme.radius.sheet, style.Raised());
+    AddSheet(Panel(scene, &battle, "Board", content.battle.board), style.palette.board, style);
 }
 
 void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& content, SceneObjects& built) {

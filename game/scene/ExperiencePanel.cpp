@@ -29,7 +29,7 @@ PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& si
 
     // The name on a chip of its own, so that it reads over the arena.
     Object& fieldObject = Panel(scene, &root, side + "NameField", layout.nameField.place);
-    AddShape(fieldObject, style.palette.surface, style.theme.radius.chip, style.Low(), true);
+    AddShape(fieldObject, style.palette.surface, style.theme.radius.chip, {}, true);
     auto& field = fieldObject.AddComponent<engine::ui::InputField>();
     field.SetCharacterLimit(static_cast<std::size_t>(layout.nameCharacterLimit));
     auto& label = fieldObject.AddComponent<UI::UIExperienceProgress::UIInputFieldLabel>();
@@ -40,7 +40,7 @@ PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& si
     name._playerNameInput = field;
 
     Object& search = Panel(scene, &root, side + "SearchIcon", layout.searchIcon);
-    AddShape(search, style.palette.accent, layout.searchIcon.size.x, style.Low());
+    AddShape(search, style.palette.accent, layout.searchIcon.size.x);
     AddFilledIcon(scene, search, "Mark", style.theme.icons.search, style.palette.ink,
                   layout.searchIcon.size.x * 0.22f);
     search.SetActive(false);

@@ -138,8 +138,12 @@ engine::ui::Image& AddCard(Object& object, const Style& style, bool catchesTouch
     return AddShape(object, style.palette.surface, style.theme.radius.card, style.Raised(), catchesTouches);
 }
 
+engine::ui::Image& AddSheet(Object& object, const engine::ui::Color& color, const Style& style) {
+    return AddShape(object, color, style.theme.radius.sheet);
+}
+
 engine::ui::Image& AddChip(Object& object, const engine::ui::Color& color, const Style& style) {
-    return AddShape(object, color, style.theme.radius.chip, style.Low());
+    return AddShape(object, color, style.theme.radius.chip);
 }
 
 engine::ui::Button& AddPrimaryButton(engine::Scene& scene, Object& object, const std::u16string& label,
@@ -183,7 +187,7 @@ UI::UIutils::UITextPanel& AddBadge(engine::Scene& scene, Object& parent, const s
                                    const TextPlacement& place, const Style& style) {
     Object& badge = Panel(scene, &parent, name, place.place);
     // Round: the radius is clipped to half the shorter side.
-    AddShape(badge, style.palette.accent, std::max(place.place.size.x, place.place.size.y), style.Low());
+    AddShape(badge, style.palette.accent, std::max(place.place.size.x, place.place.size.y));
     UI::UIutils::UITextPanel& panel = AddTextPanel(badge, u"", place.fontSize, style);
     panel._text->SetSingleLine(true);
     panel._text->SetBestFitMinSize(place.fontSize * SHRINK_SHARE);

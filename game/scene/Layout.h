@@ -162,7 +162,11 @@ engine::ui::Image& AddFilledIcon(engine::Scene& scene, engine::Object& object, c
 
 /// A card: the surface colour, rounded, raised on a soft shadow.
 engine::ui::Image& AddCard(engine::Object& object, const Style& style, bool catchesTouches = false);
-/// A small rounded backing of `color` behind a label, on a low shadow.
+/// A sheet along an edge of the screen, of `color`, rounded. It casts no shadow: its edge against the
+/// arena is enough, and a shadow under a shape this large costs its whole area.
+engine::ui::Image& AddSheet(engine::Object& object, const engine::ui::Color& color, const Style& style);
+/// A small rounded backing of `color` behind a label. No shadow: chips are many and small, and a
+/// shadow would cost more than it shows.
 engine::ui::Image& AddChip(engine::Object& object, const engine::ui::Color& color, const Style& style);
 
 // Buttons (each a Button on `object` over its own rounded image, its label a child named "Label")

@@ -27,7 +27,7 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     OutlineOverArena(title, style);
 
     engine::Object& sheet = Panel(scene, &menu, "Sheet", layout.sheet);
-    AddShape(sheet, style.palette.surface, style.theme.radius.sheet, style.Raised());
+    AddSheet(sheet, style.palette.surface, style);
     engine::Object& play = Panel(scene, &sheet, "PlayButton", layout.playButton.place);
     engine::Object& characters = Panel(scene, &sheet, "CharactersButton", layout.charactersButton.place);
     auto& buttons = menu.AddComponent<UI::UIMenu::UIMenuButtons>();

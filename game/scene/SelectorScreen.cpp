@@ -102,7 +102,7 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
         AddIconButton(scene, close, style.theme.icons.back, u"Back", layout.closeButton.fontSize, style);
 
     Object& sheet = Panel(scene, &screen, "Sheet", layout.sheet);
-    AddShape(sheet, style.palette.surface, style.theme.radius.sheet, style.Raised());
+    AddSheet(sheet, style.palette.surface, style);
     Object& grid = Panel(scene, &screen, "Grid", layout.grid);
     auto& cells = grid.AddComponent<engine::ui::GridLayout>();
     cells.cellSize = layout.tiles.cellSize;
