@@ -85,9 +85,9 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
             auto& heart = heartObject.AddComponent<UI::UIHeart>();
             // An emptied heart differs in shape too, not only in colour.
             Object& full = Filled(scene, &heartObject, "Full");
-            AddImage(full, style.palette.heart, false).SetSprite(style.theme.icons.heart);
+            AddPicture(full, style.theme.icons.heart, style.palette.heart);
             Object& empty = Filled(scene, &heartObject, "Empty");
-            AddImage(empty, style.palette.heartEmpty, false).SetSprite(style.theme.icons.heartEmpty);
+            AddPicture(empty, style.theme.icons.heartEmpty, style.palette.heartEmpty);
             empty.SetActive(false);
             heart._full = full;
             heart._empty = empty;

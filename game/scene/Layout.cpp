@@ -114,12 +114,22 @@ void OutlineOverArena(engine::ui::Text& text, const Style& style) {
     text.SetOutline({style.theme.textOutline, style.palette.ink});
 }
 
+engine::ui::Image& AddPicture(Object& object, const std::string& sprite, const engine::ui::Color& color) {
+    auto& image = AddImage(object, color, false);
+    image.SetSprite(sprite);
+    image.SetPreserveAspect(true);
+    return image;
+}
+
 engine::ui::Image& AddIcon(engine::Scene& scene, Object& parent, const std::string& name,
                            const Placement& place, const std::string& sprite,
                            const engine::ui::Color& color) {
-    Object& object = Panel(scene, &parent, name, place);
-    auto& image = AddImage(object, color, false);
-    image.SetSprite(sprite);
+    return AddPicture(Panel(scene, &parent, name, place), sprite, color);
+}
+
+engine::ui::Image& AddCharacterPicture(Object& object) {
+    // White leaves the picture untinted.
+    auto& image = AddImage(object, engine::ui::Color(1.0f), false);
     image.SetPreserveAspect(true);
     return image;
 }
@@ -128,10 +138,7 @@ engine::ui::Image& AddFilledIcon(engine::Scene& scene, Object& object, const std
                                  const std::string& sprite, const engine::ui::Color& color, float inset) {
     Object& child = scene.CreateObject(name, &object);
     child.AddComponent<engine::ui::RectTransform>().Stretch(inset);
-    auto& image = AddImage(child, color, false);
-    image.SetSprite(sprite);
-    image.SetPreserveAspect(true);
-    return image;
+    return AddPicture(child, sprite, color);
 }
 
 engine::ui::Image& AddCard(Object& object, const Style& style, bool catchesTouches) {

@@ -150,10 +150,14 @@ UI::UIutils::UITextPanel& AddTextPanel(engine::Object& object, const std::u16str
 /// Outlines a label that the arena shows through behind, so that it reads over the arena's light and
 /// dark colours alike.
 void OutlineOverArena(engine::ui::Text& text, const Style& style);
-/// A picture (`sprite`, below the content folder) in its own shape, tinted by `color`, on a new
-/// object `place`d in `parent`; takes no touches.
+/// A picture (`sprite`, below the content folder) in its own shape, tinted by `color`, on `object`;
+/// takes no touches.
+engine::ui::Image& AddPicture(engine::Object& object, const std::string& sprite, const engine::ui::Color& color);
+/// The same picture on a new object `place`d in `parent`.
 engine::ui::Image& AddIcon(engine::Scene& scene, engine::Object& parent, const std::string& name,
                            const Placement& place, const std::string& sprite, const engine::ui::Color& color);
+/// A character's picture on `object`, in its own colours and shape; its sprite is set later.
+engine::ui::Image& AddCharacterPicture(engine::Object& object);
 /// The same picture filling `object` (inset by `inset`), on a new child.
 engine::ui::Image& AddFilledIcon(engine::Scene& scene, engine::Object& object, const std::string& name,
                                  const std::string& sprite, const engine::ui::Color& color, float inset = 0);

@@ -40,9 +40,6 @@ PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& n
     return {root, content, shade, panel};
 }
 
-/// No tint: a character's picture shows in its own colours.
-constexpr engine::ui::Color UNTINTED{1.0f, 1.0f, 1.0f, 1.0f};
-
 /// The character's picture in its frame; returns the picture, whose sprite the popup sets.
 engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
                                     const Style& style, float radius) {
@@ -50,9 +47,7 @@ engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const 
     AddShape(frame, style.palette.sunken, radius);
     Object& picture = scene.CreateObject("Picture", &frame);
     picture.AddComponent<engine::ui::RectTransform>().Stretch(icon.inset);
-    auto& image = AddImage(picture, UNTINTED, false);
-    image.SetPreserveAspect(true);
-    return image;
+    return AddCharacterPicture(picture);
 }
 
 engine::ui::Text& AddLabel(engine::Scene& scene, Object& parent, const std::string& name,

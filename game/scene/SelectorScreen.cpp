@@ -15,8 +15,6 @@ namespace {
 using engine::Object;
 using namespace UI::UICharacterSelector;
 
-/// No tint: a character's picture shows in its own colours.
-constexpr engine::ui::Color UNTINTED{1.0f, 1.0f, 1.0f, 1.0f};
 /// The state's background in the Selected state: the selected mark's ring tints the tile instead.
 constexpr engine::ui::Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -31,8 +29,7 @@ engine::Template TileTemplate(const SceneContent& content) {
                 element.button = tile.AddComponent<engine::ui::Button>();
 
                 Object& icon = Panel(scene, &tile, "Icon", layout.icon);
-                element.bg = AddImage(icon, UNTINTED, false);
-                element.bg->SetPreserveAspect(true);
+                element.bg = AddCharacterPicture(icon);
 
                 // The marks are children of the state's background: hiding it hides them all.
                 Object& state = Filled(scene, &tile, "State");
