@@ -25,8 +25,8 @@ using tarvel::Managers::PlayerSaveFile;
 using testing_support::GameFixture;
 
 std::string Show(const Rect& rect) {
-    return "[" + std::to_string(rect.min.x) + ", " + std::to_string(rect.min.y) + "]-[" + std::to_string(rect.max.x) +
-           ", " + std::to_string(rect.max.y) + "]";
+    return "[" + std::to_string(rect.min.x) + ", " + std::to_string(rect.min.y) + "]-[" +
+           std::to_string(rect.max.x) + ", " + std::to_string(rect.max.y) + "]";
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -85,22 +85,24 @@ protected:
     /// Each named object lies inside `container` (the canvas when empty; nowhere in particular for
     /// "any", for sheets that run past the screen's edge) and clear of the others.
     void ExpectApartInside(const std::vector<std::string>& names, const std::string& container) {
-        const Rect outer = container.empty() ? Rect{{0.0f, 0.0f}, engine::ui::Canvas::DEFAULT_SIZE}
-                                             : container == "any" ? Rect{glm::vec2(-1e9f), glm::vec2(1e9f)}
-                                                                  : RectOf(container);
+        const Rect outer = container.empty()    ? Rect{{0.0f, 0.0f}, engine::ui::Canvas::DEFAULT_SIZE}
+                           : container == "any" ? Rect{glm::vec2(-1e9f), glm::vec2(1e9f)}
+                                                : RectOf(container);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const Rect rect = RectOf(names[i]);
-            EXPECT_TRUE(Inside(rect, outer)) << names[i] << " " << Show(rect) << " outside " << container << " " << Show(outer);
+            EXPECT_TRUE(Inside(rect, outer))
+                << names[i] << " " << Show(rect) << " outside " << container << " " << Show(outer);
             for (std::size_t j = i + 1; j < names.size(); ++j)
-                EXPECT_FALSE(Overlap(rect, RectOf(names[j])))
-                    << names[i] << " " << Show(rect) << " covers " << names[j] << " " << Show(RectOf(names[j]));
+                EXPECT_FALSE(Overlap(rect, RectOf(names[j]))) << names[i] << " " << Show(rect) << " covers "
+                                                              << names[j] << " " << Show(RectOf(names[j]));
         }
     }
 };
 
 TEST_F(ScreenFitTest, TheMenusButtonsLieOnItsSheetUnderTheTitleAndTheCard) {
     Script("wait 1");
-    ExpectApartInside({"MenuScreen/Sheet/PlayButton", "MenuScreen/Sheet/CharactersButton"}, "MenuScreen/Sheet");
+    ExpectApartInside({"MenuScreen/Sheet/PlayButton", "MenuScreen/Sheet/CharactersButton"},
+                      "MenuScreen/Sheet");
     ExpectApartInside({"MenuScreen/Title", "PlayerCard"}, "");
     ExpectApartInside({"MenuScreen/Title", "PlayerCard", "MenuScreen/Sheet"}, "any");
 }
@@ -113,7 +115,8 @@ TEST_F(ScreenFitTest, TheSelectorsTilesLieOnItsSheetClearOfSelectAndEachOther) {
     ASSERT_EQ(tiles.size(), 8u);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         EXPECT_TRUE(Inside(tiles[i], sheet)) << "tile " << i << " " << Show(tiles[i]);
-        EXPECT_FALSE(Overlap(tiles[i], apply)) << "tile " << i << " " << Show(tiles[i]) << " under Select " << Show(apply);
+        EXPECT_FALSE(Overlap(tiles[i], apply))
+            << "tile " << i << " " << Show(tiles[i]) << " under Select " << Show(apply);
         for (std::size_t j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(Overlap(tiles[i], tiles[j]));
     }
     EXPECT_TRUE(Inside(apply, sheet));
@@ -127,7 +130,8 @@ TEST_F(ScreenFitTest, TheBoardHoldsTheWordAndTheKeysAndTheHintCardHoldsTheHint) 
     const Rect canvas{{0.0f, 0.0f}, engine::ui::Canvas::DEFAULT_SIZE};
     for (const std::string name : {"WordProgress/Cells", "Keyboard/Keys"})
         for (const Rect& piece : ChildRects(name)) {
-            EXPECT_TRUE(Inside(piece, board)) << name << " " << Show(piece) << " off the board " << Show(board);
+            EXPECT_TRUE(Inside(piece, board))
+                << name << " " << Show(piece) << " off the board " << Show(board);
             EXPECT_TRUE(Inside(piece, canvas)) << name << " " << Show(piece) << " off the screen";
         }
     EXPECT_TRUE(Inside(RectOf("Hint"), RectOf("HintCard")));
@@ -138,8 +142,9 @@ TEST_F(ScreenFitTest, TheBoardHoldsTheWordAndTheKeysAndTheHintCardHoldsTheHint) 
 TEST_F(ScreenFitTest, ThePopupsHoldTheirPartsApart) {
     Script("click PlayButton\nwait 7\npress c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 5.2");
     ASSERT_TRUE(tarvel::UI::UIResultPopup::UIResultPopupView::IsOpen());
-    ExpectApartInside({"ResultPopup/Content/Slide/Window/Title", "Progress", "NextBattleButton", "ResultMenuButton"},
-                      "ResultPopup/Content/Slide/Window");
+    ExpectApartInside(
+        {"ResultPopup/Content/Slide/Window/Title", "Progress", "NextBattleButton", "ResultMenuButton"},
+        "ResultPopup/Content/Slide/Window");
     ExpectApartInside({"Progress/CharacterIcon", "NewSkinText", "ProgressBar", "PercentageText"}, "Progress");
     Script("wait 1.5");
     ASSERT_TRUE(tarvel::UI::UIUnlockPopup::UIUnlockPopupView::IsOpen());
