@@ -152,7 +152,8 @@ UI::UIutils::UITextPanel& AddTextPanel(engine::Object& object, const std::u16str
 void OutlineOverArena(engine::ui::Text& text, const Style& style);
 /// A picture (`sprite`, below the content folder) in its own shape, tinted by `color`, on `object`;
 /// takes no touches.
-engine::ui::Image& AddPicture(engine::Object& object, const std::string& sprite, const engine::ui::Color& color);
+engine::ui::Image& AddPicture(engine::Object& object, const std::string& sprite,
+                              const engine::ui::Color& color);
 /// The same picture on a new object `place`d in `parent`.
 engine::ui::Image& AddIcon(engine::Scene& scene, engine::Object& parent, const std::string& name,
                            const Placement& place, const std::string& sprite, const engine::ui::Color& color);
