@@ -71,12 +71,15 @@ bool OnCanvas(const engine::ui::Text& text) {
 
 class LabelContrastTest : public GameFixture {
 protected:
-    /// Checks every label shown now; `state` names the moment in the failures.
-    void CheckEveryLabel(const std::string& state) {
+    /// Checks every label shown now; `state` names the moment in the failures. `expected` are texts
+    /// that must be among the labels checked, so that the moment is the one it is said to be.
+    void CheckEveryLabel(const std::string& state, const std::vector<std::u16string>& expected) {
         ++_states;
-        std::size_t checked = 0;
+        std::vector<std::u16string> checked;
         for (const engine::Object* root : Session().Scene().Roots()) Visit(*root, state, checked);
-        EXPECT_GT(checked, 0u) << state << ": no label shown";
+        for (const std::u16string& text : expected)
+            EXPECT_NE(std::find(checked.begin(), checked.end(), text), checked.end())
+                << state << ": no label \"" << engine::text::ToUtf8(text) << "\" shown";
     }
 
     /// The failures as lines, one a label.
@@ -89,12 +92,12 @@ protected:
     int States() const { return _states; }
 
 private:
-    void Visit(const engine::Object& object, const std::string& state, std::size_t& checked) {
+    void Visit(const engine::Object& object, const std::string& state, std::vector<std::u16string>& checked) {
         if (!object.ActiveSelf())
             return;
         if (const auto* text = object.GetComponent<engine::ui::Text>())
             if (Shown(*text)) {
-                ++checked;
+                checked.push_back(text->GetText());
                 Check(*text, state);
             }
         for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), state, checked);
@@ -156,29 +159,30 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     StartGame(testing_support::PackOptions(DataDir(), "English", {"cat", "dog"}));
 
     Script("wait 1");
-    CheckEveryLabel("menu");
+    CheckEveryLabel("menu", {u"Word Duel", u"Play", u"Characters", u"Level 2"});
     Script("click CharactersButton\nwait 1");
-    CheckEveryLabel("selector");
+    CheckEveryLabel("selector", {u"Characters", u"Select", u"Scout", u"Level 10"});
     Script("click Tile_Wizard\nwait 0.5");
-    CheckEveryLabel("selector, a locked tile tapped");
+    CheckEveryLabel("selector, a locked tile tapped", {u"Reach 10 level"});
     Script("click CloseSelectorButton\nwait 1\nclick PlayButton\nwait 2.5");
-    CheckEveryLabel("battle, searching for the opponent");
+    CheckEveryLabel("battle, searching for the opponent",
+                    {u"Searching...", u"A hint for 3 letters", u"Menu"});
     Script("wait 4");
-    CheckEveryLabel("battle");
+    CheckEveryLabel("battle", {u"Your turn!", u"a", u"z"});
 
     // "cat" won letter by letter: the banner, the speech bubble and the winner.
     Script("press c\nwait 0.9");
-    CheckEveryLabel("battle, \"Correct\" shown");
+    CheckEveryLabel("battle, \"Correct\" shown", {u"Correct", u"c"});
     Script("wait 0.4\npress a\nwait 1.3\npress t\nwait 0.9");
-    CheckEveryLabel("battle won, \"You win!\"");
+    CheckEveryLabel("battle won, \"You win!\"", {u"You win!", u"t"});
     Script("wait 4.2");
     ASSERT_TRUE(UIResultPopupView::IsOpen());
-    CheckEveryLabel("result popup, won, filling");
+    CheckEveryLabel("result popup, won, filling", {u"You win!", u"New Skin", u"Next battle"});
     Script("wait 1.5");
     ASSERT_TRUE(UIUnlockPopupView::IsOpen());
-    CheckEveryLabel("unlock popup");
+    CheckEveryLabel("unlock popup", {u"New skin", u"Frog", u"UNLOCKED", u"Claim", u"Skip"});
     Script("claim\nwait 1");
-    CheckEveryLabel("result popup, won, after the unlock");
+    CheckEveryLabel("result popup, won, after the unlock", {u"100%"});
 
     // "dog" lost on hearts: the letters nobody found are revealed in red.
     Script("next\nwait 6.5");
@@ -186,15 +190,21 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     ASSERT_TRUE(Session().Press(u'z'));
     ASSERT_TRUE(TurnsManager::Instance().GameCompleted);
     Script("wait 0.9");
-    CheckEveryLabel("battle lost, \"Wrong\", \"You lose!\" and the word revealed");
+    int red = 0;
+    for (const engine::Object* cell : Session().Scene().Find("WordProgress")->FindChild("Cells")->Children())
+        if (const auto* letter = cell->FindChild("Letter"); letter->ActiveInHierarchy())
+            red += letter->GetComponent<engine::ui::Text>()->GetColor() == Color(1.0f, 0.0f, 0.0f, 1.0f);
+    ASSERT_EQ(red, 3) << "nobody found a letter of \"dog\": all three revealed in red";
+    CheckEveryLabel("battle lost, \"Wrong\", \"You lose!\" and the word revealed",
+                    {u"Wrong", u"You lose!", u"d", u"o", u"g"});
     Script("wait 5");
     ASSERT_TRUE(UIResultPopupView::IsOpen());
-    CheckEveryLabel("result popup, lost");
+    CheckEveryLabel("result popup, lost", {u"You lose!"});
 
     Script("leave\nwait 1.5");
     Session().SetDebugTools(true);
     Script("wait 0.2");
-    CheckEveryLabel("menu with the debug panel");
+    CheckEveryLabel("menu with the debug panel", {u"Debug", u"Reset save"});
     EXPECT_EQ(FailureCount(), 0u) << FailureCount() << " labels below WCAG AA in " << States()
                                   << " states:" << Failures();
 }
