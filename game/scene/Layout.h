@@ -81,7 +81,7 @@ struct Icons {
     std::string heartEmpty;
     std::string lock;
     std::string check;
-    std::string cross;
+    std::string cross;  ///< the mark of a key that missed
     std::string search;
     std::string play;
     std::string home;
@@ -106,9 +106,9 @@ struct Theme {
     float buttonOutline = 0;             ///< a secondary button's outline, canvas pixels
     float selectedOutline = 0;           ///< the ring round the selected character
     float textOutline = 0;               ///< the outline of a label over the arena
-    glm::vec2 raisedShadowOffset{0.0f};  ///< cards, sheets, popups
+    glm::vec2 raisedShadowOffset{0.0f};  ///< cards and popups
     float raisedShadowBlur = 0;
-    glm::vec2 lowShadowOffset{0.0f};  ///< buttons, keys, chips
+    glm::vec2 lowShadowOffset{0.0f};  ///< buttons, keys, tiles, the speech bubble
     float lowShadowBlur = 0;
     float padding = 0;  ///< between an edge and what lies inside it
     float gap = 0;      ///< between an icon and its label
