@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
 
     engine::Font font(engine::Font::FindFile());
     UiRenderer ui(font);
+    ui.SetContentRoot(tarvel::SceneSetup::ContentRoot());  // the hearts and icons, as the game draws them
     ScenePass scenePass;
     const auto battleFrame = [&] {
         const bool shown = scenePass.Draw(session.Scene(), drawable);

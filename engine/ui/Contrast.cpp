@@ -102,7 +102,10 @@ TextBackdrop BackdropOf(const Text& text, const Color& backdrop) {
     const auto* transform = text.GetComponent<RectTransform>();
     if (!transform || !root->GetComponent<Canvas>())
         return result;
-    const Rect target = CanvasTransformOf(text.Owner()).Bounds(transform->WorldRect());
+    // A hair inside the label's rect: a child spanning its parent's rect may reach past it by a
+    // rounding error (min + (max - min) need not be max).
+    const Rect bounds = CanvasTransformOf(text.Owner()).Bounds(transform->WorldRect());
+    const Rect target{bounds.min + 0.01f, bounds.max - 0.01f};
     std::vector<Layer> layers;
     Walk(*root, text, target, {{0.0f, 0.0f}, Canvas::DEFAULT_SIZE}, {}, 1.0f, layers);
     for (const Layer& layer : layers) {

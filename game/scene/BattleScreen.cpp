@@ -1,5 +1,7 @@
 #include "game/scene/BattleScreen.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
@@ -49,18 +51,20 @@ struct KeyMarks {
 
 engine::Template KeyTemplate(const SceneContent& content) {
     // Templates outlive the loading of the content: they keep what they need.
-    const KeyMarks marks{content.battle.keyMark, content.palette.ink, content.animations.at("KeyMark")};
+    const KeyMarks marks{content.battle.keyMark, content.style.palette.ink, content.animations.at("KeyMark")};
     return {"Key",
-            [keyColors = content.colors.at("Key"), key = content.battle.key, palette = content.palette,
+            [keyColors = content.colors.at("Key"), key = content.battle.key, style = content.style,
              marks](engine::Scene& scene) -> Object& {
                 Object& object = Panel(scene, nullptr, "Key", key.place);
-                auto& image = AddImage(object, palette.panel, true);
+                auto& image =
+                    AddShape(object, style.palette.surface, style.theme.radius.key, style.Low(), true);
                 object.AddComponent<engine::ui::Button>();
                 auto& colors = object.AddComponent<UI::UIutils::UIImageColorKeyDep>();
                 colors._colors = keyColors;
                 colors._image = image;
                 auto& button = object.AddComponent<UI::UIKeyboard::UIKeyButton>();
-                button._charField = AddText(Filled(scene, &object, "Label"), u"", key.fontSize, palette.ink);
+                button._charField =
+                    AddText(Filled(scene, &object, "Label"), u"", key.fontSize, style.palette.ink);
                 button._imageColorKeyDep = colors;
                 button._hitMark = marks.Add(scene, object, "HitMark", "Icons/Check.svg");
                 button._missMark = marks.Add(scene, object, "MissMark", "Icons/Cross.svg");
@@ -72,16 +76,21 @@ engine::Template CellTemplate(const SceneContent& content) {
     return {"Cell",
             [cellAnimation = content.animations.at("Cell"), cell = content.battle.cell,
              minFontSize = content.battle.cellMinFontSize, inset = content.battle.cellLetterInset,
-             palette = content.palette](engine::Scene& scene) -> Object& {
+             style = content.style](engine::Scene& scene) -> Object& {
                 Object& object = Panel(scene, nullptr, "Cell", cell.place);
                 auto& container = object.AddComponent<UI::UIWordProgress::UIKeyContainer>();
                 Object& closed = Filled(scene, &object, "Closed");
-                AddImage(closed, palette.ink, false);
+                AddShape(closed, style.palette.cellClosed, style.theme.radius.cell);
                 Object& opened = Filled(scene, &object, "Opened");
-                AddImage(opened, palette.panel, false);
+                AddShape(opened, style.palette.surface, style.theme.radius.cell);
+                // The game's red on a light face would not read: a letter nobody found opens dark.
+                Object& revealed = Filled(scene, &opened, "Revealed");
+                AddShape(revealed, style.palette.cellRevealed, style.theme.radius.cell);
+                revealed.SetActive(false);
+                container._revealedLetter = revealed;
                 Object& letter = Filled(scene, &object, "Letter");
                 letter.GetComponent<engine::ui::RectTransform>()->Stretch(inset);  // never touching the edge
-                container._text = AddText(letter, u"", cell.fontSize, palette.ink);
+                container._text = AddText(letter, u"", cell.fontSize, style.palette.ink);
                 // A long word shrinks its cells to keep to one row: the letter shrinks with them.
                 container._text->SetSingleLine(true);
                 container._text->SetBestFitMinSize(minFontSize);
@@ -104,6 +113,7 @@ engine::Template HeartBurstTemplate(const SceneContent& content) {
 
 void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& content) {
     const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
     Object& panel = Panel(scene, &battle, "HeartsPanel", layout.heartsPanel);
     auto& hearts = panel.AddComponent<UI::UIHeartsPanel>();
     hearts.contentAnimator = AddAnimator(panel, content.animations.at("HeartsPanel"));
@@ -111,16 +121,18 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
     const auto side = [&](const std::string& name, const Placement& place) -> UI::UIutils::UIChildList& {
         Object& row = Panel(scene, &panel, name, place);
         row.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it
+        AddChip(row, style.palette.board, style);
         auto& list = row.AddComponent<UI::UIutils::UIChildList>();
         for (int i = 0; i < HEARTS_PER_SIDE; ++i) {
             Placement at = layout.heart;
             at.position += static_cast<float>(i) * layout.heartStep;
             Object& heartObject = Panel(scene, &row, "Heart", at);
             auto& heart = heartObject.AddComponent<UI::UIHeart>();
+            // An emptied heart differs in shape too, not only in colour.
             Object& full = Filled(scene, &heartObject, "Full");
-            AddImage(full, content.palette.heart, false);
+            AddPicture(full, style.theme.icons.heart, style.palette.heart);
             Object& empty = Filled(scene, &heartObject, "Empty");
-            AddImage(empty, content.palette.heartEmpty, false);
+            AddPicture(empty, style.theme.icons.heartEmpty, style.palette.heartEmpty);
             empty.SetActive(false);
             heart._full = full;
             heart._empty = empty;
@@ -133,85 +145,132 @@ void BuildHearts(engine::Scene& scene, Object& battle, const SceneContent& conte
     hearts.enemyContent = side("EnemyHearts", layout.enemyHearts);
 }
 
-void BuildFeedback(engine::Scene& scene, Object& battle, const SceneContent& content) {
+void BuildTurnLabel(engine::Scene& scene, Object& battle, const SceneContent& content) {
     const BattleLayout& layout = content.battle;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     Object& turnLabel = Panel(scene, &battle, "TurnLabel", layout.turnLabel.place);
     auto& label = turnLabel.AddComponent<UI::UITurnLabel::UITurnLabel>();
     // The text on an object of its own, which the label hides once the battle is over.
-    label._turnText =
-        AddTextPanel(Filled(scene, &turnLabel, "Text"), u"", layout.turnLabel.fontSize, palette);
+    label._turnText = AddTextPanel(Filled(scene, &turnLabel, "Text"), u"", layout.turnLabel.fontSize, style);
+    // Over the arena: the sides' colours are dark, so a light outline sets them off.
+    label._turnText->_text->SetOutline({style.theme.textOutline, style.palette.inverse});
     auto& labelColors = turnLabel.AddComponent<UI::UIutils::UITextColorKeyDep>();
     labelColors._colors = content.colors.at("TurnLabel");
     labelColors._text = label._turnText->_text;
     label._colorKeyDep = labelColors;
+}
 
+void BuildSpeechBubble(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
     Object& bubble = Panel(scene, &battle, "SpeechBubble", layout.speechBubble.place);
     auto& speech = bubble.AddComponent<UI::UISpeechBubble>();
     Object& bubbleContent = Filled(scene, &bubble, "Content");
-    speech._bg = AddImage(bubbleContent, palette.panel, false);
+    // The tail first, so that the body covers its upper half: a corner pointing down at the side
+    // that thinks.
+    Object& tail = Panel(scene, &bubbleContent, "Tail", layout.bubbleTail);
+    tail.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    AddShape(tail, style.palette.surface, style.theme.radius.cell * 0.5f);
+    Object& body = Filled(scene, &bubbleContent, "Body");
+    speech._bg = AddShape(body, style.palette.surface, style.theme.radius.card, style.Low());
     speech._uiTextPanel =
-        AddTextPanel(Filled(scene, &bubbleContent, "Text"), u"...", layout.speechBubble.fontSize, palette);
+        AddTextPanel(Filled(scene, &body, "Text"), u"...", layout.speechBubble.fontSize, style);
     speech._content = bubbleContent;
     bubbleContent.SetActive(false);
+}
 
+void BuildGameoverLabel(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
     Object& gameover = Panel(scene, &battle, "GameoverLabel", layout.gameoverLabel.place);
     gameover.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it in
     auto& winner = gameover.AddComponent<UI::UIGameoverLabel::UIGameoverLabel>();
-    winner._WinnerText = AddTextPanel(gameover, u"", layout.gameoverLabel.fontSize, palette);
+    winner._WinnerText = AddTextPanel(gameover, u"", layout.gameoverLabel.fontSize, style);
+    // Over the arena: the winner's colours are light, so a dark outline sets them off.
+    OutlineOverArena(*winner._WinnerText->_text, style);
     winner._animator = AddAnimator(gameover, content.animations.at("GameoverLabel"));
     auto& winnerColors = gameover.AddComponent<UI::UIutils::UITextColorKeyDep>();
     winnerColors._colors = content.colors.at("GameoverLabel");
     winnerColors._text = winner._WinnerText->_text;
     winner._imageColorKeyDep = winnerColors;
+}
 
+void BuildTurnResult(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
     Object& banner = Panel(scene, &battle, "TurnResult", layout.turnResult.place);
     banner.AddComponent<engine::ui::CanvasGroup>();  // its motion fades it in and out
     auto& result = banner.AddComponent<UI::UITurnResult>();
     result._animator = AddAnimator(banner, content.animations.at("Banner"));
+    // A ribbon in the colour of the verdict, dark enough for the white text the game sets.
     Object& background = Filled(scene, &banner, "Background");
-    result._bg = AddImage(background, palette.accent, false);
+    result._bg = AddShape(background, style.palette.success, style.theme.radius.chip, style.Low());
+    result._correctColor = style.palette.success;
+    result._wrongColor = style.palette.danger;
     Object& resultText = Filled(scene, &banner, "ResultText");
-    result._resultText = AddTextPanel(resultText, u"", layout.turnResult.fontSize, palette);
+    result._resultText = AddTextPanel(resultText, u"", layout.turnResult.fontSize, style);
     background.SetActive(false);
     resultText.SetActive(false);
 }
 
-void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& content, SceneObjects& built) {
+void BuildHint(engine::Scene& scene, Object& battle, const SceneContent& content,
+               UI::UIWordProgress::UIWordProgress& progress) {
     const BattleLayout& layout = content.battle;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
+    // The card lies under the hint with room round it, so that the hint's own motion stays on it.
+    Placement card = layout.hint.place;
+    card.size += 2 * style.theme.padding;
+    AddShape(Panel(scene, &battle, "HintCard", card), style.palette.surface, style.theme.radius.chip);
     Object& hint = Panel(scene, &battle, "Hint", layout.hint.place);
-    Object& word = Panel(scene, &battle, "WordProgress", layout.wordProgress);
-    auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
-    progress._hint = AddTextPanel(hint, u"", layout.hint.fontSize, palette);
+    progress._hint = AddTextPanel(hint, u"", layout.hint.fontSize, style);
     // A long hint wraps, then shrinks, inside its box rather than run over the word.
     progress._hint->_text->SetBestFitMinSize(layout.hintMinFontSize);
     progress._hintAnimator = AddAnimator(hint, content.animations.at("Hint"));
-    Object& cells = Filled(scene, &word, "Cells");
-    Arrange(cells.AddComponent<engine::ui::GridLayout>(), layout.cells);
-    progress._content = cells;
-    progress._keyContainerPrefab = CellTemplate(content);
+}
 
+void BuildKeyboard(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
     Object& keyboardObject = Panel(scene, &battle, "Keyboard", layout.keyboard);
     auto& keyboard = keyboardObject.AddComponent<UI::UIKeyboard::UIKeyboard>();
     Object& keys = Filled(scene, &keyboardObject, "Keys");
     Arrange(keys.AddComponent<engine::ui::GridLayout>(), layout.keys);
     Object& blocker = Filled(scene, &keyboardObject, "KeyboardBlocker");
-    AddImage(blocker, palette.overlay, true);
+    AddImage(blocker, style.palette.overlay, true);
     keyboard._content = keys;
     keyboard._blocker = blocker;
     keyboard._keysPrefab = KeyTemplate(content);
+}
+
+/// The sheet the word and the keyboard lie on, along the bottom under the arena; first, so that
+/// everything else lies over it.
+void BuildBoardSheet(engine::Scene& scene, Object& battle, const SceneContent& content) {
+    const Style& style = content.style;
+    AddSheet(Panel(scene, &battle, "Board", content.battle.board), style.palette.board, style);
+}
+
+void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& content, SceneObjects& built) {
+    const BattleLayout& layout = content.battle;
+    const Style& style = content.style;
+    Object& word = Panel(scene, &battle, "WordProgress", layout.wordProgress);
+    auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
+    BuildHint(scene, battle, content, progress);
+    Object& cells = Filled(scene, &word, "Cells");
+    Arrange(cells.AddComponent<engine::ui::GridLayout>(), layout.cells);
+    progress._content = cells;
+    progress._keyContainerPrefab = CellTemplate(content);
+    BuildKeyboard(scene, battle, content);
 
     Object& back = Panel(scene, &battle, "BackToMenuButton", layout.backToMenuButton.place);
     back.AddComponent<UI::UIMenuButton>()._backToMenuButton =
-        AddButton(scene, back, u"Menu", layout.backToMenuButton.fontSize, palette);
+        AddIconButton(scene, back, style.theme.icons.home, u"Menu", layout.backToMenuButton.fontSize, style);
     built.backToMenuButton = back;
 }
 
 }  // namespace
 
-BattleLayout LoadBattleLayout(const std::string& path) {
-    LayoutFile file(path);
+BattleLayout LoadBattleLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     BattleLayout layout;
     layout.heartsPanel = file.Place("HeartsPanel");
     layout.playerHearts = file.Place("PlayerHearts");
@@ -220,8 +279,10 @@ BattleLayout LoadBattleLayout(const std::string& path) {
     layout.heartStep = file.Pair("Heart", "step");
     layout.turnLabel = file.PlaceText("TurnLabel");
     layout.speechBubble = file.PlaceText("SpeechBubble");
+    layout.bubbleTail = file.Place("BubbleTail");
     layout.gameoverLabel = file.PlaceText("GameoverLabel");
     layout.turnResult = file.PlaceText("TurnResult");
+    layout.board = file.Place("Board");
     layout.hint = file.PlaceText("Hint");
     layout.hintMinFontSize = file.Positive("Hint", "minFontSize");
     layout.wordProgress = file.Place("WordProgress");
@@ -241,8 +302,13 @@ BattleLayout LoadBattleLayout(const std::string& path) {
 void BuildBattleScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
                        SceneObjects& built) {
     Object& battle = Filled(scene, &canvas, "BattleScreen");
+    BuildBoardSheet(scene, battle, content);
+    // In this order: the widgets subscribe to the battle's events as they are made.
     BuildHearts(scene, battle, content);
-    BuildFeedback(scene, battle, content);
+    BuildTurnLabel(scene, battle, content);
+    BuildSpeechBubble(scene, battle, content);
+    BuildGameoverLabel(scene, battle, content);
+    BuildTurnResult(scene, battle, content);
     BuildBoard(scene, battle, content, built);
     built.battleScreen = battle;
 }

@@ -1,6 +1,7 @@
 #pragma once
-/// The battle screen: both rows of hearts, the turn feedback (turn label, speech bubble, winner
-/// label, result banner), the hint and the word row, the keyboard and the way back to the menu.
+/// The battle screen: the board along the bottom with the hint, the word row and the keyboard; over
+/// the arena both rows of hearts and the turn feedback (turn label, speech bubble, winner label,
+/// result banner); the way back to the menu.
 /// Its numbers are content (Screens/Battle.json).
 
 #include <string>
@@ -23,9 +24,11 @@ struct BattleLayout {
     // Turn feedback
     TextPlacement turnLabel;
     TextPlacement speechBubble;
+    Placement bubbleTail;  ///< in the bubble, turned 45 degrees
     TextPlacement gameoverLabel;
     TextPlacement turnResult;
     // Board
+    Placement board;
     TextPlacement hint;
     float hintMinFontSize = 0;  ///< a long hint shrinks down to this before it may overflow its box
     Placement wordProgress;
@@ -41,7 +44,7 @@ struct BattleLayout {
 };
 
 /// Reads and checks Screens/Battle.json. Throws Scriptable::ContentError.
-BattleLayout LoadBattleLayout(const std::string& path);
+BattleLayout LoadBattleLayout(const std::string& path, const TypeScale& types);
 
 /// Builds the battle screen under the canvas; records its root and its menu button in `built`.
 void BuildBattleScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,

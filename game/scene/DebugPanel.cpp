@@ -9,8 +9,8 @@
 
 namespace tarvel::SceneSetup {
 
-DebugLayout LoadDebugLayout(const std::string& path) {
-    LayoutFile file(path);
+DebugLayout LoadDebugLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     DebugLayout layout;
     layout.panel = file.Place("DebugPanel");
     layout.title = file.PlaceText("Title");
@@ -28,25 +28,27 @@ DebugLayout LoadDebugLayout(const std::string& path) {
 void BuildDebugPanel(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
                      SceneObjects& built) {
     const DebugLayout& layout = content.debug;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     engine::Object& panel = Panel(scene, &canvas, "DebugPanel", layout.panel);
-    AddImage(panel, palette.panel, true);  // touches on the panel stay on it
-    AddText(Panel(scene, &panel, "Title", layout.title.place), u"Debug", layout.title.fontSize, palette.ink);
+    AddCard(panel, style, true);  // touches on the panel stay on it
+    AddText(Panel(scene, &panel, "Title", layout.title.place), u"Debug", layout.title.fontSize,
+            style.palette.ink);
 
     engine::Object& reset = Panel(scene, &panel, "ResetSaveButton", layout.resetSaveButton.place);
     reset.AddComponent<UI::Cheats::UIResetSaveButton>()._button =
-        AddButton(scene, reset, u"Reset save", layout.resetSaveButton.fontSize, palette);
+        AddSecondaryButton(scene, reset, u"Reset save", layout.resetSaveButton.fontSize, style);
 
     engine::Object& sliderObject = Panel(scene, &panel, "TimeScaleSlider", layout.timeScaleSlider);
-    AddImage(sliderObject, palette.heartEmpty, true);
+    engine::ui::Image& fill = AddProgressBar(scene, sliderObject, style);
+    sliderObject.GetComponent<engine::ui::Image>()->SetRaycastTarget(true);  // the slider takes its touches
     auto& slider = sliderObject.AddComponent<engine::ui::Slider>();
     slider.SetRange(0.0f, layout.timeScaleMax);
     slider.SetValueWithoutNotify(layout.timeScaleStart);
     auto& timeScale = sliderObject.AddComponent<UI::Cheats::UITimeScale>();
     timeScale._TimeScaleSlider = slider;
-    timeScale._fill = AddImage(Filled(scene, &sliderObject, "Fill"), palette.accent, false);
+    timeScale._fill = fill;
     timeScale._valueText = AddTextPanel(Panel(scene, &panel, "TimeScaleLabel", layout.timeScaleLabel.place),
-                                        u"", layout.timeScaleLabel.fontSize, palette);
+                                        u"", layout.timeScaleLabel.fontSize, style);
 
     panel.SetActive(false);
     built.debugPanel = panel;

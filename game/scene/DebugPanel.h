@@ -24,7 +24,7 @@ struct DebugLayout {
 };
 
 /// Reads and checks Screens/Debug.json. Throws Scriptable::ContentError.
-DebugLayout LoadDebugLayout(const std::string& path);
+DebugLayout LoadDebugLayout(const std::string& path, const TypeScale& types);
 
 /// Builds the hidden debug panel under the canvas; records it in `built`.
 void BuildDebugPanel(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,

@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
-#include "game/scene/PaletteColors.h"
 #include "game/scriptable/ContentFile.h"
 #include "game/ui/UIExperienceProgress/UIEnemySearch.h"
 #include "game/ui/UIExperienceProgress/UIExperienceProgress.h"
@@ -19,36 +18,30 @@ namespace {
 using engine::Object;
 using UI::UIExperienceProgress::PlayerName;
 
-/// A round of colour with a number on it.
-UI::UIutils::UITextPanel& Badge(engine::Scene& scene, Object& parent, const std::string& name,
-                                const TextPlacement& place, const engine::ui::Color& color,
-                                const Palette& palette) {
-    Object& badge = Panel(scene, &parent, name, place.place);
-    AddImage(badge, color, false);
-    return AddTextPanel(badge, u"", place.fontSize, palette);
-}
-
 /// One side: the level number, the name field and the search indicator over the number.
 PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& side, const Placement& place,
                       const SceneContent& content) {
     const PanelLayout& layout = content.panel;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     Object& root = Panel(scene, &panel, side + "Side", place);
     auto& name = root.AddComponent<PlayerName>();
-    name._layerLevelNumber =
-        Badge(scene, root, side + "LevelNumber", layout.levelNumber, layout.colors.badge, palette);
+    name._layerLevelNumber = AddBadge(scene, root, side + "LevelNumber", layout.levelNumber, style);
 
+    // The name on a chip of its own, so that it reads over the arena.
     Object& fieldObject = Panel(scene, &root, side + "NameField", layout.nameField.place);
-    AddImage(fieldObject, layout.colors.field, true);
+    AddShape(fieldObject, style.palette.surface, style.theme.radius.chip, {}, true);
     auto& field = fieldObject.AddComponent<engine::ui::InputField>();
     field.SetCharacterLimit(static_cast<std::size_t>(layout.nameCharacterLimit));
-    field.SetTextComponent(
-        AddText(Filled(scene, &fieldObject, "Text"), u"", layout.nameField.fontSize, palette.ink));
+    engine::ui::Text& label =
+        AddText(Filled(scene, &fieldObject, "Text"), u"", layout.nameField.fontSize, style.palette.ink);
+    label.SetSingleLine(true);
+    field.SetTextComponent(label);
     name._playerNameInput = field;
 
-    Object& search = Panel(scene, &root, side + "SearchIcon", layout.searchIcon.place);
-    AddImage(search, layout.colors.badge, false);
-    AddText(Filled(scene, &search, "Mark"), u"?", layout.searchIcon.fontSize, palette.ink);
+    Object& search = Panel(scene, &root, side + "SearchIcon", layout.searchIcon);
+    AddShape(search, style.palette.accent, layout.searchIcon.size.x);
+    AddFilledIcon(scene, search, "Mark", style.theme.icons.search, style.palette.ink,
+                  layout.searchIcon.size.x * 0.22f);
     search.SetActive(false);
     name._searchIcon = search;
     return name;
@@ -56,8 +49,8 @@ PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& si
 
 }  // namespace
 
-PanelLayout LoadPanelLayout(const std::string& path, const std::string& palettePath) {
-    LayoutFile file(path);
+PanelLayout LoadPanelLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     PanelLayout layout;
     layout.playerCard = file.Place("PlayerCard");
     layout.playerSide = file.Place("PlayerSide");
@@ -68,37 +61,32 @@ PanelLayout LoadPanelLayout(const std::string& path, const std::string& paletteP
     if (limit != std::floor(limit))
         throw Scriptable::ContentError(path + ": NameField: 'characterLimit' must be a whole number");
     layout.nameCharacterLimit = static_cast<int>(limit);
-    layout.nameButtons = file.PlaceText("NameButtons");
-    layout.searchIcon = file.PlaceText("SearchIcon");
+    layout.nameButtons = file.Place("NameButtons");
+    layout.searchIcon = file.Place("SearchIcon");
     layout.searchDots = file.PlaceText("SearchDots");
     layout.playerLevel = file.PlaceText("PlayerLevel");
     layout.levelProgress = file.Place("LevelProgress");
     layout.levelProgressNext = file.PlaceText("LevelProgressNext");
     file.CheckAllRead();
-
-    const PaletteColors palette(palettePath);
-    layout.colors = {palette.Tagged("card"), palette.Tagged("field"), palette.Tagged("badge"),
-                     palette.Tagged("track"), palette.Tagged("fill")};
     return layout;
 }
 
 void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const SceneContent& content) {
     const PanelLayout& layout = content.panel;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     Object& panel = Filled(scene, &canvas, "ExperiencePanel");
     auto& progress = panel.AddComponent<UI::UIExperienceProgress::UIExperienceProgress>();
     progress._enemyNames = content.enemyNames;
 
     // The menu's card: the player's level and the bar toward the next one.
     Object& card = Panel(scene, &panel, "PlayerCard", layout.playerCard);
-    AddImage(card, layout.colors.card, false);
+    AddCard(card, style);
     progress._playerLevel = AddTextPanel(Panel(scene, &card, "PlayerLevel", layout.playerLevel.place), u"",
-                                         layout.playerLevel.fontSize, palette);
+                                         layout.playerLevel.fontSize, style);
     Object& bar = Panel(scene, &card, "LevelProgress", layout.levelProgress);
-    AddImage(bar, layout.colors.track, false);
     auto& levelBar = bar.AddComponent<UI::UIutils::UIProgressBar>();
-    levelBar._image = AddImage(Filled(scene, &bar, "Fill"), layout.colors.fill, false);
-    levelBar._text = Badge(scene, bar, "NextLevel", layout.levelProgressNext, layout.colors.badge, palette);
+    levelBar._image = AddProgressBar(scene, bar, style);
+    levelBar._text = AddBadge(scene, bar, "NextLevel", layout.levelProgressNext, style);
     auto& levelProgress = bar.AddComponent<UI::UIExperienceProgress::LevelProgress>();
     levelProgress._progressBar = levelBar;
     progress._levelProgress = levelProgress;
@@ -106,11 +94,11 @@ void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const Sc
     // The player's side: its name is edited in place, with a button to start and one to finish.
     PlayerName& player = BuildSide(scene, panel, "Player", layout.playerSide, content);
     Object& playerSide = player.Owner();
-    Object& buttons = Panel(scene, &playerSide, "NameButtons", layout.nameButtons.place);
+    Object& buttons = Panel(scene, &playerSide, "NameButtons", layout.nameButtons);
     Object& change = Filled(scene, &buttons, "ChangeNameButton");
-    player._changeNameButton = AddButton(scene, change, u"\u270e", layout.nameButtons.fontSize, palette);
+    player._changeNameButton = AddIconButton(scene, change, style.theme.icons.edit, u"", 0, style);
     Object& apply = Filled(scene, &buttons, "ApplyNameButton");
-    player._ApplyNameButton = AddButton(scene, apply, u"\u2714", layout.nameButtons.fontSize, palette);
+    player._ApplyNameButton = AddIconButton(scene, apply, style.theme.icons.check, u"", 0, style);
     apply.SetActive(false);
     // In battle the name is not for editing: an invisible cover takes the touches.
     Object& nameLock = Filled(scene, &playerSide, "NameLock");
@@ -124,7 +112,8 @@ void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const Sc
     enemy._playerNameInput->SetInteractable(false);
     enemy._layerLevelNumber->Owner().SetActive(false);  // no opponent yet
     Object& dots = Panel(scene, &enemy.Owner(), "SearchDots", layout.searchDots.place);
-    AddText(dots, u"\u25cf \u25cf \u25cf", layout.searchDots.fontSize, layout.colors.badge);
+    AddChip(dots, style.palette.surface, style);
+    AddText(dots, u"\u25cf \u25cf \u25cf", layout.searchDots.fontSize, style.palette.ink);
     panel.AddComponent<u::UIEnemySearch>()._search = dots;  // awake from the start, with the panel
     progress._enemyName = enemy;
 

@@ -4,8 +4,7 @@
 /// toward the next level. At every new battle word the panel's animator ("start") carries the
 /// player's name over the player's hearts and brings the opponent's name over the opponent's; "end"
 /// takes them back. The canvas moves the panel with the menu, so the card comes and goes with it.
-/// Its numbers are content (Screens/Panel.json), its moves Animations/ExperiencePanel.json, its
-/// colours tags of Colors/Palette.json.
+/// Its numbers are content (Screens/Panel.json), its moves Animations/ExperiencePanel.json.
 
 #include <string>
 
@@ -16,14 +15,6 @@ namespace tarvel::SceneSetup {
 
 struct SceneContent;
 
-struct PanelColors {
-    engine::ui::Color card;   ///< "card": behind the player's side on the menu
-    engine::ui::Color field;  ///< "field": a name field
-    engine::ui::Color badge;  ///< "badge": a level number
-    engine::ui::Color track;  ///< "track": the empty part of the level bar
-    engine::ui::Color fill;   ///< "fill": the filled part of the level bar
-};
-
 struct PanelLayout {
     Placement playerCard;
     Placement playerSide;  ///< placed by the panel's animator
@@ -31,18 +22,16 @@ struct PanelLayout {
     TextPlacement levelNumber;
     TextPlacement nameField;
     int nameCharacterLimit = 0;
-    TextPlacement nameButtons;
-    TextPlacement searchIcon;
+    Placement nameButtons;
+    Placement searchIcon;
     TextPlacement searchDots;
     TextPlacement playerLevel;
     Placement levelProgress;
     TextPlacement levelProgressNext;
-    PanelColors colors;
 };
 
-/// Reads and checks Screens/Panel.json and the panel's colour tags of the palette. Throws
-/// Scriptable::ContentError.
-PanelLayout LoadPanelLayout(const std::string& path, const std::string& palettePath);
+/// Reads and checks Screens/Panel.json. Throws Scriptable::ContentError.
+PanelLayout LoadPanelLayout(const std::string& path, const TypeScale& types);
 
 /// Builds the panel under the canvas, over whatever is built before it.
 void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const SceneContent& content);

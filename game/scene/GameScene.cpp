@@ -76,14 +76,15 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     } catch (const engine::assets::ModelError& error) {
         throw Scriptable::ContentError(error.what());
     }
-    content.palette = LoadPalette(root + "/Colors/Palette.json");
-    content.menu = LoadMenuLayout(root + "/Screens/Menu.json");
-    content.battle = LoadBattleLayout(root + "/Screens/Battle.json");
-    content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json");
-    content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json");
-    content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", root + "/Colors/Palette.json");
-    content.panel = LoadPanelLayout(root + "/Screens/Panel.json", root + "/Colors/Palette.json");
-    content.debug = LoadDebugLayout(root + "/Screens/Debug.json");
+    content.style = LoadStyle(root);
+    const TypeScale& types = content.style.theme.type;
+    content.menu = LoadMenuLayout(root + "/Screens/Menu.json", types);
+    content.battle = LoadBattleLayout(root + "/Screens/Battle.json", types);
+    content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json", types);
+    content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json", types);
+    content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", types);
+    content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
+    content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
     return content;
 }
 

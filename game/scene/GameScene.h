@@ -47,7 +47,7 @@ struct SceneContent {
     BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
-    Palette palette;          ///< Colors/Palette.json
+    Style style;              ///< Colors/Palette.json and Screens/Theme.json
     MenuLayout menu;          ///< Screens/Menu.json
     BattleLayout battle;      ///< Screens/Battle.json
     SelectorLayout selector;  ///< Screens/Selector.json

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/platform/Picture.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 
@@ -14,7 +15,7 @@ bool Between0And1(glm::vec2 value) {
 
 }  // namespace
 
-LayoutFile::LayoutFile(std::string path) : _path(std::move(path)) {
+LayoutFile::LayoutFile(std::string path, TypeScale types) : _path(std::move(path)), _types(std::move(types)) {
     std::ifstream file(_path);
     if (!file)
         Fail("file", "cannot be opened");
@@ -45,7 +46,22 @@ Placement LayoutFile::Place(const std::string& entry) {
 }
 
 TextPlacement LayoutFile::PlaceText(const std::string& entry) {
-    return {Place(entry), Positive(entry, "fontSize")};
+    return {Place(entry), FontSize(entry)};
+}
+
+float LayoutFile::FontSize(const std::string& entry) {
+    const nlohmann::json* value = Field(entry, "fontSize");
+    if (value && value->is_string()) {
+        const auto size = _types.find(value->get<std::string>());
+        if (size != _types.end())
+            return size->second;
+    } else if (value && value->is_number() && value->get<double>() > 0) {
+        return value->get<float>();
+    }
+    std::string names;
+    for (const auto& [name, size] : _types) names += (names.empty() ? "" : ", ") + name;
+    Fail(entry, "needs 'fontSize' as a number above 0" +
+                    (names.empty() ? "" : " or a size of the type scale (" + names + ")"));
 }
 
 GridCells LayoutFile::Grid(const std::string& entry) {
@@ -76,6 +92,26 @@ glm::vec2 LayoutFile::Pair(const std::string& entry, const std::string& field) {
         !(*value)[1].is_number())
         Fail(entry, "needs '" + field + "' as [x, y]");
     return {(*value)[0].get<float>(), (*value)[1].get<float>()};
+}
+
+std::string LayoutFile::Picture(const std::string& entry, const std::string& field,
+                                const std::string& contentRoot) {
+    const nlohmann::json* value = Field(entry, field);
+    if (!value || !value->is_string() || value->get<std::string>().empty())
+        Fail(entry, "needs '" + field + "' as the path of a picture below the content folder");
+    std::string path = value->get<std::string>();
+    try {
+        engine::Picture::Open(contentRoot + "/" + path);
+    } catch (const engine::PictureError& error) {
+        Fail(entry, "'" + field + "' names a picture that cannot be read: " + error.what());
+    }
+    return path;
+}
+
+std::vector<std::string> LayoutFile::Fields(const std::string& entry) {
+    std::vector<std::string> fields;
+    for (const auto& [field, value] : Entry(entry).items()) fields.push_back(field);
+    return fields;
 }
 
 void LayoutFile::CheckAllRead() const {
@@ -111,14 +147,85 @@ void LayoutFile::Fail(const std::string& entry, const std::string& rule) const {
 
 Palette LoadPalette(const std::string& path) {
     const std::vector<Scriptable::CustomColor> colors = Scriptable::LoadColorList(path);
+    std::set<std::string> used;
     const auto tagged = [&](const std::string& tag) {
+        used.insert(tag);
         for (const auto& color : colors)
             if (color.Tag == tag)
                 return color.Color;
         throw Scriptable::ContentError(path + ": colors: needs the tag '" + tag + "'");
     };
-    return {tagged("ink"),     tagged("panel"), tagged("accent"),   tagged("heart"),  tagged("heartEmpty"),
-            tagged("overlay"), tagged("shade"), tagged("barTrack"), tagged("barFill")};
+    Palette palette;
+    palette.ink = tagged("ink");
+    palette.inverse = tagged("inverse");
+    palette.surface = tagged("surface");
+    palette.sunken = tagged("sunken");
+    palette.board = tagged("board");
+    palette.cellClosed = tagged("cellClosed");
+    palette.cellRevealed = tagged("cellRevealed");
+    palette.accent = tagged("accent");
+    palette.accentDeep = tagged("accentDeep");
+    palette.success = tagged("success");
+    palette.danger = tagged("danger");
+    palette.heart = tagged("heart");
+    palette.heartEmpty = tagged("heartEmpty");
+    palette.disabled = tagged("disabled");
+    palette.locked = tagged("locked");
+    palette.selectedTint = tagged("selectedTint");
+    palette.overlay = tagged("overlay");
+    palette.shade = tagged("shade");
+    palette.shadow = tagged("shadow");
+    // A tag nobody paints with is a colour the designer believes is on screen and is not.
+    for (const auto& color : colors)
+        if (!used.count(color.Tag))
+            throw Scriptable::ContentError(path + ": colors: the tag '" + color.Tag +
+                                           "' is not a colour of the palette");
+    return palette;
+}
+
+Theme LoadTheme(const std::string& path, const std::string& contentRoot) {
+    LayoutFile file(path);
+    Theme theme;
+    Theme::Radii& radius = theme.radius;
+    radius.sheet = file.Positive("Radius", "sheet");
+    radius.card = file.Positive("Radius", "card");
+    radius.button = file.Positive("Radius", "button");
+    radius.key = file.Positive("Radius", "key");
+    radius.cell = file.Positive("Radius", "cell");
+    radius.chip = file.Positive("Radius", "chip");
+    radius.tile = file.Positive("Radius", "tile");
+    radius.bar = file.Positive("Radius", "bar");
+    theme.buttonOutline = file.Positive("Outline", "button");
+    theme.selectedOutline = file.Positive("Outline", "selected");
+    theme.textOutline = file.Positive("Outline", "text");
+    theme.raisedShadowOffset = file.Pair("RaisedShadow", "offset");
+    theme.raisedShadowBlur = file.Positive("RaisedShadow", "blur");
+    theme.lowShadowOffset = file.Pair("LowShadow", "offset");
+    theme.lowShadowBlur = file.Positive("LowShadow", "blur");
+    theme.padding = file.Positive("Spacing", "padding");
+    theme.gap = file.Positive("Spacing", "gap");
+    for (const std::string& name : file.Fields("Type")) theme.type[name] = file.Positive("Type", name);
+    Icons& icons = theme.icons;
+    const auto icon = [&](const char* name) { return file.Picture("Icons", name, contentRoot); };
+    icons.heart = icon("heart");
+    icons.heartEmpty = icon("heartEmpty");
+    icons.lock = icon("lock");
+    icons.check = icon("check");
+    icons.cross = icon("cross");
+    icons.search = icon("search");
+    icons.play = icon("play");
+    icons.home = icon("home");
+    icons.back = icon("back");
+    icons.next = icon("next");
+    icons.edit = icon("edit");
+    icons.characters = icon("characters");
+    file.CheckAllRead();
+    return theme;
+}
+
+Style LoadStyle(const std::string& contentRoot) {
+    return {LoadPalette(contentRoot + "/Colors/Palette.json"),
+            LoadTheme(contentRoot + "/Screens/Theme.json", contentRoot)};
 }
 
 }  // namespace tarvel::SceneSetup

@@ -1,15 +1,16 @@
 #include "game/scene/MenuScreen.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
 #include "game/ui/UIMenu/UIMenu.h"
 
 namespace tarvel::SceneSetup {
 
-MenuLayout LoadMenuLayout(const std::string& path) {
-    LayoutFile file(path);
-    MenuLayout layout{file.PlaceText("Title"), file.PlaceText("PlayButton"),
+MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
+    MenuLayout layout{file.PlaceText("Title"), file.Place("Sheet"), file.PlaceText("PlayButton"),
                       file.PlaceText("CharactersButton")};
     file.CheckAllRead();
     return layout;
@@ -18,17 +19,23 @@ MenuLayout LoadMenuLayout(const std::string& path) {
 void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
                      SceneObjects& built) {
     const MenuLayout& layout = content.menu;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     engine::Object& menu = Filled(scene, &canvas, "MenuScreen");
     menu.AddComponent<UI::UIMenu::UIMenu>();
-    AddText(Panel(scene, &menu, "Title", layout.title.place), u"Word Duel", layout.title.fontSize,
-            palette.ink);
-    engine::Object& play = Panel(scene, &menu, "PlayButton", layout.playButton.place);
-    engine::Object& characters = Panel(scene, &menu, "CharactersButton", layout.charactersButton.place);
+    engine::ui::Text& title = AddText(Panel(scene, &menu, "Title", layout.title.place), u"Word Duel",
+                                      layout.title.fontSize, style.palette.inverse);
+    OutlineOverArena(title, style);
+
+    engine::Object& sheet = Panel(scene, &menu, "Sheet", layout.sheet);
+    AddSheet(sheet, style.palette.surface, style);
+    engine::Object& play = Panel(scene, &sheet, "PlayButton", layout.playButton.place);
+    engine::Object& characters = Panel(scene, &sheet, "CharactersButton", layout.charactersButton.place);
     auto& buttons = menu.AddComponent<UI::UIMenu::UIMenuButtons>();
-    buttons._playButton = AddButton(scene, play, u"Play", layout.playButton.fontSize, palette);
+    buttons._playButton =
+        AddPrimaryButton(scene, play, u"Play", layout.playButton.fontSize, style, style.theme.icons.play);
     buttons._charactersButton =
-        AddButton(scene, characters, u"Characters", layout.charactersButton.fontSize, palette);
+        AddSecondaryButton(scene, characters, u"Characters", layout.charactersButton.fontSize, style,
+                           style.theme.icons.characters);
     built.menuScreen = menu;
     built.playButton = play;
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The main menu: the title, Play and Characters. Its numbers are content (Screens/Menu.json).
+/// The main menu: the title over the arena, and on a sheet along the bottom Play and Characters.
+/// Its numbers are content (Screens/Menu.json).
 
 #include <string>
 
@@ -13,12 +14,13 @@ struct SceneObjects;
 
 struct MenuLayout {
     TextPlacement title;
+    Placement sheet;
     TextPlacement playButton;
     TextPlacement charactersButton;
 };
 
 /// Reads and checks Screens/Menu.json. Throws Scriptable::ContentError.
-MenuLayout LoadMenuLayout(const std::string& path);
+MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types);
 
 /// Builds the menu screen under the canvas; records its root and its play button in `built`.
 void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,

@@ -28,45 +28,51 @@ struct PopupFrame {
 };
 
 PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& name, const Placement& window,
-                      const Palette& palette) {
+                      const Style& style) {
     Object& root = Filled(scene, &canvas, name);
     Object& content = Filled(scene, &root, "Content");
     // The one touch target besides the buttons: nothing beneath takes a touch while the popup is
     // open, and the view lets touches through as it hides.
-    auto& shade = AddImage(Filled(scene, &content, "Shade"), palette.shade, true);
+    auto& shade = AddImage(Filled(scene, &content, "Shade"), style.palette.shade, true);
     Object& slide = Filled(scene, &content, "Slide");
     slide.AddComponent<engine::ui::CanvasGroup>();  // the window fades in and out as one
     Object& panel = Panel(scene, &slide, "Window", window);
-    AddImage(panel, palette.panel, false);
+    AddCard(panel, style);
     content.SetActive(false);
     return {root, content, shade, panel};
 }
 
 /// The character's picture in its frame; returns the picture, whose sprite the popup sets.
-engine::ui::Image& AddIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
-                           const Palette& palette) {
+engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
+                                    const Style& style, float radius) {
     Object& frame = Panel(scene, &parent, "CharacterIcon", icon.place);
-    AddImage(frame, palette.barTrack, false);
+    AddShape(frame, style.palette.sunken, radius);
     Object& picture = scene.CreateObject("Picture", &frame);
     picture.AddComponent<engine::ui::RectTransform>().Stretch(icon.inset);
-    // Left untinted (white), so that the sprite shows in its own colours.
-    auto& image = picture.AddComponent<engine::ui::Image>();
-    image.SetRaycastTarget(false);
-    return image;
+    return AddCharacterPicture(picture);
 }
 
 engine::ui::Text& AddLabel(engine::Scene& scene, Object& parent, const std::string& name,
-                           const TextPlacement& place, const Palette& palette) {
-    return AddText(Panel(scene, &parent, name, place.place), u"", place.fontSize, palette.ink);
+                           const TextPlacement& place, const Style& style) {
+    engine::ui::Text& text =
+        AddText(Panel(scene, &parent, name, place.place), u"", place.fontSize, style.palette.ink);
+    text.SetSingleLine(true);
+    text.SetBestFitMinSize(place.fontSize * 0.6f);
+    return text;
 }
+
+enum class Rank { Primary, Secondary };
 
 /// A button named `name` with its wrapper of type W; returns the wrapper.
 template <class W>
 W& AddWrappedButton(engine::Scene& scene, Object& parent, const std::string& name,
-                    const std::u16string& label, const TextPlacement& place, const Palette& palette) {
+                    const std::u16string& label, const TextPlacement& place, const Style& style, Rank rank,
+                    const std::string& icon) {
     Object& object = Panel(scene, &parent, name, place.place);
     auto& wrapper = object.AddComponent<W>();
-    wrapper.button = AddButton(scene, object, label, place.fontSize, palette);
+    wrapper.button = rank == Rank::Primary
+                         ? AddPrimaryButton(scene, object, label, place.fontSize, style, icon)
+                         : AddSecondaryButton(scene, object, label, place.fontSize, style, icon);
     return wrapper;
 }
 
@@ -76,22 +82,23 @@ IconPlacement PlaceIcon(LayoutFile& file, const std::string& entry) {
 
 void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
     const ResultPopupLayout& layout = content.resultPopup;
-    const Palette& palette = content.palette;
-    const PopupFrame frame = BuildFrame(scene, canvas, RESULT_POPUP, layout.window, palette);
+    const Style& style = content.style;
+    const PopupFrame frame = BuildFrame(scene, canvas, RESULT_POPUP, layout.window, style);
     auto& view = frame.root.AddComponent<Result::UIResultPopupView>();
     view.content = frame.content;
     view.blocker = frame.shade;
-    view.titleText = AddLabel(scene, frame.window, "Title", layout.title, palette);
+    view.titleText = AddLabel(scene, frame.window, "Title", layout.title, style);
 
     Object& progress = Panel(scene, &frame.window, "Progress", layout.progress);
     auto& section = progress.AddComponent<Result::UIResultPopupCharacterProgress>();
-    section.characterIcon = AddIcon(scene, progress, layout.characterIcon, palette);
-    section.newSkinText = AddLabel(scene, progress, "NewSkinText", layout.newSkinText, palette);
+    section.characterIcon =
+        AddCharacterIcon(scene, progress, layout.characterIcon, style, style.theme.radius.tile);
+    section.newSkinText = AddLabel(scene, progress, "NewSkinText", layout.newSkinText, style);
     Object& barObject = Panel(scene, &progress, "ProgressBar", layout.progressBar);
     auto& bar = barObject.AddComponent<Result::UIResultPopupCharacterProgressBar>();
-    bar.bg = AddImage(barObject, palette.barTrack, false);
-    bar.fill = AddImage(Filled(scene, &barObject, "Fill"), palette.barFill, false);
-    bar.percentageText = AddLabel(scene, progress, "PercentageText", layout.percentageText, palette);
+    bar.fill = AddProgressBar(scene, barObject, style);
+    bar.bg = barObject.GetComponent<engine::ui::Image>();
+    bar.percentageText = AddLabel(scene, progress, "PercentageText", layout.percentageText, style);
     bar.timeToFill = layout.timeToFill;
     section.characterProgressBar = bar;
     view.characterProgress = section;
@@ -99,36 +106,46 @@ void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
     // No ads button: a button that does nothing would only puzzle the player.
     auto& next = AddWrappedButton<Result::UIResultPopupNextBattleButton>(
         scene, frame.window, NEXT_BATTLE_BUTTON, Result::UIResultPopupNextBattleButton::LABEL,
-        layout.nextBattleButton, palette);
-    next.buttonText = next.Owner().GetComponentInChildren<engine::ui::Text>(true);
+        layout.nextBattleButton, style, Rank::Primary, style.theme.icons.next);
+    next.buttonText = next.Owner().FindChild("Label")->GetComponent<engine::ui::Text>();
     view.nextBattleButton = next;
     view.menuButton = AddWrappedButton<Result::UIResultPopupMenuButton>(
-        scene, frame.window, RESULT_MENU_BUTTON, u"Menu", layout.menuButton, palette);
+        scene, frame.window, RESULT_MENU_BUTTON, u"Menu", layout.menuButton, style, Rank::Secondary,
+        style.theme.icons.home);
     view.animator = AddAnimator(frame.root, content.animations.at(RESULT_POPUP));
 }
 
 void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
     const UnlockPopupLayout& layout = content.unlockPopup;
-    const Palette& palette = content.palette;
-    const PopupFrame frame = BuildFrame(scene, canvas, UNLOCK_POPUP, layout.window, palette);
+    const Style& style = content.style;
+    const PopupFrame frame = BuildFrame(scene, canvas, UNLOCK_POPUP, layout.window, style);
     auto& view = frame.root.AddComponent<Unlock::UIUnlockPopupView>();
     view.content = frame.content;
     view.blocker = frame.shade;
-    view.whatsNewText = AddLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, palette);
-    view.characterIcon = AddIcon(scene, frame.window, layout.characterIcon, palette);
-    view.characterNameText = AddLabel(scene, frame.window, "CharacterName", layout.characterName, palette);
-    view.unlockText = AddLabel(scene, frame.window, "UnlockText", layout.unlockText, palette);
+    view.whatsNewText = AddLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, style);
+    // The new character in a round frame, on a glow of the accent colour.
+    Object& glow = Panel(scene, &frame.window, "Glow", layout.glow);
+    const float round = layout.glow.size.x;  // clipped to half the side: a disc
+    AddShape(glow, style.palette.accent, round,
+             {{0.0f, 0.0f}, style.theme.raisedShadowBlur, style.palette.accent});
+    view.characterIcon = AddCharacterIcon(scene, frame.window, layout.characterIcon, style, round);
+    view.characterNameText = AddLabel(scene, frame.window, "CharacterName", layout.characterName, style);
+    // "UNLOCKED" on a ribbon of the accent colour.
+    Object& ribbon = Panel(scene, &frame.window, "UnlockRibbon", layout.unlockRibbon);
+    AddChip(ribbon, style.palette.accent, style);
+    view.unlockText = AddLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
     view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON, u"Claim",
-                                                                  layout.claimButton, palette);
-    view.skipButton = AddWrappedButton<Unlock::UIUnlockPopupSkipButton>(scene, frame.window, SKIP_BUTTON,
-                                                                        u"Skip", layout.skipButton, palette);
+                                                                  layout.claimButton, style, Rank::Primary,
+                                                                  style.theme.icons.check);
+    view.skipButton = AddWrappedButton<Unlock::UIUnlockPopupSkipButton>(
+        scene, frame.window, SKIP_BUTTON, u"Skip", layout.skipButton, style, Rank::Secondary, "");
     view.animator = AddAnimator(frame.root, content.animations.at(UNLOCK_POPUP));
 }
 
 }  // namespace
 
-ResultPopupLayout LoadResultPopupLayout(const std::string& path) {
-    LayoutFile file(path);
+ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     ResultPopupLayout layout;
     layout.window = file.Place("Window");
     layout.title = file.PlaceText("Title");
@@ -144,13 +161,15 @@ ResultPopupLayout LoadResultPopupLayout(const std::string& path) {
     return layout;
 }
 
-UnlockPopupLayout LoadUnlockPopupLayout(const std::string& path) {
-    LayoutFile file(path);
+UnlockPopupLayout LoadUnlockPopupLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     UnlockPopupLayout layout;
     layout.window = file.Place("Window");
     layout.whatsNewText = file.PlaceText("WhatsNewText");
+    layout.glow = file.Place("Glow");
     layout.characterIcon = PlaceIcon(file, "CharacterIcon");
     layout.characterName = file.PlaceText("CharacterName");
+    layout.unlockRibbon = file.Place("UnlockRibbon");
     layout.unlockText = file.PlaceText("UnlockText");
     layout.claimButton = file.PlaceText(CLAIM_BUTTON);
     layout.skipButton = file.PlaceText(SKIP_BUTTON);

@@ -45,17 +45,19 @@ struct ResultPopupLayout {
 struct UnlockPopupLayout {
     Placement window;
     TextPlacement whatsNewText;
+    Placement glow;  ///< behind the character's picture
     IconPlacement characterIcon;
     TextPlacement characterName;
-    TextPlacement unlockText;
+    Placement unlockRibbon;
+    TextPlacement unlockText;  ///< on the ribbon
     TextPlacement claimButton;
     TextPlacement skipButton;
 };
 
 /// Read and check Screens/ResultPopup.json and Screens/UnlockPopup.json. Throw
 /// Scriptable::ContentError.
-ResultPopupLayout LoadResultPopupLayout(const std::string& path);
-UnlockPopupLayout LoadUnlockPopupLayout(const std::string& path);
+ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale& types);
+UnlockPopupLayout LoadUnlockPopupLayout(const std::string& path, const TypeScale& types);
 
 /// Builds both popups under the canvas, closed, the unlock popup over the result popup. Call after
 /// the screens, so that the popups lie over them.

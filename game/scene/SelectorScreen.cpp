@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
-#include "game/scene/PaletteColors.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
 
 namespace tarvel::SceneSetup {
@@ -16,65 +15,58 @@ namespace {
 using engine::Object;
 using namespace UI::UICharacterSelector;
 
-/// An image stretched between two anchors of its parent: a part of a drawn shape.
-void Part(engine::Scene& scene, Object& parent, const std::string& name, glm::vec2 from, glm::vec2 to,
-          const engine::ui::Color& color) {
-    Object& part = scene.CreateObject(name, &parent);
-    part.AddComponent<engine::ui::RectTransform>().Span(from, to);
-    AddImage(part, color, false);
-}
-
-/// A padlock drawn from rectangles: a shackle over a body, filling the object.
-void AddPadlock(engine::Scene& scene, Object& lock, const engine::ui::Color& color) {
-    Part(scene, lock, "ShackleLeft", {0.2f, 0.0f}, {0.34f, 0.5f}, color);
-    Part(scene, lock, "ShackleRight", {0.66f, 0.0f}, {0.8f, 0.5f}, color);
-    Part(scene, lock, "ShackleTop", {0.2f, 0.0f}, {0.8f, 0.12f}, color);
-    Part(scene, lock, "Body", {0.0f, 0.42f}, {1.0f, 1.0f}, color);
-}
+/// The state's background in the Selected state: the selected mark's ring tints the tile instead.
+constexpr engine::ui::Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 
 engine::Template TileTemplate(const SceneContent& content) {
     // Templates outlive the loading of the content: they keep what they need.
-    return {"Tile", [layout = content.selector, palette = content.palette](engine::Scene& scene) -> Object& {
-                const SelectorColors& colors = layout.colors;
+    return {"Tile", [layout = content.selector, style = content.style](engine::Scene& scene) -> Object& {
+                const Palette& palette = style.palette;
+                const float radius = style.theme.radius.tile;
                 Object& tile = Panel(scene, nullptr, "Tile", layout.tile);
-                AddImage(tile, colors.tile, true);
+                AddShape(tile, palette.sunken, radius, style.Low(), true);
                 auto& element = tile.AddComponent<UICharacterSelectorElement>();
                 element.button = tile.AddComponent<engine::ui::Button>();
 
                 Object& icon = Panel(scene, &tile, "Icon", layout.icon);
-                element.bg = AddImage(icon, colors.icon, false);
+                element.bg = AddCharacterPicture(icon);
 
                 // The marks are children of the state's background: hiding it hides them all.
                 Object& state = Filled(scene, &tile, "State");
                 auto& stateIcon = state.AddComponent<UICharacterSelectorStateIcon>();
-                stateIcon.bg = AddImage(state, colors.tileLocked, false);
-                stateIcon.lockedIconColor = colors.tileLocked;
-                stateIcon.unlockedIconColor = colors.tileSelected;
+                stateIcon.bg = AddShape(state, palette.locked, radius);
+                stateIcon.lockedIconColor = palette.locked;
+                stateIcon.unlockedIconColor = CLEAR;
                 Object& locked = Filled(scene, &state, "LockedMark");
-                AddPadlock(scene, Panel(scene, &locked, "Lock", layout.lock), colors.mark);
+                AddIcon(scene, locked, "Lock", layout.lock, style.theme.icons.lock, palette.inverse);
                 Object& level = Panel(scene, &locked, "Level", layout.lockLevel.place);
-                element.levelText = AddTextPanel(level, u"", layout.lockLevel.fontSize, palette);
-                element.levelText->SetColor(colors.mark);
-                Object& selected = Panel(scene, &state, "SelectedMark", layout.selectedMark.place);
-                AddImage(selected, palette.accent, false);
-                AddText(Filled(scene, &selected, "Check"), u"\u2714", layout.selectedMark.fontSize,
-                        palette.ink);
+                element.levelText = AddTextPanel(level, u"", layout.lockLevel.fontSize, style);
+                element.levelText->SetColor(palette.inverse);
+                Object& selected = Filled(scene, &state, "SelectedMark");
+                AddShape(selected, palette.selectedTint, radius)
+                    .SetOutline({style.theme.selectedOutline, palette.accentDeep});
+                Object& check = Panel(scene, &selected, "Check", layout.selectedCheck);
+                AddShape(check, palette.accent, layout.selectedCheck.size.x, style.Low());
+                AddFilledIcon(scene, check, "Mark", style.theme.icons.check, palette.ink,
+                              layout.selectedCheck.size.x * 0.2f);
                 stateIcon.lockedMark = locked;
                 stateIcon.selectedMark = selected;
                 element.stateIcon = stateIcon;
 
                 // Over the state's background, so that the name reads the same in every state.
                 Object& name = Panel(scene, &tile, "Name", layout.name.place);
-                AddImage(name, palette.panel, false);
-                element.nameText = AddTextPanel(name, u"", layout.name.fontSize, palette);
+                AddChip(name, palette.surface, style);
+                element.nameText = AddTextPanel(name, u"", layout.name.fontSize, style);
+                element.nameText->_text->SetSingleLine(true);
+                element.nameText->_text->SetBestFitMinSize(layout.name.fontSize * 0.7f);
                 return tile;
             }};
 }
 
 }  // namespace
 
-SelectorLayout LoadSelectorLayout(const std::string& path, const std::string& palettePath) {
-    LayoutFile file(path);
+SelectorLayout LoadSelectorLayout(const std::string& path, const TypeScale& types) {
+    LayoutFile file(path, types);
     SelectorLayout layout;
     layout.title = file.PlaceText("Title");
     layout.closeButton = file.PlaceText("CloseSelectorButton");
@@ -86,32 +78,28 @@ SelectorLayout LoadSelectorLayout(const std::string& path, const std::string& pa
     layout.name = file.PlaceText("TileName");
     layout.lock = file.Place("Lock");
     layout.lockLevel = file.PlaceText("LockLevel");
-    layout.selectedMark = file.PlaceText("SelectedMark");
+    layout.selectedCheck = file.Place("SelectedCheck");
     layout.applyButton = file.PlaceText("ApplyButton");
     file.CheckAllRead();
-
-    const PaletteColors palette(palettePath);
-    layout.colors = {palette.Tagged("sheet"),      palette.Tagged("tile"),         palette.Tagged("icon"),
-                     palette.Tagged("tileLocked"), palette.Tagged("tileSelected"), palette.Tagged("mark"),
-                     palette.Tagged("disabled")};
     return layout;
 }
 
 void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
                          SceneObjects& built) {
     const SelectorLayout& layout = content.selector;
-    const Palette& palette = content.palette;
+    const Style& style = content.style;
     Object& screen = Filled(scene, &canvas, "SelectorScreen");
     auto& view = screen.AddComponent<UICharacterSelectorView>();
 
     Object& title = Panel(scene, &screen, "Title", layout.title.place);
-    view.title = AddText(title, u"Characters", layout.title.fontSize, palette.ink);
+    view.title = AddText(title, u"Characters", layout.title.fontSize, style.palette.inverse);
+    OutlineOverArena(*view.title, style);
     Object& close = Panel(scene, &screen, "CloseSelectorButton", layout.closeButton.place);
     view.closeCharacterSelectorButton =
-        AddButton(scene, close, u"Back", layout.closeButton.fontSize, palette);
+        AddIconButton(scene, close, style.theme.icons.back, u"Back", layout.closeButton.fontSize, style);
 
     Object& sheet = Panel(scene, &screen, "Sheet", layout.sheet);
-    AddImage(sheet, layout.colors.sheet, false);
+    AddSheet(sheet, style.palette.surface, style);
     Object& grid = Panel(scene, &screen, "Grid", layout.grid);
     auto& cells = grid.AddComponent<engine::ui::GridLayout>();
     cells.cellSize = layout.tiles.cellSize;
@@ -122,11 +110,12 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
 
     Object& apply = Panel(scene, &screen, "ApplyButton", layout.applyButton.place);
     auto& applyButton = apply.AddComponent<UICharacterSelectorApplyButton>();
-    applyButton.button = AddButton(scene, apply, u"Select", layout.applyButton.fontSize, palette);
+    applyButton.button = AddPrimaryButton(scene, apply, u"Select", layout.applyButton.fontSize, style,
+                                          style.theme.icons.check);
     applyButton.bg = apply.GetComponent<engine::ui::Image>();
     applyButton.buttonText = apply.FindChild("Label")->GetComponent<engine::ui::Text>();
-    applyButton.selectedColor = palette.accent;
-    applyButton.insufficientLevelColor = layout.colors.disabled;
+    applyButton.selectedColor = style.palette.accent;
+    applyButton.insufficientLevelColor = style.palette.disabled;
     view.applyButton = applyButton;
 
     built.selectorScreen = screen;

@@ -105,7 +105,7 @@ protected:
         return object;
     }
     engine::ui::InputField& AddField() {
-        engine::Object& object = AddOnTop("NameField", {140, 1500}, {800, 120});
+        engine::Object& object = AddOnTop("NameField", {140, 1000}, {800, 120});
         auto& field = object.AddComponent<engine::ui::InputField>();
         engine::Object& labelObject = game->Session().Scene().CreateObject("Text", &object);
         labelObject.AddComponent<engine::ui::RectTransform>().Stretch(10);
@@ -130,9 +130,9 @@ void ExpectColor(Rgb actual, Rgb expected, const char* what) {
 }
 
 // The scene's colours as the UI pass draws them.
-constexpr Rgb kAccent{250, 184, 64};            // buttons
-constexpr Rgb kKey{242, 237, 224};              // a key, unpressed
-constexpr Rgb kKeyUnderBlocker{182, 178, 168};  // the same under the blocker's quarter of black
+constexpr Rgb kAccent{255, 189, 51};            // primary buttons
+constexpr Rgb kKey{255, 253, 247};              // a key, unpressed
+constexpr Rgb kKeyUnderBlocker{166, 168, 172};  // the same under the blocker's dim
 // Points of a button and of a key that their labels leave clear.
 constexpr glm::vec2 kBesideLabel{250, 0};
 constexpr glm::vec2 kUnderLetter{0, 48};
@@ -185,7 +185,7 @@ TEST_F(WindowFrontEndTest, HeldButtonShowsDarkerAndSmallerAndClicksWhenLetGoOver
 
     Pointer(InputEvent::Kind::Press, play);
     Frames(0.1);
-    ExpectColor(PixelAt(play + kBesideLabel), {213, 156, 54}, "the held button, darker");
+    ExpectColor(PixelAt(play + kBesideLabel), {217, 161, 43}, "the held button, darker");
     const Rgb edge = PixelAt(nearEdge);
     EXPECT_FALSE(std::abs(edge.r - kAccent.r) <= 4 && std::abs(edge.g - kAccent.g) <= 4) << "and smaller";
     EXPECT_TRUE(EventNames().empty()) << "nothing clicks on the way down";

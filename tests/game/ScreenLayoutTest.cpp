@@ -1,5 +1,6 @@
-// The screens' layout content and the palette: what bad layout content is refused with, the defaults
-// of a placement, and that a bad screen file stops the start before the scene exists.
+// The screens' layout content, the palette and the theme: what bad layout content is refused with,
+// the defaults of a placement, font sizes by the type scale, and that a bad screen file or a missing
+// picture stops the start before the scene exists.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ protected:
     static json Shipped(const std::string& relative) {
         std::ifstream in(ContentRoot() + "/" + relative);
         return json::parse(in);
+    }
+    static tarvel::SceneSetup::TypeScale Types() {
+        return tarvel::SceneSetup::LoadTheme(ContentRoot() + "/Screens/Theme.json", ContentRoot()).type;
     }
 };
 
@@ -64,7 +68,9 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
          },
          "Title", "'size' must be above 0"},
         {"font size a text", "Menu", [](json& j) { j["CharactersButton"]["fontSize"] = "56"; },
-         "CharactersButton", "needs 'fontSize' as a number above 0"},
+         "CharactersButton", "needs 'fontSize' as a number above 0 or a size of the type scale"},
+        {"font size off the type scale", "Menu", [](json& j) { j["Title"]["fontSize"] = "huge"; }, "Title",
+         "needs 'fontSize' as a number above 0 or a size of the type scale (body, button, caption"},
         {"misspelt field", "Menu", [](json& j) { j["Title"]["fontsize"] = 120; }, "Title",
          "has the unknown field 'fontsize'"},
         {"misspelt entry", "Menu", [](json& j) { j["Titel"] = j["Title"]; }, "Titel",
@@ -101,18 +107,18 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
         json layout = Shipped("Screens/" + c.screen + ".json");
         c.spoil(layout);
         const std::string path = Write(c.screen + ".json", layout.dump());
-        const std::string palette = ContentRoot() + "/Colors/Palette.json";
+        const tarvel::SceneSetup::TypeScale types = Types();
         const std::string message = ErrorOf([&] {
             if (c.screen == "Menu")
-                tarvel::SceneSetup::LoadMenuLayout(path);
+                tarvel::SceneSetup::LoadMenuLayout(path, types);
             else if (c.screen == "Battle")
-                tarvel::SceneSetup::LoadBattleLayout(path);
+                tarvel::SceneSetup::LoadBattleLayout(path, types);
             else if (c.screen == "Selector")
-                tarvel::SceneSetup::LoadSelectorLayout(path, palette);
+                tarvel::SceneSetup::LoadSelectorLayout(path, types);
             else if (c.screen == "Panel")
-                tarvel::SceneSetup::LoadPanelLayout(path, palette);
+                tarvel::SceneSetup::LoadPanelLayout(path, types);
             else
-                tarvel::SceneSetup::LoadDebugLayout(path);
+                tarvel::SceneSetup::LoadDebugLayout(path, types);
         });
         EXPECT_NE(message.find(path + ": " + c.entry + ": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.rule), std::string::npos) << message;
@@ -126,11 +132,11 @@ TEST_F(ScreenLayoutTest, FilesThatAreNoObjectOfEntriesAreRefused) {
     };
     for (const auto& [bytes, rule] : cases) {
         const std::string path = Write("Menu.json", bytes);
-        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(path); });
+        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(path, Types()); });
         EXPECT_NE(message.find(path + ": " + rule), std::string::npos) << message;
     }
     const std::string absent = (dir / "absent.json").string();
-    EXPECT_NE(ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(absent); }).find(absent + ": file: "),
+    EXPECT_NE(ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(absent, Types()); }).find(absent + ": file: "),
               std::string::npos);
 }
 
@@ -148,24 +154,66 @@ TEST_F(ScreenLayoutTest, APlacementPivotsOnItsAnchorAndSitsOnItUnlessToldOtherwi
     EXPECT_NO_THROW(file.CheckAllRead());
 }
 
-TEST_F(ScreenLayoutTest, PaletteNeedsEveryTagTheScreensPaintWith) {
-    // Every shipped tag is read by the scene's palette or by the screen that paints with it.
-    const std::string selector = ContentRoot() + "/Screens/Selector.json";
-    const std::string panel = ContentRoot() + "/Screens/Panel.json";
-    const auto load = [&](const std::string& path) {
-        tarvel::SceneSetup::LoadPalette(path);
-        tarvel::SceneSetup::LoadSelectorLayout(selector, path);
-        tarvel::SceneSetup::LoadPanelLayout(panel, path);
-    };
+TEST_F(ScreenLayoutTest, AFontSizeNamesASizeOfTheThemesTypeScale) {
+    tarvel::SceneSetup::LayoutFile file(
+        Write("Screen.json", R"({"Named": {"anchor": [0.5, 0.5], "size": [10, 20],
+            "fontSize": "title"}, "Plain": {"anchor": [0.5, 0.5], "size": [10, 20], "fontSize": 31}})"),
+        {{"title", 96.0f}, {"body", 52.0f}});
+    EXPECT_EQ(file.PlaceText("Named").fontSize, 96.0f);
+    EXPECT_EQ(file.PlaceText("Plain").fontSize, 31.0f);
+}
+
+TEST_F(ScreenLayoutTest, PaletteHoldsEveryTagTheScreensPaintWithAndNoOther) {
     json palette = Shipped("Colors/Palette.json");
-    EXPECT_NO_THROW(load(Write("Palette.json", palette.dump())));
+    EXPECT_NO_THROW(tarvel::SceneSetup::LoadPalette(Write("Palette.json", palette.dump())));
     for (std::size_t i = 0; i < palette["colors"].size(); ++i) {
         json without = palette;
         const std::string tag = without["colors"][i]["Tag"];
         without["colors"].erase(i);
         const std::string path = Write("Palette.json", without.dump());
-        const std::string message = ErrorOf([&] { load(path); });
+        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadPalette(path); });
         EXPECT_NE(message.find(path + ": colors: needs the tag '" + tag + "'"), std::string::npos) << message;
+    }
+    // A colour nobody paints with (a near-copy of another, kept "just in case") is refused.
+    json extra = palette;
+    extra["colors"].push_back({{"Tag", "panel"}, {"Color", {0.95, 0.93, 0.88, 1}}});
+    const std::string path = Write("Palette.json", extra.dump());
+    const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadPalette(path); });
+    EXPECT_NE(message.find(path + ": colors: the tag 'panel' is not a colour of the palette"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(ScreenLayoutTest, BadThemesAreRefusedNamingFileEntryAndRule) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "Icons");
+    for (const auto& icon : fs::directory_iterator(fs::path(ContentRoot()) / "Icons"))
+        fs::copy(icon.path(), content / "Icons" / icon.path().filename());
+    std::ofstream(content / "Icons" / "Broken.svg") << "<svg";
+    const BadLayout cases[] = {
+        {"radius missing", "", [](json& j) { j["Radius"].erase("key"); }, "Radius",
+         "needs 'key' as a number above 0"},
+        {"shadow offset of one number", "", [](json& j) { j["LowShadow"]["offset"] = 7; }, "LowShadow",
+         "needs 'offset' as [x, y]"},
+        {"icon missing", "", [](json& j) { j["Icons"].erase("lock"); }, "Icons",
+         "needs 'lock' as the path of a picture"},
+        {"icon of no file", "", [](json& j) { j["Icons"]["heart"] = "Icons/Hart.svg"; }, "Icons",
+         "'heart' names a picture that cannot be read: "},
+        {"icon that is no picture", "", [](json& j) { j["Icons"]["heart"] = "Icons/Broken.svg"; }, "Icons",
+         "'heart' names a picture that cannot be read: "},
+        {"type size of zero", "", [](json& j) { j["Type"]["body"] = 0; }, "Type",
+         "needs 'body' as a number above 0"},
+        {"unknown entry", "", [](json& j) { j["Radii"] = j["Radius"]; }, "Radii",
+         "is not an object of this screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json theme = Shipped("Screens/Theme.json");
+        c.spoil(theme);
+        const std::string path = Write("Theme.json", theme.dump());
+        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadTheme(path, content.string()); });
+        EXPECT_NE(message.find(path + ": " + c.entry + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.rule), std::string::npos) << message;
     }
 }
 
@@ -179,6 +227,18 @@ TEST_F(ScreenLayoutTest, BadScreenFileStopsTheStartWithTheReason) {
     EXPECT_EQ(exitCode, 1);
     EXPECT_NE(stderrText.find("word-duel: bad content: " + (content / "Screens" / "Battle.json").string() +
                               ": Keys: needs 'columns' as a whole number above 0"),
+              std::string::npos)
+        << stderrText;
+}
+
+TEST_F(ScreenLayoutTest, AMissingPictureStopsTheStartNotTheGameLater) {
+    const fs::path content = dir / "content";
+    fs::copy(ContentRoot(), content, fs::copy_options::recursive);
+    fs::remove(content / "Icons" / "HeartEmpty.svg");
+    const auto [exitCode, stderrText] = StartGameOn(content);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(stderrText.find("word-duel: bad content: " + (content / "Screens" / "Theme.json").string() +
+                              ": Icons: 'heartEmpty' names a picture that cannot be read: "),
               std::string::npos)
         << stderrText;
 }

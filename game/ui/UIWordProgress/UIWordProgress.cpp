@@ -66,6 +66,8 @@ void UIKeyContainer::ShowLetterNotFound() {
     if (Opened)
         return;
     _text->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    if (engine::Object* revealed = _revealedLetter.Get())
+        revealed->SetActive(true);
     _animator->SetTrigger("Open");
     Opened = true;
 }

@@ -20,6 +20,8 @@ public:
     engine::Weak<engine::ui::Text> _text;
     engine::Weak<engine::Object> _closedLetter;
     engine::Weak<engine::Object> _openedLetter;
+    /// Optional: the open face's dark backing for a letter nobody found, under its red.
+    engine::Weak<engine::Object> _revealedLetter;
     engine::Weak<engine::Animator> _animator;
 
     char16_t Key = 0;
