@@ -151,6 +151,19 @@ int Debug(const std::function<void()>& operation, int times) {
     return SaveManager::Instance().LastSaveError().empty() ? 0 : 1;
 }
 
+/// `group` alone is not a command: it says which of its commands there are. (An unknown word after
+/// it is refused as the argument it is.)
+void NeedsACommand(CLI::App* group) {
+    group->callback([group] {
+        if (!group->get_subcommands().empty())
+            return;
+        std::string names;
+        for (const CLI::App* command : group->get_subcommands([](CLI::App*) { return true; }))
+            names += (names.empty() ? "" : ", ") + command->get_name();
+        throw CLI::ValidationError(group->get_name(), "needs one of its commands: " + names);
+    });
+}
+
 void AddFileOption(CLI::App* command, SaveOptions& options) {
     command->add_option("--file", options.file, "A save file other than the one in the data directory")
         ->type_name("FILE");
@@ -165,7 +178,7 @@ void AddSaveCommands(CommandLine& commandLine) {
     };
 
     CLI::App* save = commandLine.app.add_subcommand("save", "The player record and its save file");
-    save->require_subcommand(1);
+    NeedsACommand(save);
 
     runs(save->add_subcommand("path", "Print the save file's path"), [] {
         std::cout << SaveManager::SavePath() << '\n';
@@ -193,7 +206,7 @@ void AddSaveCommands(CommandLine& commandLine) {
 
     CLI::App* debug =
         commandLine.app.add_subcommand("debug", "Edit the record of the data directory, for testing");
-    debug->require_subcommand(1);
+    NeedsACommand(debug);
 
     CLI::App* addExp = debug->add_subcommand("add-exp", "Add one experience point and save");
     addExp->add_option("--times", options->times, "Repeat, saving each time")
