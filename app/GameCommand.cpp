@@ -59,10 +59,11 @@ void AddGameCommand(CommandLine& commandLine) {
                  "Show the debug tools (save reset, time scale) from the start; F12 toggles them");
     cli.add_option("--script", game->script,
                    "Actions to play, one a line: headless, or in the window in fixed frames")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
     commandLine.run = [&commandLine, game] {
         if (game->headless && game->script.empty()) {
-            std::fprintf(stderr, "word-duel: --headless needs --script\n%s", commandLine.app.help().c_str());
+            std::fprintf(stderr, "word-duel: --headless needs --script FILE; see word-duel --help\n");
             return 2;
         }
         if (game->script.empty())

@@ -1,11 +1,16 @@
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <sstream>
+#include <system_error>
 
 #include "app/Commands.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+#include "engine/platform/Text.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/PlayerSaveJson.h"
 #include "game/managers/SaveManager.h"
@@ -19,41 +24,119 @@ using tarvel::Managers::PlayerSaveJson;
 using tarvel::Managers::SaveManager;
 using tarvel::Utils::SaveUtils;
 
+/// The largest record `save import` reads: ten times a record of 100,000 words as JSON.
+constexpr std::size_t MAX_IMPORT_BYTES = 32 * 1024 * 1024;
+
 struct SaveOptions {
-    std::string file;  // --file: another save file than the data directory's
-    std::string json;  // the record to import
-    int times = 1;     // --times: how often to repeat a debug operation
+    std::string file;    // --file: another save file than the data directory's
+    std::string record;  // what to import: JSON text, a file, or - for standard input
+    int times = 1;       // --times: how often to repeat a debug operation
 };
 
 std::string SaveFile(const SaveOptions& options) {
     return options.file.empty() ? SaveManager::SavePath() : options.file;
 }
 
+/// A runtime failure: one line, status 1.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "word-duel: %s\n", message.c_str());
     return 1;
 }
 
-/// Prints the record of the file as one line of JSON; a missing file shows a new record. Reads
-/// only: an unreadable file is reported and left as it is.
-int Show(const std::string& path) {
+/// Input that cannot be used: one line, status 2.
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "word-duel: %s\n", message.c_str());
+    return 2;
+}
+
+/// Reads the record of the file; a missing file gives a new record. Reads only: an unreadable file
+/// is reported (status 1) and left as it is.
+int WithRecord(const std::string& path, const std::function<void(const PlayerSave&)>& use) {
     PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(path);
     if (read.outcome == PlayerSaveFile::Outcome::Unreadable)
         return Fail(path + ": " + read.error);
-    std::cout << PlayerSaveJson::ToJson(read.save).dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace)
-              << '\n';
+    use(read.save);
     return 0;
 }
 
-int Import(const std::string& path, const std::string& argument) {
-    // "-" reads the JSON from standard input: a long record does not fit one argument.
-    std::string json = argument;
-    if (argument == "-")
-        json.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+/// A stored text for a person to read: one short printable line.
+std::string Shown(const std::optional<std::u16string>& text, const char* none) {
+    return text && !text->empty() ? engine::Excerpt(*text) : none;
+}
+
+/// A few lines for a person: who, how far, what was played.
+std::string Summary(const PlayerSave& save) {
+    const int exp = save.GetPlayerExp();
+    const int level = save.PlayerLevel();
+    std::ostringstream out;
+    out << "Name:         " << Shown(save.StoredPlayerName(), "(none chosen yet)") << '\n'
+        << "Level:        " << level << '\n'
+        << "Experience:   " << exp << " points, " << exp % PlayerSave::EXP_PER_LEVEL << " of "
+        << PlayerSave::EXP_PER_LEVEL << " toward level " << level + 1 << '\n'
+        << "Words played: " << save.CompletedWords.size() << '\n'
+        << "Character:    " << Shown(save.StoredCharacterSelected(), "(none selected yet)") << '\n';
+    return out.str();
+}
+
+int Show(const std::string& path) {
+    return WithRecord(path, [](const PlayerSave& save) { std::cout << Summary(save); });
+}
+
+int Export(const std::string& path) {
+    return WithRecord(path, [](const PlayerSave& save) {
+        std::cout << PlayerSaveJson::ToJson(save).dump(-1, ' ', false,
+                                                       nlohmann::json::error_handler_t::replace)
+                  << '\n';
+    });
+}
+
+/// The JSON text that `record` stands for: itself when it is a JSON object, standard input for "-",
+/// else the file it names. Empty with `error` set when it cannot be had.
+std::string ImportText(const std::string& record, std::string& error) {
+    if (record == "-") {
+        std::string text;
+        char chunk[65536];
+        while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+            if (text.size() > MAX_IMPORT_BYTES) {
+                error = "standard input holds more than " + std::to_string(MAX_IMPORT_BYTES) + " bytes";
+                return {};
+            }
+        }
+        return text;
+    }
+    if (record.find_first_not_of(" \t\r\n") != std::string::npos &&
+        record[record.find_first_not_of(" \t\r\n")] == '{')
+        return record;
+    std::error_code ignored;
+    if (!std::filesystem::exists(record, ignored)) {
+        error = "'" + engine::Excerpt(record) + "' is neither a JSON object nor a file";
+        return {};
+    }
+    // Checked before opening: a FIFO or a device would block or never end.
+    if (!std::filesystem::is_regular_file(record, ignored)) {
+        error = engine::Excerpt(record) + " is not a regular file";
+        return {};
+    }
+    engine::storage::ReadResult read = engine::storage::ReadWhole(record, MAX_IMPORT_BYTES);
+    if (read.outcome != engine::storage::ReadOutcome::Read) {
+        error = read.error.empty() ? engine::Excerpt(record) + ": cannot be read" : read.error;
+        return {};
+    }
+    return std::move(read.bytes);
+}
+
+int Import(const std::string& path, const std::string& record) {
+    std::string error;
+    const std::string json = ImportText(record, error);
+    if (!error.empty())
+        return Refuse("import: " + error);
     PlayerSaveJson::Parsed parsed = PlayerSaveJson::FromJson(json);
     if (!parsed.save)
-        return Fail("import: " + parsed.error);
+        return Refuse("import: " + parsed.error);
+    if (parsed.save->GetPlayerExp() < 0)
+        return Refuse("import: exp: must not be negative (" + std::to_string(parsed.save->GetPlayerExp()) +
+                      ")");
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())
         return Fail("import: " + written.error);
@@ -68,8 +151,22 @@ int Debug(const std::function<void()>& operation, int times) {
     return SaveManager::Instance().LastSaveError().empty() ? 0 : 1;
 }
 
+/// `group` alone is not a command: it says which of its commands there are. (An unknown word after
+/// it is refused as the argument it is.)
+void NeedsACommand(CLI::App* group) {
+    group->callback([group] {
+        if (!group->get_subcommands().empty())
+            return;
+        std::string names;
+        for (const CLI::App* command : group->get_subcommands([](CLI::App*) { return true; }))
+            names += (names.empty() ? "" : ", ") + command->get_name();
+        throw CLI::ValidationError(group->get_name(), "needs one of its commands: " + names);
+    });
+}
+
 void AddFileOption(CLI::App* command, SaveOptions& options) {
-    command->add_option("--file", options.file, "A save file other than the one in the data directory");
+    command->add_option("--file", options.file, "A save file other than the one in the data directory")
+        ->type_name("FILE");
 }
 
 }  // namespace
@@ -81,36 +178,40 @@ void AddSaveCommands(CommandLine& commandLine) {
     };
 
     CLI::App* save = commandLine.app.add_subcommand("save", "The player record and its save file");
-    save->require_subcommand(1);
+    NeedsACommand(save);
 
     runs(save->add_subcommand("path", "Print the save file's path"), [] {
         std::cout << SaveManager::SavePath() << '\n';
         return 0;
     });
 
-    CLI::App* show = save->add_subcommand("show", "Print the record as one JSON object");
+    CLI::App* show = save->add_subcommand(
+        "show", "Print the record for a person: name, level, experience, words played, character");
     AddFileOption(show, *options);
     runs(show, [options] { return Show(SaveFile(*options)); });
 
-    CLI::App* exported = save->add_subcommand("export", "Print the record as JSON, in the form import takes");
+    CLI::App* exported =
+        save->add_subcommand("export", "Print the record as one JSON object, as import takes it");
     AddFileOption(exported, *options);
-    runs(exported, [options] { return Show(SaveFile(*options)); });
+    runs(exported, [options] { return Export(SaveFile(*options)); });
 
     CLI::App* imported = save->add_subcommand("import", "Replace the record with one given as JSON");
     imported
-        ->add_option(
-            "JSON", options->json,
-            R"(The record, e.g. {"exp":12,"name":"Ada","words":["cat"]}; - reads it from standard input)")
+        ->add_option("RECORD", options->record,
+                     R"(The record as JSON text, e.g. {"exp":12,"name":"Ada","words":["cat"]}; )"
+                     "or a file holding it; - reads it from standard input")
         ->required();
     AddFileOption(imported, *options);
-    runs(imported, [options] { return Import(SaveFile(*options), options->json); });
+    runs(imported, [options] { return Import(SaveFile(*options), options->record); });
 
     CLI::App* debug =
         commandLine.app.add_subcommand("debug", "Edit the record of the data directory, for testing");
-    debug->require_subcommand(1);
+    NeedsACommand(debug);
 
     CLI::App* addExp = debug->add_subcommand("add-exp", "Add one experience point and save");
-    addExp->add_option("--times", options->times, "Repeat, saving each time")->check(CLI::PositiveNumber);
+    addExp->add_option("--times", options->times, "Repeat, saving each time")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
     runs(addExp, [options] { return Debug(SaveUtils::AddExp, options->times); });
     runs(debug->add_subcommand("add-level", "Add one level (5 points) and save"),
          [] { return Debug(SaveUtils::AddLevel, 1); });

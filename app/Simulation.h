@@ -1,8 +1,8 @@
 #pragma once
 /// Whole battles headless: the computer opponent against an automatic player that touches a random
 /// unused letter whenever the keyboard lets it. After each battle it skips every unlock popup and
-/// presses the result popup's "Next battle" as soon as it can. The battles play on the real save of
-/// the data directory.
+/// presses the result popup's "Next battle" as soon as it can. The battles play on the record of the
+/// data directory in force (`word-duel simulate` points it at a copy unless asked to `--save`).
 
 #include <map>
 #include <nlohmann/json.hpp>

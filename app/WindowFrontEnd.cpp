@@ -134,7 +134,7 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             _lastPhysicalKey = event.physicalKey;
             if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
                 _session.ToggleDebugTools();
-            PressKey(event.key);
+            PressKey(event.key, event.repeat);
             break;
     }
 }
@@ -180,7 +180,7 @@ void WindowGame::Type(std::string_view utf8) {
     }
 }
 
-void WindowGame::PressKey(engine::Key key) {
+void WindowGame::PressKey(engine::Key key, bool repeat) {
     engine::ui::InputField* field = engine::ui::InputField::Focused();
     // While an input method composes, its own keys edit the composition.
     if (field && !field->Composition().empty() && key != engine::Key::Escape)
@@ -197,8 +197,11 @@ void WindowGame::PressKey(engine::Key key) {
         case engine::Key::Escape:
             if (field) {
                 field->Deselect();
-            } else {
-                _session.Back();
+            } else if (!_session.Back() && !repeat &&
+                       _session.Showing() == tarvel::SceneSetup::GameSession::Screen::Menu) {
+                // The menu has nowhere to go back to: Escape there leaves the game, as closing
+                // the window does. Holding Escape down from a battle stops on the menu.
+                _closed = true;
             }
             break;
         case engine::Key::Other:
@@ -214,8 +217,11 @@ bool WindowGame::Frame(float seconds) {
     engine::render::Screen::SetSize(_window.DrawableSize());
     _session.Step(seconds);
     FollowFocus();
-    Draw();
-    _window.Swap();
+    // Nobody sees a minimised or hidden window: drawing it would only cost.
+    if (_window.Visible()) {
+        Draw();
+        _window.Swap();
+    }
     return true;
 }
 
@@ -240,17 +246,20 @@ void WindowGame::Shot(const std::string& path) {
 }
 
 void WindowGame::Play() {
-    // A swap that waits for the display paces the loop by itself. One that does not (no vsync, or a
-    // virtual display) would spin the CPU: frames then last at least nearly a refresh period.
+    // A swap that waits for the display paces the loop by itself: a frame then lasts a refresh
+    // period. One that returns at once (no vsync, a driver that ignores it, a minimised window that
+    // draws nothing) would spin the CPU: the rest of a refresh period is slept out instead.
     const int rate = _window.RefreshRate();
-    const double shortest = 0.9 / (rate > 0 ? rate : DEFAULT_REFRESH_RATE);
+    const double period = 1.0 / (rate > 0 ? rate : DEFAULT_REFRESH_RATE);
     double last = engine::Window::Seconds();
     for (;;) {
         const double start = engine::Window::Seconds();
         if (!Frame(static_cast<float>(start - last)))
             return;
         last = start;
-        engine::Window::Sleep(shortest - (engine::Window::Seconds() - start));
+        const double spent = engine::Window::Seconds() - start;
+        if (spent < 0.5 * period)
+            engine::Window::Sleep(period - spent);
     }
 }
 

@@ -13,7 +13,8 @@
 ///   When the typed letter has no key (a Latin layout in a Russian battle, or the other way round),
 ///   the letter that the same physical key carries on the other layout is tried.
 ///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back);
-///   closing the window quits.
+///   on the menu, which has nowhere to go back to, it quits, as closing the window does, at once.
+/// A minimised or hidden window draws nothing (the scene still runs).
 /// Each frame draws the arena's 3D view over the whole window, then the UI canvas letterboxed over it.
 /// With a script (`word-duel --script FILE`) the window plays it in fixed frames, as the headless
 /// front end does, and `shot FILE.png` writes the frame just presented.
@@ -60,14 +61,16 @@ public:
 
     /// Acts on one thing the player did.
     void Handle(const engine::InputEvent& event);
-    /// One frame: the events waiting, a scene step of `seconds`, drawing, the swap. False once the
-    /// player has closed the window (the frame is then not run).
+    /// One frame: the events waiting, a scene step of `seconds`, drawing and the swap (not while
+    /// the window is minimised or hidden). False once the player has closed the window or left the
+    /// menu with Escape (the frame is then not run).
     bool Frame(float seconds);
     /// One frame of FRAME_STEP, for scripts.
     bool Frame() override { return Frame(FRAME_STEP); }
     /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
     void Shot(const std::string& path) override;
-    /// Frames on the display's clock until the window closes.
+    /// Frames on the display's clock until the window closes: paced by the swap's wait for the
+    /// refresh (vsync), or where it does not wait, by sleeping out the rest of a refresh period.
     void Play();
     /// Draws the scene as it is now and returns the drawable's pixels (RGBA, rows top to bottom),
     /// without showing them.
@@ -77,7 +80,8 @@ private:
     /// The 3D view, then the UI over it, into the window's drawable.
     void Draw();
     void Type(std::string_view utf8);
-    void PressKey(engine::Key key);
+    /// `repeat`: the key is held down, and this is its repeat.
+    void PressKey(engine::Key key, bool repeat);
     /// The canvas point under a window point, off the canvas as well.
     glm::vec2 CanvasPoint(glm::vec2 windowPoint) const;
     /// Starts the window's text input for a field that took the focus, and stops it when none has it.

@@ -1,6 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -8,8 +11,8 @@
 
 namespace engine {
 
-void Trace::Open(std::ostream& out) {
-    _out = &out;
+void Trace::HookLog() {
+    _failure.clear();
     if (_logHooked)
         return;
     _logHooked = true;
@@ -18,24 +21,80 @@ void Trace::Open(std::ostream& out) {
     });
 }
 
-void Trace::Close() {
-    if (_out)
+void Trace::Open(std::ostream& out) {
+    Close();
+    _out = &out;
+    HookLog();
+}
+
+std::string Trace::OpenFile(const std::string& path) {
+    Close();
+    if (path == "-") {
+        // The same stdio stream as std::cout, so that the trace and other output keep their order.
+        _file = stdout;
+        _ownsFile = false;
+    } else {
+        _file = std::fopen(path.c_str(), "w");
+        if (!_file)
+            return std::strerror(errno);
+        _ownsFile = true;
+    }
+    HookLog();
+    return {};
+}
+
+std::string Trace::Close() {
+    if (_out) {
         _out->flush();
+        if (!*_out)
+            Fail("the stream refused the write");
+    }
+    if (_file) {
+        errno = 0;
+        // Buffered lines reach the file only now: a full disk shows here.
+        if (std::fflush(_file) != 0 || std::ferror(_file))
+            Fail(errno ? std::strerror(errno) : "write error");
+        if (_ownsFile && std::fclose(_file) != 0)
+            Fail(std::strerror(errno));
+    }
     _out = nullptr;
+    _file = nullptr;
+    _ownsFile = false;
+    return std::exchange(_failure, {});
+}
+
+void Trace::Fail(std::string reason) {
+    if (_failure.empty())
+        _failure = std::move(reason);
+    // Nothing more is written: the lines after a lost one would mislead.
+    if (_file && _ownsFile)
+        std::fclose(_file);
+    _out = nullptr;
+    _file = nullptr;
+    _ownsFile = false;
 }
 
 void Trace::Write(std::string_view kind, const nlohmann::ordered_json& fields) {
-    if (!_out)
+    if (!IsOpen())
         return;
     nlohmann::ordered_json line;
     line["t"] = std::round(Time::Now() * 1000.0) / 1000.0;
     line["kind"] = kind;
     for (const auto& [key, value] : fields.items()) line[key] = value;
-    *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
+    if (_out) {
+        if (!_out->write(text.data(), static_cast<std::streamsize>(text.size())))
+            Fail("the stream refused the write");
+        return;
+    }
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), _file) != text.size())
+        Fail(errno ? std::strerror(errno) : "write error");
 }
 
 void Trace::Named(std::string_view kind, std::string_view name) {
-    if (_out)  // the fields cost allocations; make them only for an open trace
+    if (IsOpen())  // the fields cost allocations; make them only for an open trace
         Write(kind, {{"name", name}});
 }
 

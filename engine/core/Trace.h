@@ -2,9 +2,14 @@
 /// The trace: one JSON object a line for every happening worth watching (events, triggers, haptics,
 /// saves, log lines), each stamped with the game time "t" in seconds, to the millisecond.
 /// Tests and tools read the trace instead of peeking into objects.
+///
+/// A trace that cannot be written is not silently lost: its first write failure is kept, with its
+/// reason, and nothing more is written to it; `Close` hands the failure back.
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,8 +18,13 @@ class Trace {
 public:
     /// Starts writing to `out` (not owned; must outlive the trace until `Close`). Log lines go too.
     static void Open(std::ostream& out);
-    static void Close();
-    static bool IsOpen() { return _out != nullptr; }
+    /// Starts writing to the file at `path`, created or emptied, or to standard output for "-".
+    /// Returns why the file could not be opened ("Permission denied"), empty when it is open.
+    static std::string OpenFile(const std::string& path);
+    /// Flushes and closes the trace (and its file). Returns the first failure to write it since it
+    /// was opened, with its reason ("No space left on device"); empty when every line was written.
+    static std::string Close();
+    static bool IsOpen() { return _out != nullptr || _file != nullptr; }
 
     /// Writes {"t":..., "kind":kind, ...fields}. Does nothing while the trace is closed.
     static void Write(std::string_view kind,
@@ -25,7 +35,14 @@ public:
     static void ResetForProcess();
 
 private:
+    static void HookLog();
+    /// Keeps the first failure and stops writing.
+    static void Fail(std::string reason);
+
     static inline std::ostream* _out = nullptr;
+    static inline std::FILE* _file = nullptr;
+    static inline bool _ownsFile = false;  ///< `_file` was opened here (not standard output)
+    static inline std::string _failure;
     static inline bool _logHooked = false;
 };
 

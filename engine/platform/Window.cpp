@@ -96,7 +96,9 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
         throw WindowError("no OpenGL ES 3.0 for the window: " + why);
     }
     SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (!options.vsync || SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    _drawsOffscreen = IsOnlyDrawingOffscreen(SDL_GetCurrentVideoDriver());
     // Typed letters press the game's keys; a screen keyboard shows only for a text field.
     if (!SDL_HasScreenKeyboardSupport())
         SDL_StartTextInput();
@@ -219,6 +221,11 @@ int Window::RefreshRate() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(_sdl->window);
+}
+
+bool Window::Visible() const {
+    return _drawsOffscreen ||
+           (SDL_GetWindowFlags(_sdl->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 double Window::Seconds() {

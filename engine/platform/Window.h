@@ -53,6 +53,8 @@ struct WindowOptions {
     std::string title = "Word Duel";
     /// Window points; shrunk, keeping the shape, when the display is smaller.
     glm::ivec2 size{540, 960};
+    /// Swaps wait for the display's refresh (adaptive where the driver has it: a late frame shows
+    /// at once rather than a refresh later).
     bool vsync = true;
 };
 
@@ -77,6 +79,9 @@ public:
     /// Shows the frame drawn; waits for the display's refresh when vsync is on (and the driver
     /// honours it: some say yes and do not).
     void Swap();
+    /// Whether the window can be seen: false while it is minimised or hidden. Windows of SDL's
+    /// offscreen and dummy drivers, which draw for scripts and benchmarks, always count as seen.
+    bool Visible() const;
     /// The refresh rate of the window's display in Hz; 0 when the display does not say.
     int RefreshRate() const;
     /// Seconds on a steady clock, from an arbitrary start.
@@ -103,6 +108,7 @@ private:
     struct Sdl;
     std::unique_ptr<Sdl> _sdl;
     bool _textInputStarted = false;
+    bool _drawsOffscreen = false;  ///< on SDL's offscreen or dummy driver
 };
 
 /// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one

@@ -19,19 +19,14 @@
 
 #include "engine/platform/Text.h"
 #include "game/managers/PlayerSaveFile.h"
-
-extern char** environ;
+#include "support/WordDuelProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarvel::Managers::PlayerSaveFile;
 
-struct Finished {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::Finished;
 
 class SaveCommandTest : public ::testing::Test {
 protected:
@@ -40,61 +35,20 @@ protected:
         _root = mkdtemp(pattern.data());
         _data = _root / "data";
         fs::create_directory(_data);
+        _process = std::make_unique<testing_support::WordDuelProcess>(_root);
     }
     void TearDown() override { fs::remove_all(_root); }
 
-    /// The environment without WORD_DUEL_DATA_DIR, plus `extra`.
-    static std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry)
-            if (std::string_view(*entry).rfind("WORD_DUEL_DATA_DIR=", 0) != 0)
-                env.emplace_back(*entry);
-        env.insert(env.end(), extra.begin(), extra.end());
-        return env;
-    }
-
-    /// Starts the binary with its output going to files (or nowhere); returns its pid.
     pid_t Start(const std::vector<std::string>& arguments, const std::string& input = {},
                 const std::vector<std::string>& extraEnv = {}, bool quiet = false) const {
-        std::vector<std::string> args = {WORD_DUEL_BINARY};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = Environment(extraEnv);
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        std::ofstream(_root / "stdin") << input;
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        const std::string in = (_root / "stdin").string();
-        const std::string out = quiet ? "/dev/null" : (_root / "stdout").string();
-        const std::string err = quiet ? "/dev/null" : (_root / "stderr").string();
-        posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, WORD_DUEL_BINARY, &files, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&files);
-        return pid;
+        return _process->Start(arguments, input, extraEnv, quiet);
     }
-
     Finished RunBinary(const std::vector<std::string>& arguments, const std::string& input = {},
                        const std::vector<std::string>& extraEnv = {}) const {
-        const pid_t pid = Start(arguments, input, extraEnv);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(_root / "stdout"),
-                Contents(_root / "stderr")};
+        return _process->Run(arguments, input, extraEnv);
     }
-
     static std::string Contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testing_support::WordDuelProcess::Contents(path);
     }
 
     std::vector<std::string> DataNames() const {
@@ -109,13 +63,14 @@ protected:
     std::string SavePath() const { return (_data / "PlayerSave.save").string(); }
 
     nlohmann::json Show() const {
-        Finished show = RunBinary({"save", "show", "--data-dir", Data()});
+        Finished show = RunBinary({"save", "export", "--data-dir", Data()});
         EXPECT_EQ(show.exitCode, 0) << show.err;
         return nlohmann::json::parse(show.out);
     }
 
     fs::path _root;
     fs::path _data;
+    std::unique_ptr<testing_support::WordDuelProcess> _process;
 };
 
 TEST_F(SaveCommandTest, GlobalOptionsWorkBeforeOrAfterTheCommandAndFromTheEnvironment) {
@@ -129,12 +84,42 @@ TEST_F(SaveCommandTest, GlobalOptionsWorkBeforeOrAfterTheCommandAndFromTheEnviro
     EXPECT_EQ(wrong.exitCode, 2);
 }
 
-TEST_F(SaveCommandTest, ShowPrintsANewRecordWhenThereIsNoFileAndMakesNone) {
+TEST_F(SaveCommandTest, ShowAndExportPrintANewRecordWhenThereIsNoFileAndMakeNone) {
+    Finished exported = RunBinary({"save", "export", "--data-dir", Data()});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.out, R"({"exp":5,"level":1,"name":"","words":[],"selected":null,"unlockShown":{}})"
+                            "\n");
     Finished show = RunBinary({"save", "show", "--data-dir", Data()});
     EXPECT_EQ(show.exitCode, 0);
-    EXPECT_EQ(show.out, R"({"exp":5,"level":1,"name":"","words":[],"selected":null,"unlockShown":{}})"
-                        "\n");
+    EXPECT_EQ(show.out,
+              "Name:         (none chosen yet)\n"
+              "Level:        1\n"
+              "Experience:   5 points, 0 of 5 toward level 2\n"
+              "Words played: 0\n"
+              "Character:    (none selected yet)\n");
     EXPECT_TRUE(DataNames().empty());
+}
+
+TEST_F(SaveCommandTest, ShowSummarisesTheRecordForAPerson) {
+    ASSERT_EQ(RunBinary({"save", "import",
+                         R"({"exp":47,"name":"Ёжик","words":["кот","cat","кот"],"selected":"Knight"})",
+                         "--data-dir", Data()})
+                  .exitCode,
+              0);
+    Finished show = RunBinary({"save", "show", "--data-dir", Data()});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out,
+              "Name:         Ёжик\n"
+              "Level:        9\n"
+              "Experience:   47 points, 2 of 5 toward level 10\n"
+              "Words played: 3\n"
+              "Character:    Knight\n");
+
+    // A name that would write control codes to the terminal is shown escaped, on its line.
+    ASSERT_EQ(
+        RunBinary({"save", "import", R"({"name":"Al\u001b[2Jex\nmore"})", "--data-dir", Data()}).exitCode, 0);
+    show = RunBinary({"save", "show", "--data-dir", Data()});
+    EXPECT_NE(show.out.find("Name:         Al\\u001B[2Jex\\nmore\n"), std::string::npos) << show.out;
 }
 
 TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
@@ -163,9 +148,37 @@ TEST_F(SaveCommandTest, ImportRefusesBadJsonNamingTheFieldAndWritesNothing) {
     };
     for (auto [json, field] : cases) {
         Finished imported = RunBinary({"save", "import", json, "--data-dir", Data()});
-        EXPECT_EQ(imported.exitCode, 1) << json;
+        EXPECT_EQ(imported.exitCode, 2) << json;
         EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err;
         EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1) << imported.err;
+    }
+    EXPECT_EQ(Contents(SavePath()), before);
+}
+
+TEST_F(SaveCommandTest, ImportTakesAFileOrStandardInputAndRefusesWhatNoRecordCanHold) {
+    const std::string record = R"({"exp":21,"name":"Ada","words":["cat"]})";
+    const fs::path file = _root / "record.json";
+    std::ofstream(file) << record << "\n";
+    Finished imported = RunBinary({"save", "import", file.string(), "--data-dir", Data()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(Show()["exp"], 21);
+    EXPECT_EQ(Show()["name"], "Ada");
+    ASSERT_EQ(RunBinary({"save", "import", "-", "--data-dir", Data()}, R"({"exp":30})").exitCode, 0);
+    EXPECT_EQ(Show()["exp"], 30);
+
+    const std::string before = Contents(SavePath());
+    std::ofstream(_root / "negative.json") << R"({"exp":-3})";
+    const std::pair<std::string, std::string> refused[] = {
+        {R"({"exp":-1})", "exp: must not be negative (-1)"},
+        {(_root / "negative.json").string(), "exp: must not be negative (-3)"},
+        {(_root / "no such file").string(), "is neither a JSON object nor a file"},
+        {_root.string(), "is not a regular file"},
+    };
+    for (const auto& [argument, message] : refused) {
+        Finished run = RunBinary({"save", "import", argument, "--data-dir", Data()});
+        EXPECT_EQ(run.exitCode, 2) << argument;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
     }
     EXPECT_EQ(Contents(SavePath()), before);
 }

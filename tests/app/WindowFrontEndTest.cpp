@@ -175,6 +175,24 @@ TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
     EXPECT_FALSE(game->Frame(0.05f));
 }
 
+TEST_F(WindowFrontEndTest, EscapeOnTheMenuQuitsAtOnceButAHeldEscapeStopsThere) {
+    Frames(0.2);
+    ClickAt(CenterOf("PlayButton"));
+    Frames(7.0);
+    PressKey(engine::Key::Escape);  // the battle goes back to the menu
+    Frames(2.0);
+    ASSERT_EQ(game->Session().Showing(), tarvel::SceneSetup::GameSession::Screen::Menu);
+    InputEvent held;
+    held.kind = InputEvent::Kind::Key;
+    held.key = engine::Key::Escape;
+    held.repeat = true;
+    game->Handle(held);
+    EXPECT_TRUE(game->Frame(0.05f)) << "the key held since the battle";
+
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(game->Frame(0.05f)) << "a new press on the menu";
+}
+
 TEST_F(WindowFrontEndTest, HeldButtonShowsDarkerAndSmallerAndClicksWhenLetGoOverIt) {
     Frames(0.2);
     const glm::vec2 play = CenterOf("PlayButton");

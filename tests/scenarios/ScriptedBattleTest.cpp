@@ -89,7 +89,7 @@ TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
     EXPECT_EQ(saves[0]["t"], 0.0);
 
     // The record survives in the data directory: one more experience point and the played word.
-    const GameRun show = RunGame(DataDir(), "save show");
+    const GameRun show = RunGame(DataDir(), "save export");
     ASSERT_EQ(show.exitCode, 0) << show.out;
     const auto record = nlohmann::json::parse(show.out);
     EXPECT_EQ(record["exp"], 6);
@@ -116,7 +116,7 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
     }
 }
 
-TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveShow) {
+TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveExport) {
     const GameRun import = RunGame(
         DataDir(), R"(save import '{"exp":5,"name":"Al","words":[],"selected":"Scout","unlockShown":{}}')");
     ASSERT_EQ(import.exitCode, 0) << import.out;
@@ -131,7 +131,7 @@ TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveShow) {
     EXPECT_EQ(touches[0]["name"], "press-enter");
     EXPECT_EQ(touches[0]["reason"], "no text field has the focus");
 
-    const GameRun show = RunGame(DataDir(), "save show");
+    const GameRun show = RunGame(DataDir(), "save export");
     ASSERT_EQ(show.exitCode, 0) << show.out;
     EXPECT_EQ(nlohmann::json::parse(show.out)["name"], "Alex");
 }
@@ -234,22 +234,14 @@ TEST_F(ScriptedBattleTest, AWinFillsTheBarAndTheClaimedCharacterStandsInTheArena
     EXPECT_EQ(words[1]["word"], "dog");
     EXPECT_EQ(words[1]["t"].get<double>(), claimed[0]) << "Next battle, pressed as soon as it could be";
 
-    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save show").out);
+    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save export").out);
     EXPECT_EQ(record["exp"], 15);
     EXPECT_EQ(record["selected"], "Frog");
     EXPECT_EQ(record["unlockShown"]["Frog"], true);
 }
 
-TEST_F(ScriptedBattleTest, WrongArgumentsExitWithUsage) {
-    for (const char* arguments : {"--no-such-option", "simulate", "simulate --battles 0", "--language de"}) {
-        const GameRun run = RunGame(DataDir(), arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.out;
-        EXPECT_NE(run.out.find("Usage"), std::string::npos) << arguments;
-    }
-}
-
 TEST_F(ScriptedBattleTest, SimulationSummarisesWholeBattlesAndUpdatesTheSave) {
-    const GameRun run = RunGame(DataDir(), "simulate --battles 12 --seed 7");
+    const GameRun run = RunGame(DataDir(), "simulate --battles 12 --seed 7 --save");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["battles"], 12);
@@ -268,7 +260,7 @@ TEST_F(ScriptedBattleTest, SimulationSummarisesWholeBattlesAndUpdatesTheSave) {
         }
     EXPECT_GT(letters, 12);
 
-    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save show").out);
+    const auto record = nlohmann::json::parse(RunGame(DataDir(), "save export").out);
     EXPECT_EQ(record["exp"], 5 + summary["playerWins"].get<int>());
     EXPECT_EQ(record["words"].size(), 12u);
 }

@@ -1,0 +1,220 @@
+// `word-duel` as a Linux user meets it on the command line: arguments it refuses in one line, its
+// version and helps, the trace's failures, the simulation's copy of the record and its failed saves,
+// and the game as `cmake --install` lays it out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "support/WordDuelProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Finished;
+using Arguments = std::vector<std::string>;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = testing_support::MakeTempDir("word-duel-command-line");
+        data = root / "data";
+        fs::create_directory(data);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Finished Run(const Arguments& arguments, const std::vector<std::string>& env = {}) const {
+        return testing_support::WordDuelProcess(root).Run(arguments, {}, env);
+    }
+    /// A save file's bytes, or "" without one.
+    static std::string Bytes(const fs::path& path) {
+        return testing_support::WordDuelProcess::Contents(path);
+    }
+
+    fs::path root;
+    fs::path data;
+};
+
+/// A wrong argument: status 2 and one line that says what and points at the help, no usage.
+void ExpectRefused(const Finished& run, const std::string& what, const std::string& context) {
+    EXPECT_EQ(run.exitCode, 2) << context << ": " << run.err;
+    EXPECT_EQ(run.ErrorLines(), 1) << context << ": " << run.err;
+    EXPECT_NE(run.err.find(what), std::string::npos) << context << ": " << run.err;
+    EXPECT_NE(run.err.find("see word-duel --help"), std::string::npos) << context << ": " << run.err;
+    EXPECT_EQ(run.err.find("Usage"), std::string::npos) << context << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << context << ": " << run.out;
+}
+
+TEST_F(CommandLineTest, ASeedIsADecimalUnsignedSixtyFourBitNumberOnly) {
+    for (const char* seed : {"-1", "18446744073709551616", "", "0x10", "1e3", " 7", "7 ", "+7", "٣"}) {
+        const Finished run = Run({"save", "path", "--seed", seed, "--data-dir", data.string()});
+        ExpectRefused(run, "--seed", std::string("--seed '") + seed + "'");
+    }
+    for (const char* seed : {"0", "007", "18446744073709551615"}) {
+        const Finished run = Run({"save", "path", "--seed", seed, "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, 0) << seed << ": " << run.err;
+    }
+    // "007" is seven, not octal: the same battles as with 7.
+    const auto words = [&](const char* seed) {
+        const Finished run = Run({"simulate", "--battles", "2", "--seed", seed, "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    };
+    EXPECT_EQ(words("007"), words("7"));
+}
+
+TEST_F(CommandLineTest, TheDataDirectoryMustBeAFolderOrNothingYet) {
+    const fs::path file = root / "a file";
+    std::ofstream(file) << "not a folder";
+    ExpectRefused(Run({"save", "show", "--data-dir", ""}), "--data-dir", "an empty path");
+    ExpectRefused(Run({"save", "show", "--data-dir", file.string()}), "is a file, not a folder", "a file");
+    ExpectRefused(Run({"save", "show"}, {"WORD_DUEL_DATA_DIR=" + file.string()}), "WORD_DUEL_DATA_DIR",
+                  "a file from the environment");
+    EXPECT_EQ(Bytes(file), "not a folder");
+
+    // A folder that does not exist yet is made at the first save.
+    const Finished made = Run({"debug", "add-exp", "--data-dir", (root / "new" / "folder").string()});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(fs::is_regular_file(root / "new" / "folder" / "PlayerSave.save"));
+}
+
+TEST_F(CommandLineTest, WrongArgumentsAreOneLineThatPointsAtTheHelp) {
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"--no-such-option"}, "--no-such-option"},
+        {{"simulate"}, "--battles"},
+        {{"simulate", "--battles", "0"}, "--battles"},
+        {{"--language", "de"}, "--language"},
+        {{"save", "polish"}, "polish"},
+        {{"save"}, "save: needs one of its commands: path, show, export, import"},
+        {{"debug"}, "debug: needs one of its commands: add-exp"},
+        {{"--headless"}, "--headless needs --script"},
+        {{"--pack", (root / "missing.json").string()}, "--pack"},
+    };
+    for (const auto& [arguments, what] : cases) {
+        Arguments withData = arguments;
+        withData.insert(withData.end(), {"--data-dir", data.string()});
+        ExpectRefused(Run(withData), what, arguments.empty() ? "" : arguments.front());
+    }
+}
+
+TEST_F(CommandLineTest, VersionAndTheHelpOfEveryCommandWithTheGlobalOptions) {
+    const Finished version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("word-duel ") + WORD_DUEL_VERSION + "\n");
+
+    const Arguments commands[] = {{},
+                                  {"save"},
+                                  {"save", "show"},
+                                  {"save", "import"},
+                                  {"save", "path"},
+                                  {"debug", "add-exp"},
+                                  {"debug", "clear-save"},
+                                  {"simulate"}};
+    for (Arguments arguments : commands) {
+        const std::string name = arguments.empty() ? "word-duel" : arguments.back();
+        arguments.push_back("--help");
+        const Finished help = Run(arguments);
+        EXPECT_EQ(help.exitCode, 0) << name;
+        for (const char* option : {"--data-dir", "--seed", "--trace", "--language", "--pack"})
+            EXPECT_NE(help.out.find(option), std::string::npos) << name << " lists " << option << "\n"
+                                                                << help.out;
+    }
+}
+
+TEST_F(CommandLineTest, ATraceThatCannotBeWrittenSaysWhyAndFailsTheRun) {
+    const fs::path script = root / "quit.txt";
+    std::ofstream(script) << "quit\n";
+    const Arguments game = {"--headless", "--script", script.string(), "--data-dir", data.string()};
+
+    Arguments full = game;
+    full.insert(full.end(), {"--trace", "/dev/full"});
+    const Finished cut = Run(full);
+    EXPECT_EQ(cut.exitCode, 1) << cut.err;
+    EXPECT_EQ(cut.ErrorLines(), 1) << cut.err;
+    EXPECT_NE(cut.err.find("/dev/full"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("No space left on device"), std::string::npos) << cut.err;
+
+    Arguments nowhere = game;
+    nowhere.insert(nowhere.end(), {"--trace", (root / "no folder" / "trace.jsonl").string()});
+    const Finished unopened = Run(nowhere);
+    EXPECT_EQ(unopened.exitCode, 2) << unopened.err;
+    EXPECT_EQ(unopened.ErrorLines(), 1) << unopened.err;
+    EXPECT_NE(unopened.err.find("No such file or directory"), std::string::npos) << unopened.err;
+
+    // A trace that takes every line ends well.
+    Arguments written = game;
+    written.insert(written.end(), {"--trace", (root / "trace.jsonl").string()});
+    EXPECT_EQ(Run(written).exitCode, 0);
+    EXPECT_FALSE(Bytes(root / "trace.jsonl").empty());
+}
+
+TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
+    const fs::path save = data / "PlayerSave.save";
+    ASSERT_EQ(Run({"save", "import", R"({"exp":9,"words":["cat"]})", "--data-dir", data.string()}).exitCode,
+              0);
+    const std::string before = Bytes(save);
+
+    const Finished copy = Run({"simulate", "--battles", "3", "--seed", "5", "--data-dir", data.string()});
+    ASSERT_EQ(copy.exitCode, 0) << copy.err;
+    EXPECT_EQ(Bytes(save), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+    const auto summary = nlohmann::json::parse(copy.out);
+    EXPECT_EQ(summary["battles"], 3);
+    EXPECT_NE(summary["words"][0], "cat") << "the copy starts from the record: its played word comes last";
+
+    const Finished saved =
+        Run({"simulate", "--battles", "3", "--seed", "5", "--save", "--data-dir", data.string()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(nlohmann::json::parse(saved.out), summary) << "the same battles, on the record itself";
+    const auto record = nlohmann::json::parse(Run({"save", "export", "--data-dir", data.string()}).out);
+    EXPECT_EQ(record["exp"], 9 + summary["playerWins"].get<int>());
+    EXPECT_EQ(record["words"].size(), 4u);
+}
+
+TEST_F(CommandLineTest, SimulatePrintsItsSummaryThenFailsSayingHowManySavesFailed) {
+    std::ofstream(root / "a file") << "not a folder";
+    const std::string nowhere = (root / "a file" / "data").string();
+    const Finished run = Run({"simulate", "--battles", "5", "--seed", "1", "--save", "--data-dir", nowhere});
+    EXPECT_EQ(run.exitCode, 1);
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["battles"], 5);
+    // The selection a new player starts with, then a played word a battle: six saves, none made.
+    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(last, "word-duel: 6 saves failed: the record on disk misses the progress\n") << run.err;
+
+    // On the copy, the same battles save well.
+    EXPECT_EQ(Run({"simulate", "--battles", "5", "--seed", "1", "--data-dir", nowhere}).exitCode, 0);
+}
+
+TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
+    const fs::path prefix = root / "prefix";
+    const std::string install = "cmake --install '" + std::string(WORD_DUEL_BUILD_DIR) + "' --prefix '" +
+                                prefix.string() + "' > '" + (root / "install.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << Bytes(root / "install.txt");
+    for (const char* file : {"bin/word-duel", "share/word-duel/content/LanguagePacks/English.json",
+                             "share/applications/com.tarvel.WordDuel.desktop",
+                             "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
+                             "share/metainfo/com.tarvel.WordDuel.metainfo.xml"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    const std::string desktop = Bytes(prefix / "share/applications/com.tarvel.WordDuel.desktop");
+    EXPECT_NE(desktop.find("\nExec=word-duel\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+    const std::string metainfo = Bytes(prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml");
+    EXPECT_NE(metainfo.find(std::string("<release version=\"") + WORD_DUEL_VERSION + "\""),
+              std::string::npos);
+
+    // The installed game plays the installed words, not the source tree's.
+    std::ofstream(prefix / "share/word-duel/content/LanguagePacks/English.json")
+        << R"({"Language":"English","Words":["installed"],"Hints":["Where the words come from"]})";
+    const Finished run = testing_support::WordDuelProcess(root, (prefix / "bin/word-duel").string())
+                             .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["words"], nlohmann::json::array({"installed"}));
+}
+
+}  // namespace
