@@ -551,6 +551,8 @@ void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
             if (dissolving)
                 glUniform1f(shadow.dissolve, dissolve);
             ++_stats.shadowDrawCalls;
+            _stats.shadowTriangles += gpu.indexCount / 3 * batch.count;
+            _stats.shadowTriangles += gpu.indexCount / 3 * batch.count;
         } else {
             const LitProgram& lit = gl.lit[shadowsLookedUp && batch.receivesShadows][dissolving];
             if (std::exchange(program, lit.id) != lit.id)
@@ -565,6 +567,8 @@ void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
             }
             ++_stats.drawCalls;
             _stats.instances += batch.count;
+            _stats.triangles += gpu.indexCount / 3 * batch.count;
+            _stats.triangles += gpu.indexCount / 3 * batch.count;
         }
         glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(gpu.vertexArray);

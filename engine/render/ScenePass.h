@@ -57,7 +57,9 @@ public:
     struct Stats {
         int drawCalls = 0;            ///< instanced draws of the main view
         int instances = 0;            ///< renderers drawn in the main view
+        int triangles = 0;            ///< triangles sent to the main view
         int shadowDrawCalls = 0;      ///< instanced draws into the shadow map
+        int shadowTriangles = 0;      ///< triangles sent to the shadow map
         bool shadowMapDrawn = false;  ///< false when the map was kept from an earlier frame (or none)
         int meshesOnGpu = 0;          ///< meshes uploaded and kept
     };
