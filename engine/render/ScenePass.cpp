@@ -621,7 +621,7 @@ Area ShadowOn(const Box& caster, const glm::vec3& light, const Box& receiver, co
 bool ScenePass::Look::LooksAs(const Look& other) const {
     return mesh == other.mesh && model == other.model && baseColor == other.baseColor &&
            emission == other.emission && dissolveEdge == other.dissolveEdge && dissolve == other.dissolve &&
-           visible == other.visible && ShadowsAs(other);
+           visible == other.visible && receivesShadows == other.receivesShadows && ShadowsAs(other);
 }
 
 bool ScenePass::Look::ShadowsAs(const Look& other) const {
@@ -723,7 +723,7 @@ void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vecto
 void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws) {
     const auto key = [&](std::size_t index) {
         const Item& item = _items[index];
-        return std::make_tuple(item.look.mesh.get(), item.material, item.mirrored);
+        return std::make_tuple(item.look.mesh.get(), item.material, item.mirrored, item.look.receivesShadows);
     };
     std::vector<std::size_t> drawn;
     for (const Area& area : areas) {
@@ -739,11 +739,10 @@ void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Item& item = _items[drawn[i]];
             if (i == 0 || key(drawn[i - 1]) != key(drawn[i]))
-                _batches.push_back({item.look.renderer, item.material, false, item.mirrored,
-                                    static_cast<int>(_instances.size()), 0, -INFINITY});
+                _batches.push_back({item.look.renderer, item.material, item.look.receivesShadows,
+                                    item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
             Batch& batch = _batches.back();
             ++batch.count;
-            batch.receivesShadows |= item.receivesShadows;
             batch.nearest = std::max(batch.nearest, item.viewMax.z);
             _instances.push_back({item.look.model, glm::inverseTranspose(glm::mat3(item.look.model))});
         }
@@ -843,19 +842,20 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     castersMax = glm::min(castersMax, glm::vec2(seenMax));
     if (castersMin.x > castersMax.x || castersMin.y > castersMax.y)
         return false;
-    // Only what lies behind a caster as the light sees it can be in shadow: the rest of the view
-    // pays for no lookup.
-    for (Item& item : _items)
-        item.receivesShadows = item.look.visible && item.lightMax.x >= castersMin.x &&
-                               item.lightMin.x <= castersMax.x && item.lightMax.y >= castersMin.y &&
-                               item.lightMin.y <= castersMax.y && item.lightMin.z <= towardLight;
-
     // The box in steps, so that it stays put while the casters move a little inside it.
     const glm::vec2 span = castersMax - castersMin;
     const float extent = std::max(
         SHADOW_EXTENT_STEP, std::ceil(std::max(span.x, span.y) / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP);
     const int mapSize = _settings.shadowMapSize;
     texelSize = extent / static_cast<float>(mapSize);
+    // Only what lies behind a caster as the light sees it, or within a lookup's reach of one, can
+    // be in shadow: the rest of the view pays for no lookup.
+    const glm::vec2 shadedMin = castersMin - SHADOW_REACH_TEXELS * texelSize,
+                    shadedMax = castersMax + SHADOW_REACH_TEXELS * texelSize;
+    for (Item& item : _items)
+        item.look.receivesShadows = item.look.visible && item.lightMax.x >= shadedMin.x &&
+                                    item.lightMin.x <= shadedMax.x && item.lightMax.y >= shadedMin.y &&
+                                    item.lightMin.y <= shadedMax.y && item.lightMin.z <= towardLight;
     const glm::vec2 center = glm::floor((castersMin + castersMax) * 0.5f / texelSize + 0.5f) * texelSize;
     const float nearest =
         std::ceil(towardLight / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP + SHADOW_EXTENT_STEP;

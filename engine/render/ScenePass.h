@@ -104,6 +104,7 @@ private:
         float dissolve = 0;
         bool visible = false;                      ///< inside the camera's view
         bool castsShadows = false;                 ///< into the shadow map
+        bool receivesShadows = false;              ///< visible, and where a caster may shadow it
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};  ///< bounds in the world
         Area onScreen;                             ///< the pixels it covers, when visible
         Area inShadowMap;                          ///< the texels it covers, when it casts
@@ -115,15 +116,14 @@ private:
         const Material* material;
         bool mirrored;               ///< a negative scale turns the triangles' winding around
         glm::vec3 viewMin, viewMax;  ///< bounds in the camera's space
-        // Found when fitting the shadow map:
-        bool receivesShadows = false;              ///< visible, and behind a caster as the light sees it
-        glm::vec3 lightMin{0.0f}, lightMax{0.0f};  ///< bounds in the light's space
+        /// Bounds in the light's space, found when fitting the shadow map.
+        glm::vec3 lightMin{0.0f}, lightMax{0.0f};
         Look look;
     };
     struct Batch {
         const MeshRenderer* renderer;  ///< the first one, whose mesh is uploaded
         const Material* material;
-        bool receivesShadows;  ///< any of its instances does
+        bool receivesShadows;
         bool mirrored;
         int first;  ///< into the instance buffer
         int count;
