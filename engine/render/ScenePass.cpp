@@ -41,6 +41,8 @@ constexpr int SHADOW_BORDER = 1;
 constexpr float SHADOW_REACH_TEXELS = 3.0f;
 /// Areas drawn again in one frame, at most, in the view and in the shadow map: more are merged.
 constexpr std::size_t MAX_AREAS = 4;
+/// Areas of one renderer drawn again for the shadows that fall on it, at most.
+constexpr std::size_t MAX_SHADED_AREAS = 2;
 
 // The lit programs come in variants: with the shadow looked up (SHADOWS defined) or not, and for
 // dissolving materials (DISSOLVE defined), which carry the mesh-space position to the fragments and
@@ -531,8 +533,8 @@ void Add(std::vector<Area>& areas, Area area) {
 }
 /// Merges the areas down to a few, the pairs that waste the least first; one area covers the
 /// whole when together they are most of it, as one pass over it costs less then.
-void Settle(std::vector<Area>& areas, const Area& whole) {
-    while (areas.size() > MAX_AREAS) {
+void Settle(std::vector<Area>& areas, const Area& whole, std::size_t most = MAX_AREAS) {
+    while (areas.size() > most) {
         std::size_t bestA = 0, bestB = 1;
         std::int64_t least = INT64_MAX;
         for (std::size_t a = 0; a < areas.size(); ++a)
@@ -672,7 +674,8 @@ void ScenePass::Collect(const Scene& scene, const glm::mat4& view, float halfWid
     }
 }
 
-void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap) const {
+void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap,
+                            std::vector<Shading>& shaded) const {
     std::vector<Box> shadowed;  // where casters that changed were or are, and a lookup's reach beyond
     const float reach = SHADOW_REACH_TEXELS * now.texelSize;
     const auto gone = [&](const Look& look) {
@@ -703,20 +706,27 @@ void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vecto
     }
     for (; last != _looks.end(); ++last) gone(*last);
 
-    // A shadow that changed changes what it falls on, or fell on: what lies along the light from
-    // where its caster was or is. The surfaces there are this frame's: one that changed is drawn
-    // again anyway.
+    // A shadow that changed changes what it falls on, or fell on: the renderers that take shadows
+    // where they lie along the light from where its caster was or is. Only they need drawing
+    // again there, over the kept depth, which hides them where something else is in front. They
+    // are this frame's: one that changed is drawn again anyway.
     const Area screen{{0, 0}, now.drawableSize};
     const glm::vec3 light = -now.toLight;
-    for (const Box& caster : shadowed) {
-        if (light.y > -0.05f) {
-            Add(view, screen);  // a light along the ground: shadows reach far
-            return;
-        }
-        for (const Item& item : _items)
-            if (item.look.visible)
-                Add(view, ShadowOn(caster, light, {item.look.worldMin, item.look.worldMax},
-                                   item.look.onScreen, now.viewProjection, screen));
+    if (!shadowed.empty() && light.y > -0.05f) {
+        Add(view, screen);  // a light along the ground: shadows reach far
+        return;
+    }
+    std::vector<Area> areas;
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Look& look = _items[i].look;
+        if (!look.receivesShadows)
+            continue;
+        areas.clear();
+        for (const Box& caster : shadowed)
+            Add(areas, ShadowOn(caster, light, {look.worldMin, look.worldMax}, look.onScreen,
+                                now.viewProjection, screen));
+        Settle(areas, look.onScreen, MAX_SHADED_AREAS);
+        for (const Area& area : areas) shaded.push_back({i, area});
     }
 }
 
@@ -752,6 +762,16 @@ void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std
                       [](const Batch& a, const Batch& b) { return a.nearest > b.nearest; });
         redraws.push_back({area, static_cast<int>(firstBatch),
                            static_cast<int>(_batches.size()) - static_cast<int>(firstBatch)});
+    }
+}
+
+void ScenePass::BuildBatches(const std::vector<Shading>& shaded, std::vector<Redraw>& redraws) {
+    for (const Shading& shading : shaded) {
+        const Item& item = _items[shading.item];
+        redraws.push_back({shading.area, static_cast<int>(_batches.size()), 1});
+        _batches.push_back({item.look.renderer, item.material, item.look.receivesShadows, item.mirrored,
+                            static_cast<int>(_instances.size()), 1, item.viewMax.z});
+        _instances.push_back({item.look.model, glm::inverseTranspose(glm::mat3(item.look.model))});
     }
 }
 
@@ -961,8 +981,9 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const Area wholeMap{{SHADOW_BORDER, SHADOW_BORDER}, {mapSize - SHADOW_BORDER, mapSize - SHADOW_BORDER}};
     const bool kept = PrepareTarget(drawableSize) && now == _view;
     std::vector<Area> viewAreas, shadowAreas;
+    std::vector<Shading> shaded;
     if (kept) {
-        FindChanges(now, viewAreas, shadowAreas);
+        FindChanges(now, viewAreas, shadowAreas, shaded);
     } else {
         viewAreas = {wholeView};
         shadowAreas = {wholeMap};
@@ -971,11 +992,19 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         shadowAreas.clear();
     Settle(viewAreas, wholeView);
     Settle(shadowAreas, wholeMap);
+    // What is drawn whole again needs no shading on top.
+    std::erase_if(shaded, [&](const Shading& shading) {
+        return std::any_of(viewAreas.begin(), viewAreas.end(), [&](const Area& area) {
+            return glm::all(glm::greaterThanEqual(shading.area.min, area.min)) &&
+                   glm::all(glm::lessThanEqual(shading.area.max, area.max));
+        });
+    });
     _batches.clear();
     _instances.clear();
-    std::vector<Redraw> shadowRedraws, viewRedraws;
+    std::vector<Redraw> shadowRedraws, viewRedraws, shadedRedraws;
     BuildBatches(shadowAreas, true, shadowRedraws);
     BuildBatches(viewAreas, false, viewRedraws);
+    BuildBatches(shaded, shadedRedraws);
     if (!_instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
@@ -1017,7 +1046,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
-    if (!viewRedraws.empty()) {
+    if (!viewRedraws.empty() || !shadedRedraws.empty()) {
         glViewport(0, 0, drawableSize.x, drawableSize.y);
         glEnable(GL_SCISSOR_TEST);
         glCullFace(GL_BACK);
@@ -1068,13 +1097,24 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
             glBindVertexArray(0);
         }
-        _stats.redrawn = static_cast<float>(redrawn) / static_cast<float>(Size(wholeView));
+        // Then the renderers that shadows may have changed, where they did: the kept depth lets
+        // each show only where it is in front, as it was.
+        glDepthMask(GL_FALSE);
+        for (const Redraw& redraw : shadedRedraws) {
+            const Area& area = redraw.area;
+            redrawn += Size(area);
+            glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+            DrawBatches(redraw, false, now.shadows);
+        }
+        glFrontFace(GL_CCW);
+        _stats.redrawn = std::min(static_cast<float>(redrawn) / static_cast<float>(Size(wholeView)), 1.0f);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
     glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

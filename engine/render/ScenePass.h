@@ -2,12 +2,14 @@
 /// The 3D pass on OpenGL ES 3: the scene's mesh renderers seen from its active camera, lit by its
 /// active directional light, into the whole drawable, before the UI pass draws over it.
 ///
-///   Kept:    the pass draws into a target of its own, kept from frame to frame, and copies it into
-///            the drawable. It redraws only what changed since the last frame: the screen areas of
-///            renderers that appeared, went or changed (their mesh, transform, colours, dissolve),
-///            and where their shadows fall; a frame in which nothing changed only copies. A
-///            change of the camera, the light, the shadow map's box or the drawable's size redraws
-///            everything. Redrawn areas come out exactly as a whole redraw draws them.
+///   Kept:    the pass draws into a target of its own, colour and depth kept from frame to frame,
+///            and copies it into the drawable. It draws again only what changed since the last
+///            frame: the screen areas of renderers that appeared, went or changed (their mesh,
+///            transform, colours, dissolve), whole; and where their shadows may fall, only the
+///            renderers that take them there, over the kept depth. A frame in which nothing
+///            changed only copies. A change of the camera, the light, the shadow map's box or the
+///            drawable's size draws everything. What is drawn again comes out exactly as a whole
+///            frame draws it.
 ///   Shadows: one shadow map from the light, fitted to the part of the scene the camera sees and
 ///            snapped to whole texels and steps of its box, so that it neither shimmers nor refits
 ///            as things move a little; only the texels of casters that changed are drawn again.
@@ -135,6 +137,11 @@ private:
         int firstBatch;
         int batchCount;
     };
+    /// A renderer drawn again over what is kept, where a shadow that changed may fall on it.
+    struct Shading {
+        std::size_t item;
+        Area area;
+    };
     struct Instance {
         glm::mat4 model;
         glm::mat3 normal;
@@ -159,13 +166,16 @@ private:
     /// it and which receive shadows, and where; false when nothing casts any.
     bool FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth, float halfHeight,
                    float nearClip, float farClip, glm::mat4& lightViewProjection, float& texelSize);
-    /// Adds to the areas to redraw, in the view and in the shadow map, those where this frame's
-    /// looks differ from the last frame's (seen as `now` shows them), and where the shadows of
-    /// those that differ fall.
-    void FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap) const;
+    /// Adds to the areas to draw again, in the view and in the shadow map, those where this
+    /// frame's looks differ from the last frame's (seen as `now` shows them), and to `shaded` the
+    /// renderers that the shadows of those that differ may fall on, with where.
+    void FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap,
+                     std::vector<Shading>& shaded) const;
     /// Batches of the items that overlap each area (casters, for the shadow map), appended to
     /// `redraws`.
     void BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws);
+    /// One batch for each renderer shaded, in its area, appended to `redraws`.
+    void BuildBatches(const std::vector<Shading>& shaded, std::vector<Redraw>& redraws);
     /// Into the shadow map, or into the view (looking shadows up when `shadowsLookedUp`).
     void DrawBatches(const Redraw& redraw, bool shadowPass, bool shadowsLookedUp);
     /// The kept target of the drawable's size, made or remade when the size changes; false when it
