@@ -581,24 +581,26 @@ void Add(std::vector<Box>& boxes, Box box) {
 Area ShadowOn(const Box& caster, const glm::vec3& light, const Box& receiver, const Area& receiverOnScreen,
               const glm::mat4& viewProjection, const Area& screen) {
     // The caster's sweep between the heights of the receiver: its extremes lie at the caster's
-    // corners slid along the light to either height, or on the caster itself between them.
+    // corners slid along the light to either height, or on the part of the caster itself between
+    // them.
     const float low = receiver.min.y, high = receiver.max.y;
     glm::vec3 min(INFINITY), max(-INFINITY);
     const auto take = [&](const glm::vec3& point) {
         min = glm::min(min, point);
         max = glm::max(max, point);
     };
+    const float sliceLow = std::max(caster.min.y, low), sliceHigh = std::min(caster.max.y, high);
     for (int index = 0; index < 8; ++index) {
         const glm::vec3 corner{index & 1 ? caster.max.x : caster.min.x,
                                index & 2 ? caster.max.y : caster.min.y,
                                index & 4 ? caster.max.z : caster.min.z};
+        if (sliceLow <= sliceHigh)
+            take({corner.x, index & 2 ? sliceHigh : sliceLow, corner.z});
         const float toLow = (corner.y - low) / -light.y;
         if (toLow < 0)
             continue;  // already below the receiver
         take(corner + light * std::max((corner.y - high) / -light.y, 0.0f));
         take(corner + light * toLow);
-        if (corner.y <= high)
-            take(corner);
     }
     min = glm::max(min, receiver.min);
     max = glm::min(max, receiver.max);

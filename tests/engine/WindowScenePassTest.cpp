@@ -239,6 +239,10 @@ TEST_F(WindowScenePassTest, WhatChangedIsDrawnAgainAsAWholeFrameDrawsIt) {
             AddBox("Tower", {-1.4f, 0.6f, 0}, {0.4f, 1.2f, 0.4f}, Colored({0.7f, 0.6f, 0.3f}));
         MeshRenderer& box = AddBox("Box", {0.9f, 0.3f, 0.2f}, glm::vec3(0.5f), Colored({0.2f, 0.4f, 0.9f}));
         AddBox("Steps", {0.2f, 0.15f, -0.8f}, {0.8f, 0.3f, 0.4f}, Colored({0.8f, 0.3f, 0.3f}));
+        // A pole taller than the wall beside it: its shadow falls on the wall at the wall's own height.
+        MeshRenderer& pole =
+            AddBox("Pole", {-1.4f, 1, -1.2f}, {0.15f, 2, 0.15f}, Colored({0.3f, 0.3f, 0.8f}));
+        AddBox("Wall", {-0.9f, 0.5f, -1.2f}, {0.1f, 1, 1.2f}, Colored({0.9f, 0.9f, 0.8f}));
         struct Change {
             const char* what;
             std::function<void()> apply;
@@ -277,6 +281,11 @@ TEST_F(WindowScenePassTest, WhatChangedIsDrawnAgainAsAWholeFrameDrawsIt) {
                  AddBox("Another", {-0.2f, 0.9f, 0.6f}, glm::vec3(0.3f), Colored(glm::vec3(1)));
              },
              false},
+            {"the pole's shadow slides along the wall",
+             [&] {
+                 pole.Owner().SetPosition({-1.4f, 1, -1.0f});
+             },
+             false},
             {"the camera moves",
              [&] {
                  camera.Owner().SetPosition({0.1f, 6, 6});
@@ -311,7 +320,8 @@ TEST_F(WindowScenePassTest, WhatChangedIsDrawnAgainAsAWholeFrameDrawsIt) {
                 EXPECT_FALSE(kept.shadowMapDrawn) << "a colour throws no other shadow";
             }
         }
-        for (const char* name : {"Camera", "Sun", "Ground", "Tower", "Box", "Steps", "Another"})
+        for (const char* name :
+             {"Camera", "Sun", "Ground", "Tower", "Box", "Steps", "Pole", "Wall", "Another"})
             GetScene().DestroyImmediate(*GetScene().Find(name, true));
     }
 }
