@@ -101,9 +101,21 @@ int main(int argc, char** argv) {
     const auto still = [] {};
     // The game plays on between the timed frames: the characters' idle animations move them.
     const auto playOn = [&] { session.Step(FRAME_STEP); };
-    int shadowMapsDrawn = 0;
+    /// What the 3D pass drew in the frames timed, summed.
+    struct Drawn {
+        int frames = 0;
+        double redrawn = 0, drawCalls = 0, triangles = 0, shadowDrawCalls = 0, shadowTriangles = 0;
+        void Add(const ScenePass::Stats& stats) {
+            ++frames;
+            redrawn += stats.redrawn;
+            drawCalls += stats.drawCalls;
+            triangles += stats.triangles;
+            shadowDrawCalls += stats.shadowDrawCalls;
+            shadowTriangles += stats.shadowTriangles;
+        }
+    };
     const auto timed = [&](const std::function<void()>& before, const std::function<void()>& draw,
-                           std::vector<double>& into, int frames) {
+                           std::vector<double>& into, int frames, Drawn* drawn) {
         for (int i = 0; i < frames; ++i) {
             before();
             const double start = engine::Window::Seconds();
@@ -111,27 +123,25 @@ int main(int argc, char** argv) {
             window.Swap();
             glFinish();
             into.push_back((engine::Window::Seconds() - start) * 1000.0);
-            shadowMapsDrawn += scenePass.LastFrame().shadowMapDrawn;
+            if (drawn)
+                drawn->Add(scenePass.LastFrame());
         }
     };
 
-    if (!shot.empty()) {
-        battleFrame();
-        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
-    }
     std::vector<double> battle, moving, empty, discarded;
-    timed(still, battleFrame, discarded, WARM_UP_FRAMES);
-    timed(playOn, battleFrame, discarded, WARM_UP_FRAMES);
-    const ScenePass::Stats stats = scenePass.LastFrame();
-    timed(still, emptyFrame, discarded, WARM_UP_FRAMES);
+    timed(still, battleFrame, discarded, 1, nullptr);
+    const ScenePass::Stats whole = scenePass.LastFrame();  // the first frame draws everything
+    if (!shot.empty())
+        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
+    timed(still, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
+    timed(playOn, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
+    timed(still, emptyFrame, discarded, WARM_UP_FRAMES, nullptr);
     // Rounds in turn, so that a slower spell of the machine weighs on all alike.
-    int movingShadowMaps = 0;
+    Drawn drawnMoving;
     for (int round = 0; round < ROUNDS; ++round) {
-        timed(still, battleFrame, battle, FRAMES_PER_ROUND);
-        shadowMapsDrawn = 0;
-        timed(playOn, battleFrame, moving, FRAMES_PER_ROUND);
-        movingShadowMaps += shadowMapsDrawn;
-        timed(still, emptyFrame, empty, FRAMES_PER_ROUND);
+        timed(still, battleFrame, battle, FRAMES_PER_ROUND, nullptr);
+        timed(playOn, battleFrame, moving, FRAMES_PER_ROUND, &drawnMoving);
+        timed(still, emptyFrame, empty, FRAMES_PER_ROUND, nullptr);
     }
     const Timing b = Summarise(battle), m = Summarise(moving), e = Summarise(empty);
     std::printf(
@@ -140,11 +150,14 @@ int main(int argc, char** argv) {
         b.median, b.p99, e.median, e.p99, b.median / e.median, b.p99 / e.p99);
     std::printf("characters moving: median %.2f ms, p99 %.2f ms; ratio median %.1f, p99 %.1f\n", m.median,
                 m.p99, m.median / e.median, m.p99 / e.p99);
+    const Drawn& d = drawnMoving;
+    const double n = std::max(d.frames, 1);
     std::printf(
-        "3D pass: %d draws of %d renderers, %d triangles; shadow map: %d draws, %d triangles, drawn in %d "
-        "of %d moving frames\n",
-        stats.drawCalls, stats.instances, stats.triangles, stats.shadowDrawCalls, stats.shadowTriangles,
-        movingShadowMaps, ROUNDS * FRAMES_PER_ROUND);
+        "3D pass: a whole frame %d draws, %d triangles, shadow map %d draws, %d triangles; a moving frame on "
+        "average %.0f %% of the view again in %.0f draws, %.0f triangles, shadow map %.0f draws, %.0f "
+        "triangles\n",
+        whole.drawCalls, whole.triangles, whole.shadowDrawCalls, whole.shadowTriangles, 100 * d.redrawn / n,
+        d.drawCalls / n, d.triangles / n, d.shadowDrawCalls / n, d.shadowTriangles / n);
     std::filesystem::remove_all(dataDir);
     return 0;
 }
