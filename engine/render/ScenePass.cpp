@@ -1047,8 +1047,8 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
     if (!viewRedraws.empty() || !shadedRedraws.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
         glViewport(0, 0, drawableSize.x, drawableSize.y);
         glEnable(GL_SCISSOR_TEST);
         glCullFace(GL_BACK);
@@ -1112,6 +1112,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         _stats.redrawn = std::min(static_cast<float>(redrawn) / static_cast<float>(Size(wholeView)), 1.0f);
     }
     glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
     glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
