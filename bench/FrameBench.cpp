@@ -5,12 +5,13 @@
 // is the drawing's, not the queueing's. The battle frame is drawn again and again with the game held
 // still; a second line lets the game play on a frame between the timed ones, so that the characters'
 // idle animations move them and the shadow map is drawn again. A third line says what the 3D pass
-// drew. Prints:
-//   battle frame: median 0.52 ms, p99 0.80 ms; empty frame: median 0.22 ms, p99 0.40 ms; ratio median 2.4,
-//   p99 2.0
-//   characters moving: median 0.70 ms, p99 0.95 ms; ratio median 3.2, p99 2.4
-//   3D pass: 20 draws of 60 renderers, 5000 triangles; shadow map: 8 draws, 2000 triangles, drawn in 360
-//   of 360 moving frames
+// drew: a whole frame (the first), and a moving frame on average, which draws again only what moved
+// and where its shadow may fall. Prints, for instance:
+//   battle frame: median 0.53 ms, p99 0.79 ms; empty frame: median 0.21 ms, p99 0.35 ms; ratio median 2.5,
+//   p99 2.3
+//   characters moving: median 1.99 ms, p99 2.90 ms; ratio median 9.5, p99 8.3
+//   3D pass: a whole frame 78 draws, 5308 triangles, shadow map 92 draws, 5634 triangles; a moving frame
+//   on average 20 % of the view again in 77 draws, 5227 triangles, shadow map 71 draws, 4898 triangles
 //
 // `--shot FILE.png` also writes the battle frame, to judge how it looks.
 
