@@ -1,15 +1,18 @@
 // What a drawn battle frame costs against an empty one, in the offscreen window on Mesa's software
-// renderer (four threads): the battle screen's UI over the arena (floor and props, both bases, two
-// characters, shadows) against a clear and a swap of the same drawable. Every timed frame ends with
-// glFinish, so the time is the drawing's, not the queueing's; the scene is not stepped between
-// frames. A second line times the battle frame with the characters turning a little every frame, as
-// their idle animation moves them, so that the shadow map is drawn again each time. Prints:
-//   battle frame: median 1.23 ms, p99 2.34 ms; empty frame: median 0.41 ms, p99 0.80 ms; ratio median 3.0,
-//   p99 2.9
-//   characters moving: median 1.50 ms, p99 2.60 ms; ratio median 3.7, p99 3.3
+// renderer (four threads): the game's own battle screen, eight seconds after the play button (both
+// characters on their bases, the camera at rest), its arena drawn by the 3D pass and its UI over it,
+// against a clear and a swap of the same drawable. Every timed frame ends with glFinish, so the time
+// is the drawing's, not the queueing's. The battle frame is drawn again and again with the game held
+// still; a second line lets the game play on a frame between the timed ones, so that the characters'
+// idle animations move them and the shadow map is drawn again. A third line says what the 3D pass
+// drew: a whole frame (the first), and a moving frame on average, which draws again only what moved
+// and where its shadow may fall. Prints, for instance:
+//   battle frame: median 0.53 ms, p99 0.79 ms; empty frame: median 0.21 ms, p99 0.35 ms; ratio median 2.5,
+//   p99 2.3
+//   characters moving: median 1.99 ms, p99 2.90 ms; ratio median 9.5, p99 8.3
+//   3D pass: a whole frame 78 draws, 5308 triangles, shadow map 92 draws, 5634 triangles; a moving frame
+//   on average 20 % of the view again in 77 draws, 5227 triangles, shadow map 71 draws, 4898 triangles
 //
-// The arena is put together here by hand from the models under the content folder (or --models
-// DIR); where they are missing, boxes of the same sizes stand in (a note on stderr says so).
 // `--shot FILE.png` also writes the battle frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
@@ -19,7 +22,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,6 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ModelTemplate.h"
 #include "engine/render/Png.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
@@ -40,95 +38,15 @@
 
 namespace {
 
-using engine::Object;
-using engine::Scene;
 using namespace engine::render;
 
+constexpr float FRAME_STEP = 1.0f / 60.0f;
+/// Game time from the play button to the frame timed: the battle screen, both characters on their
+/// bases, the camera at rest, the player's turn.
+constexpr float SETTLE_SECONDS = 8.0f;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int ROUNDS = 6;
 constexpr int FRAMES_PER_ROUND = 60;
-
-Object& StandIn(Scene& scene, Object* parent, const char* name, const glm::vec3& at, const glm::vec3& size,
-                const glm::vec3& color) {
-    Object& object = scene.CreateObject(name, parent);
-    object.SetLocalPosition(at);
-    object.AddComponent<MeshRenderer>(Mesh::Box(size), std::make_shared<Material>(glm::vec4(color, 1)));
-    return object;
-}
-
-/// A model's copy, or boxes of about its size when its file is missing.
-Object& Place(Scene& scene, const std::string& file, const std::function<Object&()>& standIn, bool& stoodIn) {
-    if (std::filesystem::exists(file))
-        return ModelTemplate::Load(file)->Instantiate(scene);
-    stoodIn = true;
-    return standIn();
-}
-
-/// The arena as the battle shows it: the floor and its props, the bases at x = -1.3 and 1.3 (their
-/// fractured copies hidden), a character on each pedestal turned toward the other, the camera in
-/// front and a little above, sized to the bases' width, and the sun. The characters are added to
-/// `characters`.
-bool BuildArena(Scene& scene, const std::string& models, glm::ivec2 drawable,
-                std::vector<Object*>& characters) {
-    bool stoodIn = false;
-    Object& arena = Place(
-        scene, models + "/Arena/Arena.glb",
-        [&]() -> Object& {
-            return StandIn(scene, nullptr, "Floor", {0, -0.1f, 0}, {8, 0.2f, 4}, {0.27f, 0.6f, 0.12f});
-        },
-        stoodIn);
-    // The ground and the hills far behind only take shadows: the map then covers just what throws them.
-    for (auto* part : arena.GetComponentsInChildren<MeshRenderer>())
-        if (part->Owner().Name() == "Floor" || part->Owner().Name().rfind("Hill", 0) == 0)
-            part->SetCastsShadows(false);
-    for (const float side : {-1.0f, 1.0f}) {
-        const std::string name = side < 0 ? "PlayerBase" : "EnemyBase";
-        Object& base = Place(
-            scene, models + "/Arena/" + name + ".glb",
-            [&]() -> Object& {
-                Object& root = scene.CreateObject(name);
-                StandIn(scene, &root, "Column", {0, 0.5f, 0}, {0.4f, 1, 0.4f}, {0.1f, 0.07f, 0.16f});
-                for (int layer = 0; layer < 8; ++layer)
-                    StandIn(scene, &root, "Layer", {0, 0.84f - 0.095f * static_cast<float>(layer), 0},
-                            glm::vec3(0.68f + 0.075f * static_cast<float>(layer), 0.09f,
-                                      0.68f + 0.075f * static_cast<float>(layer)),
-                            {0.27f, 0.19f, 0.39f});
-                return root;
-            },
-            stoodIn);
-        base.SetPosition({1.3f * side, 0, 0});
-        for (Object* part : base.Children())
-            if (part->Name().find("Fractured") != std::string::npos)
-                part->SetActive(false);
-        Object& character = Place(
-            scene, models + "/Characters/Models/" + (side < 0 ? "Knight" : "Demon") + ".glb",
-            [&]() -> Object& {
-                Object& root = scene.CreateObject("Character");
-                StandIn(scene, &root, "Torso", {0, 0.45f, 0}, {0.35f, 0.5f, 0.25f}, {0.6f, 0.2f, 0.2f});
-                StandIn(scene, &root, "Head", {0, 0.85f, 0}, glm::vec3(0.3f), {0.9f, 0.6f, 0.4f});
-                return root;
-            },
-            stoodIn);
-        character.SetPosition({1.3f * side, 1.0f, 0});
-        character.SetRotation(glm::angleAxis(glm::radians(-60.0f * side), glm::vec3(0, 1, 0)));
-        characters.push_back(&character);
-    }
-
-    Object& cameraObject = scene.CreateObject("Camera");
-    const glm::vec3 target{0, 0.35f, 0};
-    const glm::vec3 eye =
-        target + glm::vec3(0, std::sin(glm::radians(12.0f)), std::cos(glm::radians(12.0f))) * 12.0f;
-    cameraObject.SetPosition(eye);
-    cameraObject.SetRotation(LookRotation(target - eye));
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.SetOrthographicSize(4.6f / 2 * static_cast<float>(drawable.y) / static_cast<float>(drawable.x));
-    camera.SetClipPlanes(0.5f, 40);
-    camera.SetFog(14, 30, 0.3f);
-    Object& sun = scene.CreateObject("Sun");
-    sun.SetRotation(LookRotation(glm::normalize(glm::vec3(0.8f, -0.9f, -0.3f))));
-    sun.AddComponent<DirectionalLight>();
-    return !stoodIn;
-}
 
 struct Timing {
     double median = 0;
@@ -151,14 +69,10 @@ int main(int argc, char** argv) {
     // Before Mesa loads: the same four rasteriser threads on every machine.
     setenv("LP_NUM_THREADS", "4", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string models = tarvel::SceneSetup::ContentRoot();
     std::string shot;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--models")
-            models = argv[i + 1];
+    for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--shot")
             shot = argv[i + 1];
-    }
 
     engine::ResetProcessState();
     const auto dataDir = testing_support::MakeTempDir("word-duel-frame-bench");
@@ -172,10 +86,7 @@ int main(int argc, char** argv) {
     const auto content = tarvel::SceneSetup::LoadSceneContent({});
     tarvel::SceneSetup::GameSession session(content);
     session.Play();
-    for (int i = 0; i < 40; ++i) session.Step(0.05f);  // on the battle screen, the keyboard shown
-    std::vector<Object*> characters;
-    if (!BuildArena(session.Scene(), models, drawable, characters))
-        std::fprintf(stderr, "frame-bench: no models under %s; boxes stand in for them\n", models.c_str());
+    for (float t = 0; t < SETTLE_SECONDS; t += FRAME_STEP) session.Step(FRAME_STEP);
 
     engine::Font font(engine::Font::FindFile());
     UiRenderer ui(font);
@@ -185,40 +96,54 @@ int main(int argc, char** argv) {
         const bool shown = scenePass.Draw(session.Scene(), drawable);
         ui.Draw(session.Scene(), drawable, shown ? UiBackdrop::None : UiBackdrop::Opaque);
     };
-    int turn = 0;
-    const auto movingFrame = [&] {
-        // A degree back and forth about the vertical: every part of both characters moves.
-        const glm::quat step = glm::angleAxis(glm::radians(turn++ % 2 ? -1.0f : 1.0f), glm::vec3(0, 1, 0));
-        for (Object* character : characters) character->SetRotation(step * character->Rotation());
-        battleFrame();
-    };
     const auto emptyFrame = [] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
-    const auto timed = [&](const std::function<void()>& draw, std::vector<double>& into, int frames) {
+    const auto still = [] {};
+    // The game plays on between the timed frames: the characters' idle animations move them.
+    const auto playOn = [&] { session.Step(FRAME_STEP); };
+    /// What the 3D pass drew in the frames timed, summed.
+    struct Drawn {
+        int frames = 0;
+        double redrawn = 0, drawCalls = 0, triangles = 0, shadowDrawCalls = 0, shadowTriangles = 0;
+        void Add(const ScenePass::Stats& stats) {
+            ++frames;
+            redrawn += stats.redrawn;
+            drawCalls += stats.drawCalls;
+            triangles += stats.triangles;
+            shadowDrawCalls += stats.shadowDrawCalls;
+            shadowTriangles += stats.shadowTriangles;
+        }
+    };
+    const auto timed = [&](const std::function<void()>& before, const std::function<void()>& draw,
+                           std::vector<double>& into, int frames, Drawn* drawn) {
         for (int i = 0; i < frames; ++i) {
+            before();
             const double start = engine::Window::Seconds();
             draw();
             window.Swap();
             glFinish();
             into.push_back((engine::Window::Seconds() - start) * 1000.0);
+            if (drawn)
+                drawn->Add(scenePass.LastFrame());
         }
     };
 
-    if (!shot.empty()) {
-        battleFrame();
-        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
-    }
     std::vector<double> battle, moving, empty, discarded;
-    timed(battleFrame, discarded, WARM_UP_FRAMES);
-    timed(movingFrame, discarded, WARM_UP_FRAMES);
-    timed(emptyFrame, discarded, WARM_UP_FRAMES);
+    timed(still, battleFrame, discarded, 1, nullptr);
+    const ScenePass::Stats whole = scenePass.LastFrame();  // the first frame draws everything
+    if (!shot.empty())
+        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
+    timed(still, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
+    timed(playOn, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
+    timed(still, emptyFrame, discarded, WARM_UP_FRAMES, nullptr);
     // Rounds in turn, so that a slower spell of the machine weighs on all alike.
+    Drawn drawnMoving;
     for (int round = 0; round < ROUNDS; ++round) {
-        timed(battleFrame, battle, FRAMES_PER_ROUND);
-        timed(movingFrame, moving, FRAMES_PER_ROUND);
-        timed(emptyFrame, empty, FRAMES_PER_ROUND);
+        timed(still, battleFrame, battle, FRAMES_PER_ROUND, nullptr);
+        timed(playOn, battleFrame, moving, FRAMES_PER_ROUND, &drawnMoving);
+        timed(still, emptyFrame, empty, FRAMES_PER_ROUND, nullptr);
     }
     const Timing b = Summarise(battle), m = Summarise(moving), e = Summarise(empty);
     std::printf(
@@ -227,6 +152,14 @@ int main(int argc, char** argv) {
         b.median, b.p99, e.median, e.p99, b.median / e.median, b.p99 / e.p99);
     std::printf("characters moving: median %.2f ms, p99 %.2f ms; ratio median %.1f, p99 %.1f\n", m.median,
                 m.p99, m.median / e.median, m.p99 / e.p99);
+    const Drawn& d = drawnMoving;
+    const double n = std::max(d.frames, 1);
+    std::printf(
+        "3D pass: a whole frame %d draws, %d triangles, shadow map %d draws, %d triangles; a moving frame on "
+        "average %.0f %% of the view again in %.0f draws, %.0f triangles, shadow map %.0f draws, %.0f "
+        "triangles\n",
+        whole.drawCalls, whole.triangles, whole.shadowDrawCalls, whole.shadowTriangles, 100 * d.redrawn / n,
+        d.drawCalls / n, d.triangles / n, d.shadowDrawCalls / n, d.shadowTriangles / n);
     std::filesystem::remove_all(dataDir);
     return 0;
 }

@@ -36,6 +36,13 @@ constexpr float SHADOW_EXTENT_STEP = 0.5f;
 constexpr std::int64_t PRUNE_INTERVAL = 240;
 /// Texels along the shadow map's edges that are never drawn into (wider than a lookup's reach).
 constexpr int SHADOW_BORDER = 1;
+/// How far from a caster, in shadow-map texels, a lookup can read what it drew: the normal offset
+/// and the filter's reach, with some to spare.
+constexpr float SHADOW_REACH_TEXELS = 3.0f;
+/// Areas drawn again in one frame, at most, in the view and in the shadow map: more are merged.
+constexpr std::size_t MAX_AREAS = 4;
+/// Areas of one renderer drawn again for the shadows that fall on it, at most.
+constexpr std::size_t MAX_SHADED_AREAS = 2;
 
 // The lit programs come in variants: with the shadow looked up (SHADOWS defined) or not, and for
 // dissolving materials (DISSOLVE defined), which carry the mesh-space position to the fragments and
@@ -325,7 +332,7 @@ struct ScenePass::Gl {
     GLuint shadowFramebuffer = 0;
     GLuint instanceBuffer = 0;
     GLuint emptyArray = 0;
-    // The multisampled view, resolved into the drawable at the end.
+    // The kept view (multisampled or not), copied into the drawable at the end of every frame.
     GLuint target = 0;
     GLuint targetColor = 0;
     GLuint targetDepth = 0;
@@ -489,9 +496,149 @@ void ScenePass::Release() {
     gl = Gl{};
 }
 
+namespace {
+
+using Area = ScenePass::Area;
+
+Area Union(const Area& a, const Area& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+bool Overlap(const Area& a, const Area& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+std::int64_t Size(const Area& area) {
+    return area.Empty() ? 0 : std::int64_t{area.max.x - area.min.x} * std::int64_t{area.max.y - area.min.y};
+}
+/// The whole cells that a span of `min` to `max` (in cells) touches, a cell more on each side for
+/// rounding, within `bounds`.
+Area Cover(const glm::vec2& min, const glm::vec2& max, const Area& bounds) {
+    const glm::ivec2 low = glm::ivec2(glm::floor(min)) - 1, high = glm::ivec2(glm::ceil(max)) + 1;
+    const Area area{glm::clamp(low, bounds.min, bounds.max), glm::clamp(high, bounds.min, bounds.max)};
+    return area.Empty() ? Area{} : area;
+}
+/// Adds an area to a list, merged with those it overlaps, so that the list's areas stay apart.
+void Add(std::vector<Area>& areas, Area area) {
+    if (area.Empty())
+        return;
+    for (std::size_t i = 0; i < areas.size();) {
+        if (Overlap(areas[i], area)) {
+            area = Union(area, areas[i]);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(area);
+}
+/// Merges the areas down to a few, the pairs that waste the least first; one area covers the
+/// whole when together they are most of it, as one pass over it costs less then.
+void Settle(std::vector<Area>& areas, const Area& whole, std::size_t most = MAX_AREAS) {
+    while (areas.size() > most) {
+        std::size_t bestA = 0, bestB = 1;
+        std::int64_t least = INT64_MAX;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            for (std::size_t b = a + 1; b < areas.size(); ++b) {
+                const std::int64_t waste = Size(Union(areas[a], areas[b])) - Size(areas[a]) - Size(areas[b]);
+                if (waste < least) {
+                    least = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        const Area merged = Union(areas[bestA], areas[bestB]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestA));
+        Add(areas, merged);
+    }
+    std::int64_t total = 0;
+    for (const Area& area : areas) total += Size(area);
+    if (total * 3 > Size(whole) * 2)
+        areas = {whole};
+}
+
+/// World-space bounds.
+struct Box {
+    glm::vec3 min, max;
+};
+/// Adds a box to a list, merged with those it overlaps.
+void Add(std::vector<Box>& boxes, Box box) {
+    for (std::size_t i = 0; i < boxes.size();) {
+        const Box& other = boxes[i];
+        if (glm::all(glm::lessThan(box.min, other.max)) && glm::all(glm::lessThan(other.min, box.max))) {
+            box = {glm::min(box.min, other.min), glm::max(box.max, other.max)};
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(box);
+}
+/// The pixels of a receiver (its world bounds, the pixels it covers) that a shadow of what lies
+/// in `caster` can fall on: where the caster, drawn out along the light (`light`, pointing down),
+/// meets the receiver's bounds.
+Area ShadowOn(const Box& caster, const glm::vec3& light, const Box& receiver, const Area& receiverOnScreen,
+              const glm::mat4& viewProjection, const Area& screen) {
+    // The caster's sweep between the heights of the receiver: its extremes lie at the caster's
+    // corners slid along the light to either height, or on the part of the caster itself between
+    // them.
+    const float low = receiver.min.y, high = receiver.max.y;
+    glm::vec3 min(INFINITY), max(-INFINITY);
+    const auto take = [&](const glm::vec3& point) {
+        min = glm::min(min, point);
+        max = glm::max(max, point);
+    };
+    const float sliceLow = std::max(caster.min.y, low), sliceHigh = std::min(caster.max.y, high);
+    for (int index = 0; index < 8; ++index) {
+        const glm::vec3 corner{index & 1 ? caster.max.x : caster.min.x,
+                               index & 2 ? caster.max.y : caster.min.y,
+                               index & 4 ? caster.max.z : caster.min.z};
+        if (sliceLow <= sliceHigh)
+            take({corner.x, index & 2 ? sliceHigh : sliceLow, corner.z});
+        const float toLow = (corner.y - low) / -light.y;
+        if (toLow < 0)
+            continue;  // already below the receiver
+        take(corner + light * std::max((corner.y - high) / -light.y, 0.0f));
+        take(corner + light * toLow);
+    }
+    min = glm::max(min, receiver.min);
+    max = glm::min(max, receiver.max);
+    if (glm::any(glm::greaterThan(min, max)))
+        return {};
+    glm::vec2 pixelMin(INFINITY), pixelMax(-INFINITY);
+    const glm::vec2 half = glm::vec2(screen.max) * 0.5f;
+    for (int index = 0; index < 8; ++index) {
+        const glm::vec3 corner{index & 1 ? max.x : min.x, index & 2 ? max.y : min.y,
+                               index & 4 ? max.z : min.z};
+        const glm::vec2 pixel = (glm::vec2(viewProjection * glm::vec4(corner, 1.0f)) + 1.0f) * half;
+        pixelMin = glm::min(pixelMin, pixel);
+        pixelMax = glm::max(pixelMax, pixel);
+    }
+    const Area area = Cover(pixelMin, pixelMax, screen);
+    const Area within{glm::max(area.min, receiverOnScreen.min), glm::min(area.max, receiverOnScreen.max)};
+    return within.Empty() ? Area{} : within;
+}
+
+}  // namespace
+
+bool ScenePass::Look::LooksAs(const Look& other) const {
+    return mesh == other.mesh && model == other.model && baseColor == other.baseColor &&
+           emission == other.emission && dissolveEdge == other.dissolveEdge && dissolve == other.dissolve &&
+           visible == other.visible && receivesShadows == other.receivesShadows && ShadowsAs(other);
+}
+
+bool ScenePass::Look::ShadowsAs(const Look& other) const {
+    return castsShadows == other.castsShadows &&
+           (!castsShadows || (mesh == other.mesh && model == other.model && dissolve == other.dissolve));
+}
+
 void ScenePass::Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight,
-                        float nearClip, float farClip) {
+                        float nearClip, float farClip, glm::ivec2 drawableSize) {
     _items.clear();
+    const Area screen{{0, 0}, drawableSize};
+    const glm::vec2 pixelsPerUnit = glm::vec2(drawableSize) / glm::vec2(2 * halfWidth, 2 * halfHeight);
+    const glm::vec2 halfView(halfWidth, halfHeight);
     for (const MeshRenderer* renderer : MeshRenderer::Live()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (&renderer->GetScene() != &scene || !mesh || mesh->Indices().empty())
@@ -507,39 +654,134 @@ void ScenePass::Collect(const Scene& scene, const glm::mat4& view, float halfWid
                              min.y <= halfHeight && max.z >= -farClip && min.z <= -nearClip;
         if (!visible && !renderer->CastsShadows())
             continue;
-        _items.push_back({renderer, mesh, material, renderer->CastsShadows(), visible,
-                          glm::determinant(glm::mat3(model)) < 0, model, min, max});
+        Item& item = _items.emplace_back();
+        item.material = material;
+        item.mirrored = glm::determinant(glm::mat3(model)) < 0;
+        item.viewMin = min;
+        item.viewMax = max;
+        Look& look = item.look;
+        TransformBounds(model, mesh->BoundsMin(), mesh->BoundsMax(), look.worldMin, look.worldMax);
+        look.renderer = renderer;
+        look.mesh = renderer->GetMesh();
+        look.model = model;
+        look.baseColor = material->BaseColor();
+        look.emission = material->Emission();
+        look.dissolveEdge = material->DissolveEdgeColor();
+        look.dissolve = material->DissolveAmount();
+        look.visible = visible;
+        look.castsShadows = renderer->CastsShadows();
+        if (visible)
+            look.onScreen = Cover((glm::vec2(min) + halfView) * pixelsPerUnit,
+                                  (glm::vec2(max) + halfView) * pixelsPerUnit, screen);
     }
 }
 
-void ScenePass::BuildBatches() {
-    const auto key = [](const Item& item) {
-        return std::make_tuple(item.mesh, item.material, item.castsShadows, item.visible, item.mirrored);
+void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap,
+                            std::vector<Shading>& shaded) const {
+    std::vector<Box> shadowed;  // where casters that changed were or are, and a lookup's reach beyond
+    const float reach = SHADOW_REACH_TEXELS * now.texelSize;
+    const auto gone = [&](const Look& look) {
+        Add(view, look.onScreen);
+        if (look.castsShadows) {
+            Add(shadowMap, look.inShadowMap);
+            Add(shadowed, {look.worldMin - reach, look.worldMax + reach});
+        }
     };
-    std::sort(_items.begin(), _items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
-    _instances.clear();
-    _batches.clear();
+    // Both lists are in the order of their renderers.
+    auto last = _looks.begin();
     for (const Item& item : _items) {
-        if (_batches.empty() || key(_items[static_cast<std::size_t>(_batches.back().first)]) != key(item))
-            _batches.push_back({item.renderer, item.mesh, item.material, item.castsShadows, item.visible,
-                                false, item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
-        Batch& batch = _batches.back();
-        ++batch.count;
-        batch.receivesShadows |= item.receivesShadows;
-        batch.nearest = std::max(batch.nearest, item.viewMax.z);
-        _instances.push_back({item.model, glm::inverseTranspose(glm::mat3(item.model))});
+        const Look& look = item.look;
+        for (; last != _looks.end() && last->renderer < look.renderer; ++last) gone(*last);
+        if (last != _looks.end() && last->renderer == look.renderer) {
+            if (!look.LooksAs(*last)) {
+                Add(view, last->onScreen);
+                Add(view, look.onScreen);
+                if (!look.ShadowsAs(*last)) {
+                    gone(*last);
+                    gone(look);
+                }
+            }
+            ++last;
+        } else {
+            gone(look);  // new: it covers what it would have covered had it been there and gone
+        }
     }
-    // Nearest first: surfaces hidden behind those drawn already fail the depth test before shading.
-    std::sort(_batches.begin(), _batches.end(),
-              [](const Batch& a, const Batch& b) { return a.nearest > b.nearest; });
+    for (; last != _looks.end(); ++last) gone(*last);
+
+    // A shadow that changed changes what it falls on, or fell on: the renderers that take shadows
+    // where they lie along the light from where its caster was or is. Only they need drawing
+    // again there, over the kept depth, which hides them where something else is in front. They
+    // are this frame's: one that changed is drawn again anyway.
+    const Area screen{{0, 0}, now.drawableSize};
+    const glm::vec3 light = -now.toLight;
+    if (!shadowed.empty() && light.y > -0.05f) {
+        Add(view, screen);  // a light along the ground: shadows reach far
+        return;
+    }
+    std::vector<Area> areas;
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Look& look = _items[i].look;
+        if (!look.receivesShadows)
+            continue;
+        areas.clear();
+        for (const Box& caster : shadowed)
+            Add(areas, ShadowOn(caster, light, {look.worldMin, look.worldMax}, look.onScreen,
+                                now.viewProjection, screen));
+        Settle(areas, look.onScreen, MAX_SHADED_AREAS);
+        for (const Area& area : areas) shaded.push_back({i, area});
+    }
 }
 
-void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
+void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws) {
+    const auto key = [&](std::size_t index) {
+        const Item& item = _items[index];
+        return std::make_tuple(item.look.mesh.get(), item.material, item.mirrored, item.look.receivesShadows);
+    };
+    std::vector<std::size_t> drawn;
+    for (const Area& area : areas) {
+        drawn.clear();
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            const Look& look = _items[i].look;
+            if (shadowMap ? look.castsShadows && Overlap(look.inShadowMap, area)
+                          : look.visible && Overlap(look.onScreen, area))
+                drawn.push_back(i);
+        }
+        std::sort(drawn.begin(), drawn.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+        const auto firstBatch = static_cast<std::ptrdiff_t>(_batches.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Item& item = _items[drawn[i]];
+            if (i == 0 || key(drawn[i - 1]) != key(drawn[i]))
+                _batches.push_back({item.look.renderer, item.material, item.look.receivesShadows,
+                                    item.mirrored, static_cast<int>(_instances.size()), 0, -INFINITY});
+            Batch& batch = _batches.back();
+            ++batch.count;
+            batch.nearest = std::max(batch.nearest, item.viewMax.z);
+            _instances.push_back({item.look.model, glm::inverseTranspose(glm::mat3(item.look.model))});
+        }
+        // Nearest first: surfaces hidden behind those drawn already fail the depth test before shading.
+        if (!shadowMap)
+            std::sort(_batches.begin() + firstBatch, _batches.end(),
+                      [](const Batch& a, const Batch& b) { return a.nearest > b.nearest; });
+        redraws.push_back({area, static_cast<int>(firstBatch),
+                           static_cast<int>(_batches.size()) - static_cast<int>(firstBatch)});
+    }
+}
+
+void ScenePass::BuildBatches(const std::vector<Shading>& shaded, std::vector<Redraw>& redraws) {
+    for (const Shading& shading : shaded) {
+        const Item& item = _items[shading.item];
+        redraws.push_back({shading.area, static_cast<int>(_batches.size()), 1});
+        _batches.push_back({item.look.renderer, item.material, item.look.receivesShadows, item.mirrored,
+                            static_cast<int>(_instances.size()), 1, item.viewMax.z});
+        _instances.push_back({item.look.model, glm::inverseTranspose(glm::mat3(item.look.model))});
+    }
+}
+
+void ScenePass::DrawBatches(const Redraw& redraw, bool shadowPass, bool shadowsLookedUp) {
     Gl& gl = *_gl;
     GLuint program = 0;
-    for (const Batch& batch : _batches) {
-        if (shadowPass ? !batch.castsShadows : !batch.visible)
-            continue;
+    for (int index = redraw.firstBatch; index < redraw.firstBatch + redraw.batchCount; ++index) {
+        const Batch& batch = _batches[static_cast<std::size_t>(index)];
         const GpuMesh& gpu = gl.Upload(*batch.renderer);
         const float dissolve = batch.material->DissolveAmount();
         // Only dissolving materials pay for the noise.
@@ -551,6 +793,7 @@ void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
             if (dissolving)
                 glUniform1f(shadow.dissolve, dissolve);
             ++_stats.shadowDrawCalls;
+            _stats.shadowTriangles += gpu.indexCount / 3 * batch.count;
         } else {
             const LitProgram& lit = gl.lit[shadowsLookedUp && batch.receivesShadows][dissolving];
             if (std::exchange(program, lit.id) != lit.id)
@@ -565,6 +808,7 @@ void ScenePass::DrawBatches(bool shadowPass, bool shadowsLookedUp) {
             }
             ++_stats.drawCalls;
             _stats.instances += batch.count;
+            _stats.triangles += gpu.indexCount / 3 * batch.count;
         }
         glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(gpu.vertexArray);
@@ -580,7 +824,7 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     // The part of the camera's box that holds visible surfaces, in the camera's space.
     glm::vec3 min(INFINITY), max(-INFINITY);
     for (const Item& item : _items)
-        if (item.visible) {
+        if (item.look.visible) {
             min = glm::min(min, item.viewMin);
             max = glm::max(max, item.viewMax);
         }
@@ -602,13 +846,15 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     glm::vec2 castersMin(INFINITY), castersMax(-INFINITY);
     float towardLight = -INFINITY;
     for (Item& item : _items) {
-        TransformBounds(cameraToLight, item.viewMin, item.viewMax, item.lightMin, item.lightMax);
-        if (!item.castsShadows)
+        TransformBounds(lightView * item.look.model, item.look.mesh->BoundsMin(), item.look.mesh->BoundsMax(),
+                        item.lightMin, item.lightMax);
+        bool& casts = item.look.castsShadows;
+        if (!casts)
             continue;
         // A caster beside all that is seen, as the light sees it, throws no shadow into the view.
-        item.castsShadows = item.lightMax.x >= seenMin.x && item.lightMin.x <= seenMax.x &&
-                            item.lightMax.y >= seenMin.y && item.lightMin.y <= seenMax.y;
-        if (!item.castsShadows)
+        casts = item.lightMax.x >= seenMin.x && item.lightMin.x <= seenMax.x &&
+                item.lightMax.y >= seenMin.y && item.lightMin.y <= seenMax.y;
+        if (!casts)
             continue;
         castersMin = glm::min(castersMin, glm::vec2(item.lightMin));
         castersMax = glm::max(castersMax, glm::vec2(item.lightMax));
@@ -618,194 +864,276 @@ bool ScenePass::FitShadow(const glm::mat4& view, const glm::vec3& lightDirection
     castersMax = glm::min(castersMax, glm::vec2(seenMax));
     if (castersMin.x > castersMax.x || castersMin.y > castersMax.y)
         return false;
-    // Only what lies behind a caster as the light sees it can be in shadow: the rest of the view
-    // pays for no lookup.
-    for (Item& item : _items)
-        item.receivesShadows = item.visible && item.lightMax.x >= castersMin.x &&
-                               item.lightMin.x <= castersMax.x && item.lightMax.y >= castersMin.y &&
-                               item.lightMin.y <= castersMax.y && item.lightMin.z <= towardLight;
-
+    // The box in steps, so that it stays put while the casters move a little inside it.
     const glm::vec2 span = castersMax - castersMin;
     const float extent = std::max(
         SHADOW_EXTENT_STEP, std::ceil(std::max(span.x, span.y) / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP);
-    texelSize = extent / static_cast<float>(_settings.shadowMapSize);
+    const int mapSize = _settings.shadowMapSize;
+    texelSize = extent / static_cast<float>(mapSize);
+    // Only what lies behind a caster as the light sees it, or within a lookup's reach of one, can
+    // be in shadow: the rest of the view pays for no lookup.
+    const glm::vec2 shadedMin = castersMin - SHADOW_REACH_TEXELS * texelSize,
+                    shadedMax = castersMax + SHADOW_REACH_TEXELS * texelSize;
+    for (Item& item : _items)
+        item.look.receivesShadows = item.look.visible && item.lightMax.x >= shadedMin.x &&
+                                    item.lightMin.x <= shadedMax.x && item.lightMax.y >= shadedMin.y &&
+                                    item.lightMin.y <= shadedMax.y && item.lightMin.z <= towardLight;
     const glm::vec2 center = glm::floor((castersMin + castersMax) * 0.5f / texelSize + 0.5f) * texelSize;
-    const float margin = 0.05f;
+    const float nearest =
+        std::ceil(towardLight / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP + SHADOW_EXTENT_STEP;
+    const float farthest =
+        std::floor(seenMin.z / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP - SHADOW_EXTENT_STEP;
+    const glm::vec2 corner = center - extent * 0.5f;
     const glm::mat4 projection =
-        glm::ortho(center.x - extent * 0.5f, center.x + extent * 0.5f, center.y - extent * 0.5f,
-                   center.y + extent * 0.5f, -(towardLight + margin), -(seenMin.z - margin));
+        glm::ortho(corner.x, corner.x + extent, corner.y, corner.y + extent, -nearest, -farthest);
     lightViewProjection = projection * lightView;
+
+    // Where each caster draws into the map.
+    const Area map{{SHADOW_BORDER, SHADOW_BORDER}, {mapSize - SHADOW_BORDER, mapSize - SHADOW_BORDER}};
+    for (Item& item : _items)
+        if (item.look.castsShadows)
+            item.look.inShadowMap = Cover((glm::vec2(item.lightMin) - corner) / texelSize,
+                                          (glm::vec2(item.lightMax) - corner) / texelSize, map);
     return true;
 }
 
-bool ScenePass::ShadowMapStale(const glm::mat4& lightViewProjection) {
-    _casters.clear();
-    for (const Item& item : _items)
-        if (item.castsShadows)
-            _casters.push_back({item.mesh, item.material->DissolveAmount(), item.model});
-    if (lightViewProjection == _shadowLight && _casters == _shadowCasters)
-        return false;
-    _shadowLight = lightViewProjection;
-    std::swap(_casters, _shadowCasters);
-    return true;
-}
-
-void ScenePass::PrepareTarget(glm::ivec2 drawableSize) {
+bool ScenePass::PrepareTarget(glm::ivec2 drawableSize) {
     Gl& gl = *_gl;
-    if (gl.samples <= 1 || gl.targetSize == drawableSize)
-        return;
+    if (gl.targetSize == drawableSize)
+        return true;
     if (!gl.target) {
         glGenFramebuffers(1, &gl.target);
         glGenRenderbuffers(1, &gl.targetColor);
         glGenRenderbuffers(1, &gl.targetDepth);
     }
     gl.targetSize = drawableSize;
-    glBindRenderbuffer(GL_RENDERBUFFER, gl.targetColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples, gl.targetFormat, drawableSize.x,
-                                     drawableSize.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, gl.targetDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples, GL_DEPTH_COMPONENT24, drawableSize.x,
-                                     drawableSize.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.targetColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.targetDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        gl.samples = 1;  // drawn straight into the drawable from now on, with rough edges
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (;;) {
+        glBindRenderbuffer(GL_RENDERBUFFER, gl.targetColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples > 1 ? gl.samples : 0, gl.targetFormat,
+                                         drawableSize.x, drawableSize.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, gl.targetDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl.samples > 1 ? gl.samples : 0,
+                                         GL_DEPTH_COMPONENT24, drawableSize.x, drawableSize.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.targetColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.targetDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE)
+            break;
+        if (gl.samples <= 1)
+            throw RenderError("the view cannot be drawn into (framebuffer status " + std::to_string(status) +
+                              ")");
+        gl.samples = 1;  // with rough edges from now on
+    }
+    return false;
 }
 
 bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     _stats = {};
     ++_frame;
     const Camera* camera = Camera::Active(scene);
-    if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0)
+    if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0) {
+        _looks.clear();
+        _view = {};
         return false;
+    }
     Gl& gl = *_gl;
+    GLint destination = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
     const float aspect = static_cast<float>(drawableSize.x) / static_cast<float>(drawableSize.y);
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * aspect;
     const glm::mat4 view = camera->View();
-    const glm::mat4 viewProjection = camera->Projection(aspect) * view;
-    Collect(scene, view, halfWidth, halfHeight, camera->NearClip(), camera->FarClip());
+    Collect(scene, view, halfWidth, halfHeight, camera->NearClip(), camera->FarClip(), drawableSize);
     const DirectionalLight* light = DirectionalLight::Active(scene);
-    glm::mat4 lightViewProjection(1.0f);
-    float texelSize = 0;
-    const bool shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
-                         FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
-                                   camera->FarClip(), lightViewProjection, texelSize);
-    std::erase_if(_items, [](const Item& item) { return !item.visible && !item.castsShadows; });
-    BuildBatches();
-    glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
-                 _instances.data(), GL_STREAM_DRAW);
+    View now;
+    now.drawableSize = drawableSize;
+    now.viewProjection = camera->Projection(aspect) * view;
+    now.cameraPosition = camera->Owner().Position();
+    now.toCamera = glm::normalize(camera->Owner().Rotation() * glm::vec3(0, 0, 1));
+    const float fogSpan = std::max(camera->FogEnd() - camera->FogStart(), 1e-3f);
+    now.fog = {camera->FogStart(), 1.0f / fogSpan, std::clamp(camera->FogAmount(), 0.0f, 1.0f)};
+    now.skyTop = camera->SkyTop();
+    now.skyHorizon = camera->SkyHorizon();
+    if (light) {
+        now.toLight = -light->Direction();
+        now.lightColor = light->Color() * light->Intensity();
+        now.ambientSky = light->AmbientSky();
+        now.ambientGround = light->AmbientGround();
+        now.shadowStrength = light->ShadowStrength();
+    } else {
+        // No sun: an even light from all around, so that the scene is still seen.
+        now.toLight = glm::vec3(0, 1, 0);
+        now.ambientSky = glm::vec3(0.8f);
+        now.ambientGround = glm::vec3(0.6f);
+    }
+    now.shadows = light && light->CastsShadows() && light->Intensity() > 0 &&
+                  FitShadow(view, light->Direction(), halfWidth, halfHeight, camera->NearClip(),
+                            camera->FarClip(), now.lightViewProjection, now.texelSize);
+    if (!now.shadows)
+        for (Item& item : _items) item.look.castsShadows = false;
+    std::erase_if(_items, [](const Item& item) { return !item.look.visible && !item.look.castsShadows; });
+    std::sort(_items.begin(), _items.end(),
+              [](const Item& a, const Item& b) { return a.look.renderer < b.look.renderer; });
+
+    // What to draw again: what changed, or everything.
+    const Area wholeView{{0, 0}, drawableSize};
+    const int mapSize = _settings.shadowMapSize;
+    const Area wholeMap{{SHADOW_BORDER, SHADOW_BORDER}, {mapSize - SHADOW_BORDER, mapSize - SHADOW_BORDER}};
+    const bool kept = PrepareTarget(drawableSize) && now == _view;
+    std::vector<Area> viewAreas, shadowAreas;
+    std::vector<Shading> shaded;
+    if (kept) {
+        FindChanges(now, viewAreas, shadowAreas, shaded);
+    } else {
+        viewAreas = {wholeView};
+        shadowAreas = {wholeMap};
+    }
+    if (!now.shadows)
+        shadowAreas.clear();
+    Settle(viewAreas, wholeView);
+    Settle(shadowAreas, wholeMap);
+    // What is drawn whole again needs no shading on top.
+    std::erase_if(shaded, [&](const Shading& shading) {
+        return std::any_of(viewAreas.begin(), viewAreas.end(), [&](const Area& area) {
+            return glm::all(glm::greaterThanEqual(shading.area.min, area.min)) &&
+                   glm::all(glm::lessThanEqual(shading.area.max, area.max));
+        });
+    });
+    _batches.clear();
+    _instances.clear();
+    std::vector<Redraw> shadowRedraws, viewRedraws, shadedRedraws;
+    BuildBatches(shadowAreas, true, shadowRedraws);
+    BuildBatches(viewAreas, false, viewRedraws);
+    BuildBatches(shaded, shadedRedraws);
+    if (!_instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                     _instances.data(), GL_STREAM_DRAW);
+    }
 
     glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    if (shadows && ShadowMapStale(lightViewProjection)) {
+    glClearDepthf(1.0f);
+    glEnable(GL_CULL_FACE);
+    if (!shadowRedraws.empty()) {
         _stats.shadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
-        glViewport(0, 0, _settings.shadowMapSize, _settings.shadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, mapSize, mapSize);
         // A border of the map stays at the far plane: lookups outside the map read it, and find light.
+        if (!kept) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(SHADOW_BORDER, SHADOW_BORDER, _settings.shadowMapSize - 2 * SHADOW_BORDER,
-                  _settings.shadowMapSize - 2 * SHADOW_BORDER);
         // The faces turned away from the light: half the triangles, and the depth stored is that of
         // the far side, so lit surfaces do not shadow themselves. The offset covers the rest.
-        glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         for (const ShadowProgram& shadow : gl.shadow) {
             glUseProgram(shadow.id);
-            glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(now.lightViewProjection));
         }
-        DrawBatches(true, false);
+        for (const Redraw& redraw : shadowRedraws) {
+            glScissor(redraw.area.min.x, redraw.area.min.y, redraw.area.max.x - redraw.area.min.x,
+                      redraw.area.max.y - redraw.area.min.y);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawBatches(redraw, true, false);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    PrepareTarget(drawableSize);
-    const bool multisampled = gl.samples > 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? gl.target : 0);
+    if (!viewRedraws.empty() || !shadedRedraws.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.target);
+        glViewport(0, 0, drawableSize.x, drawableSize.y);
+        glEnable(GL_SCISSOR_TEST);
+        glCullFace(GL_BACK);
+        const auto setFrameUniforms = [&](const LitProgram& lit) {
+            glUseProgram(lit.id);
+            glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(now.viewProjection));
+            SetVec3(lit.toLight, now.toLight);
+            SetVec3(lit.lightColor, now.lightColor);
+            SetVec3(lit.ambientSky, now.ambientSky);
+            SetVec3(lit.ambientGround, now.ambientGround);
+            glUniform1f(lit.shadowStrength, now.shadowStrength);
+            SetVec3(lit.toCamera, now.toCamera);
+            SetVec3(lit.cameraPosition, now.cameraPosition);
+            SetVec3(lit.fog, now.fog);
+            SetVec3(lit.fogColor, now.skyHorizon);
+        };
+        for (const LitProgram& lit : gl.lit[0]) setFrameUniforms(lit);
+        if (now.shadows) {
+            // Clip space to shadow-map texture coordinates and depth, 0..1.
+            const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                        glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+            const glm::mat4 shadowMatrix = toTexture * now.lightViewProjection;
+            for (const LitProgram& lit : gl.lit[1]) {
+                setFrameUniforms(lit);
+                glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+                glUniform1f(lit.normalOffset, now.texelSize * 1.5f);
+            }
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
+        glUseProgram(gl.sky);
+        SetVec3(gl.skyTop, now.skyTop);
+        SetVec3(gl.skyHorizon, now.skyHorizon);
+        glUniform1f(gl.skyBands, static_cast<float>(SKY_BANDS));
+        std::int64_t redrawn = 0;
+        for (const Redraw& redraw : viewRedraws) {
+            const Area& area = redraw.area;
+            redrawn += Size(area);
+            glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawBatches(redraw, false, now.shadows);
+            glFrontFace(GL_CCW);
+            // The sky, only where no surface is: it costs a pixel once.
+            glDepthMask(GL_FALSE);
+            glUseProgram(gl.sky);
+            glBindVertexArray(gl.emptyArray);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
+            glBindVertexArray(0);
+        }
+        // Then the renderers that shadows may have changed, where they did: the kept depth lets
+        // each show only where it is in front, as it was.
+        glDepthMask(GL_FALSE);
+        for (const Redraw& redraw : shadedRedraws) {
+            const Area& area = redraw.area;
+            redrawn += Size(area);
+            glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+            DrawBatches(redraw, false, now.shadows);
+        }
+        glFrontFace(GL_CCW);
+        _stats.redrawn = std::min(static_cast<float>(redrawn) / static_cast<float>(Size(wholeView)), 1.0f);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
     glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glClearDepthf(1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    const glm::vec3 toCamera = glm::normalize(camera->Owner().Rotation() * glm::vec3(0, 0, 1));
-    const float fogSpan = std::max(camera->FogEnd() - camera->FogStart(), 1e-3f);
-    const auto setFrameUniforms = [&](const LitProgram& lit) {
-        glUseProgram(lit.id);
-        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        if (light) {
-            SetVec3(lit.toLight, -light->Direction());
-            SetVec3(lit.lightColor, light->Color() * light->Intensity());
-            SetVec3(lit.ambientSky, light->AmbientSky());
-            SetVec3(lit.ambientGround, light->AmbientGround());
-            glUniform1f(lit.shadowStrength, light->ShadowStrength());
-        } else {
-            // No sun: an even light from all around, so that the scene is still seen.
-            SetVec3(lit.toLight, glm::vec3(0, 1, 0));
-            SetVec3(lit.lightColor, glm::vec3(0.0f));
-            SetVec3(lit.ambientSky, glm::vec3(0.8f));
-            SetVec3(lit.ambientGround, glm::vec3(0.6f));
-        }
-        SetVec3(lit.toCamera, toCamera);
-        SetVec3(lit.cameraPosition, camera->Owner().Position());
-        glUniform3f(lit.fog, camera->FogStart(), 1.0f / fogSpan, std::clamp(camera->FogAmount(), 0.0f, 1.0f));
-        SetVec3(lit.fogColor, camera->SkyHorizon());
-    };
-    for (const LitProgram& lit : gl.lit[0]) setFrameUniforms(lit);
-    if (shadows) {
-        // Clip space to shadow-map texture coordinates and depth, 0..1.
-        const glm::mat4 toTexture =
-            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-        const glm::mat4 shadowMatrix = toTexture * lightViewProjection;
-        for (const LitProgram& lit : gl.lit[1]) {
-            setFrameUniforms(lit);
-            glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-            glUniform1f(lit.normalOffset, texelSize * 1.5f);
-        }
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
-    DrawBatches(false, shadows);
-    glFrontFace(GL_CCW);
 
-    // The sky, only where no surface is: it costs a pixel once.
-    glDepthMask(GL_FALSE);
-    glUseProgram(gl.sky);
-    SetVec3(gl.skyTop, camera->SkyTop());
-    SetVec3(gl.skyHorizon, camera->SkyHorizon());
-    glUniform1f(gl.skyBands, static_cast<float>(SKY_BANDS));
-    glBindVertexArray(gl.emptyArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
-    if (multisampled) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
 
+    _looks.clear();
+    for (const Item& item : _items) _looks.push_back(item.look);
+    _view = now;
+
     if (_frame % PRUNE_INTERVAL == 0)
         for (auto it = gl.meshes.begin(); it != gl.meshes.end();) {
             if (it->second.keep.use_count() == 1) {
                 gl.Forget(it->second);
                 it = gl.meshes.erase(it);
-                _shadowCasters.clear();  // a new mesh may take the address of the one let go
             } else {
                 ++it;
             }

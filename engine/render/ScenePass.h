@@ -2,10 +2,18 @@
 /// The 3D pass on OpenGL ES 3: the scene's mesh renderers seen from its active camera, lit by its
 /// active directional light, into the whole drawable, before the UI pass draws over it.
 ///
-///   Shadows: one shadow map from the light, fitted each frame to the part of the scene the camera
-///            sees and snapped to whole texels so it does not shimmer as the camera moves; drawn
-///            again only when the light's box or a caster (mesh, transform, dissolve) changed;
-///            sampled with one bilinear comparison (edges about a texel wide), only by the
+///   Kept:    the pass draws into a target of its own, colour and depth kept from frame to frame,
+///            and copies it into the drawable. It draws again only what changed since the last
+///            frame: the screen areas of renderers that appeared, went or changed (their mesh,
+///            transform, colours, dissolve), whole; and where their shadows may fall, only the
+///            renderers that take them there, over the kept depth. A frame in which nothing
+///            changed only copies. A change of the camera, the light, the shadow map's box or the
+///            drawable's size draws everything. What is drawn again comes out exactly as a whole
+///            frame draws it.
+///   Shadows: one shadow map from the light, fitted to the part of the scene the camera sees and
+///            snapped to whole texels and steps of its box, so that it neither shimmers nor refits
+///            as things move a little; only the texels of casters that changed are drawn again.
+///            Sampled with one bilinear comparison (edges about a texel wide), only by the
 ///            renderers that lie behind a caster as the light sees them.
 ///   Shading: a stylised ramp: wrapped (half-Lambert) diffuse through a soft two-band step,
 ///            hemispheric ambient, a rim light along silhouettes, optional distance fog; vertex
@@ -15,13 +23,12 @@
 ///            space, so the pattern moves with the object), with a glowing rim at the border; its
 ///            shadow dissolves alike. At 1 nothing is drawn at all.
 ///   Sky:     the camera's gradient fills what no surface covers.
-///   Edges:   multisampled into a target of the drawable's size and resolved into it, on a graphics
-///            card; straight into the drawable on a software rasteriser, where multisampling costs
-///            more than all the rest of the pass.
-///   Batching: draws that share a mesh and a material (and shadow casting) are one instanced draw;
-///            each mesh is uploaded once, on its first draw, and kept while something still uses
-///            it. Renderers wholly outside the view are skipped. Surfaces are opaque (the base
-///            colour's alpha is ignored).
+///   Edges:   multisampled on a graphics card; not on a software rasteriser, where multisampling
+///            costs more than all the rest of the pass.
+///   Batching: in each area drawn, the renderers that share a mesh and a material are one instanced
+///            draw; each mesh is uploaded once, on its first draw, and kept while something still
+///            uses it. Renderers wholly outside the view, or outside the areas drawn, are skipped.
+///            Surfaces are opaque (the base colour's alpha is ignored).
 
 #include <cstdint>
 #include <memory>
@@ -49,16 +56,25 @@ public:
     struct Settings {
         /// Texels along each side of the shadow map: fewer draw it faster and soften its edges.
         int shadowMapSize = 384;
-        /// Samples a pixel for smooth edges (multisampling); 1 draws straight into the drawable. The
-        /// default, 0, takes 4 on a graphics card and 1 on a software rasteriser.
+        /// Samples a pixel for smooth edges (multisampling); 1 draws without. The default, 0, takes
+        /// 4 on a graphics card and 1 on a software rasteriser.
         int samples = 0;
+    };
+    /// Whole pixels or texels from `min` up to `max` (not included), y up as GL counts them: the
+    /// pass's own unit of what it draws again.
+    struct Area {
+        glm::ivec2 min{0}, max{0};
+        bool Empty() const { return min.x >= max.x || min.y >= max.y; }
     };
     /// What the last frame drew.
     struct Stats {
         int drawCalls = 0;            ///< instanced draws of the main view
-        int instances = 0;            ///< renderers drawn in the main view
+        int instances = 0;            ///< renderers drawn in the main view (once for each area)
+        int triangles = 0;            ///< triangles sent to the main view
         int shadowDrawCalls = 0;      ///< instanced draws into the shadow map
-        bool shadowMapDrawn = false;  ///< false when the map was kept from an earlier frame (or none)
+        int shadowTriangles = 0;      ///< triangles sent to the shadow map
+        bool shadowMapDrawn = false;  ///< false when the whole map was kept from an earlier frame (or none)
+        float redrawn = 0;            ///< the share of the drawable drawn again, 0 (only copied) to 1
         int meshesOnGpu = 0;          ///< meshes uploaded and kept
     };
 
@@ -70,7 +86,7 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    /// Draws the scene into a drawable of `drawableSize` pixels, clearing its colour and depth first.
+    /// Draws the scene into the bound framebuffer, `drawableSize` pixels, covering all of it.
     /// Returns false and draws nothing when the scene has no active camera; the UI pass should then
     /// paint its own backdrop. Leaves depth testing, culling and blending off for the UI pass.
     bool Draw(const Scene& scene, glm::ivec2 drawableSize);
@@ -79,57 +95,92 @@ public:
 
 private:
     struct Gl;
+    /// What a renderer put into a frame: the frame's own copy of all that decides its pixels.
+    struct Look {
+        const MeshRenderer* renderer = nullptr;
+        std::shared_ptr<const Mesh> mesh;  ///< held, so that its address is not another's meanwhile
+        glm::mat4 model{1.0f};
+        glm::vec4 baseColor{1.0f};
+        glm::vec3 emission{0.0f};
+        glm::vec3 dissolveEdge{0.0f};
+        float dissolve = 0;
+        bool visible = false;                      ///< inside the camera's view
+        bool castsShadows = false;                 ///< into the shadow map
+        bool receivesShadows = false;              ///< visible, and where a caster may shadow it
+        glm::vec3 worldMin{0.0f}, worldMax{0.0f};  ///< bounds in the world
+        Area onScreen;                             ///< the pixels it covers, when visible
+        Area inShadowMap;                          ///< the texels it covers, when it casts
+        /// Whether the same pixels, or the same texels, come of `other`.
+        bool LooksAs(const Look& other) const;
+        bool ShadowsAs(const Look& other) const;
+    };
     struct Item {
-        const MeshRenderer* renderer;
-        const Mesh* mesh;
         const Material* material;
-        bool castsShadows;  ///< into this frame's shadow map
-        bool visible;       ///< inside the camera's view (else drawn only into the shadow map)
-        bool mirrored;      ///< a negative scale turns the triangles' winding around
-        glm::mat4 model;
+        bool mirrored;               ///< a negative scale turns the triangles' winding around
         glm::vec3 viewMin, viewMax;  ///< bounds in the camera's space
-        // Found when fitting the shadow map:
-        bool receivesShadows = false;              ///< visible, and behind a caster as the light sees it
-        glm::vec3 lightMin{0.0f}, lightMax{0.0f};  ///< bounds in the light's space
+        /// Bounds in the light's space, found when fitting the shadow map.
+        glm::vec3 lightMin{0.0f}, lightMax{0.0f};
+        Look look;
     };
     struct Batch {
         const MeshRenderer* renderer;  ///< the first one, whose mesh is uploaded
-        const Mesh* mesh;
         const Material* material;
-        bool castsShadows;
-        bool visible;
-        bool receivesShadows;  ///< any of its instances does
+        bool receivesShadows;
         bool mirrored;
         int first;  ///< into the instance buffer
         int count;
         float nearest;  ///< the depth in the camera's space of its nearest instance (larger is nearer)
     };
+    /// One area drawn again, with the batches of what overlaps it.
+    struct Redraw {
+        Area area;
+        int firstBatch;
+        int batchCount;
+    };
+    /// A renderer drawn again over what is kept, where a shadow that changed may fall on it.
+    struct Shading {
+        std::size_t item;
+        Area area;
+    };
     struct Instance {
         glm::mat4 model;
         glm::mat3 normal;
     };
-    /// What a caster puts into the shadow map.
-    struct Caster {
-        const Mesh* mesh;
-        float dissolve;
-        glm::mat4 model;
-        bool operator==(const Caster&) const = default;
+    /// All that decides every pixel at once: when any of it changes, everything is drawn again.
+    struct View {
+        glm::ivec2 drawableSize{0};
+        glm::mat4 viewProjection{0.0f};
+        glm::vec3 cameraPosition{0.0f}, toCamera{0.0f};
+        glm::vec3 fog{0.0f}, skyTop{0.0f}, skyHorizon{0.0f};
+        glm::vec3 toLight{0.0f}, lightColor{0.0f}, ambientSky{0.0f}, ambientGround{0.0f};
+        float shadowStrength = 0;
+        bool shadows = false;
+        glm::mat4 lightViewProjection{0.0f};
+        float texelSize = 0;
+        bool operator==(const View&) const = default;
     };
 
     void Collect(const Scene& scene, const glm::mat4& view, float halfWidth, float halfHeight, float nearClip,
-                 float farClip);
-    void BuildBatches();
+                 float farClip, glm::ivec2 drawableSize);
     /// The light's view and projection fitted around what the camera sees, which items cast into
-    /// it and which receive shadows; false when nothing casts any.
+    /// it and which receive shadows, and where; false when nothing casts any.
     bool FitShadow(const glm::mat4& view, const glm::vec3& lightDirection, float halfWidth, float halfHeight,
                    float nearClip, float farClip, glm::mat4& lightViewProjection, float& texelSize);
-    /// True when the shadow map must be drawn again for this frame's light and casters (which it
-    /// then remembers).
-    bool ShadowMapStale(const glm::mat4& lightViewProjection);
+    /// Adds to the areas to draw again, in the view and in the shadow map, those where this
+    /// frame's looks differ from the last frame's (seen as `now` shows them), and to `shaded` the
+    /// renderers that the shadows of those that differ may fall on, with where.
+    void FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap,
+                     std::vector<Shading>& shaded) const;
+    /// Batches of the items that overlap each area (casters, for the shadow map), appended to
+    /// `redraws`.
+    void BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws);
+    /// One batch for each renderer shaded, in its area, appended to `redraws`.
+    void BuildBatches(const std::vector<Shading>& shaded, std::vector<Redraw>& redraws);
     /// Into the shadow map, or into the view (looking shadows up when `shadowsLookedUp`).
-    void DrawBatches(bool shadowPass, bool shadowsLookedUp);
-    /// The multisampled target of the drawable's size, made or remade when the size changes.
-    void PrepareTarget(glm::ivec2 drawableSize);
+    void DrawBatches(const Redraw& redraw, bool shadowPass, bool shadowsLookedUp);
+    /// The kept target of the drawable's size, made or remade when the size changes; false when it
+    /// was (re)made, and holds nothing yet.
+    bool PrepareTarget(glm::ivec2 drawableSize);
     void Release();
 
     Settings _settings;
@@ -137,9 +188,8 @@ private:
     std::vector<Item> _items;
     std::vector<Batch> _batches;
     std::vector<Instance> _instances;
-    std::vector<Caster> _casters;        ///< this frame's, reused from frame to frame
-    std::vector<Caster> _shadowCasters;  ///< what the shadow map holds (empty: nothing valid)
-    glm::mat4 _shadowLight{0.0f};
+    std::vector<Look> _looks;  ///< the last frame's, by renderer
+    View _view;                ///< the last frame's
     Stats _stats;
     std::int64_t _frame = 0;
 };

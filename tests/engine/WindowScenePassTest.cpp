@@ -1,7 +1,8 @@
 // The 3D pass on SDL's offscreen driver (Mesa's software renderer), read back pixel by pixel: a lit
 // box drawn where the orthographic camera puts it, the depth buffer hiding what is behind, a shadow
-// on the ground and the shadow map kept while nothing changes, the sky's gradient, dissolving,
-// instanced draws, and the UI pass drawn over the 3D view.
+// on the ground and the shadow map kept while nothing changes, only what changed drawn again and
+// exactly as a whole frame draws it, the sky's gradient, dissolving, instanced draws, and the UI
+// pass drawn over the 3D view.
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,103 @@ TEST_F(WindowScenePassTest, TheShadowMapIsKeptUntilACasterOrTheLightChanges) {
     redrawnAfter("a caster appears", [&] {
         AddBox("Another", {-1, 1, 0}, glm::vec3(0.3f), Colored(glm::vec3(1)));
     });
+}
+
+TEST_F(WindowScenePassTest, WhatChangedIsDrawnAgainAsAWholeFrameDrawsIt) {
+    for (const int samples : {1, 4}) {
+        // A low sun: long shadows, which fall far from their casters on the screen.
+        Camera& camera = AddCamera({0, 6, 6}, {0, 0, 0}, 2.5f);
+        AddLight(glm::normalize(glm::vec3(0.8f, -0.45f, 0.3f)));
+        AddBox("Ground", {0, -0.1f, 0}, {8, 0.2f, 8}, Colored(glm::vec3(0.6f)));
+        MeshRenderer& tower =
+            AddBox("Tower", {-1.4f, 0.6f, 0}, {0.4f, 1.2f, 0.4f}, Colored({0.7f, 0.6f, 0.3f}));
+        MeshRenderer& box = AddBox("Box", {0.9f, 0.3f, 0.2f}, glm::vec3(0.5f), Colored({0.2f, 0.4f, 0.9f}));
+        AddBox("Steps", {0.2f, 0.15f, -0.8f}, {0.8f, 0.3f, 0.4f}, Colored({0.8f, 0.3f, 0.3f}));
+        // A pole taller than the wall beside it: its shadow falls on the wall at the wall's own height.
+        MeshRenderer& pole =
+            AddBox("Pole", {-1.4f, 1, -1.2f}, {0.15f, 2, 0.15f}, Colored({0.3f, 0.3f, 0.8f}));
+        AddBox("Wall", {-0.9f, 0.5f, -1.2f}, {0.1f, 1, 1.2f}, Colored({0.9f, 0.9f, 0.8f}));
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+            bool everything;  ///< expected to draw the whole frame again
+        };
+        const std::vector<Change> changes{
+            {"nothing", [] {}, false},
+            {"the box moves",
+             [&] {
+                 box.Owner().SetPosition({1.1f, 0.3f, 0.5f});
+             },
+             false},
+            {"the box turns", [&] { box.Owner().SetRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); },
+             false},
+            {"its colour changes",
+             [&] {
+                 box.GetMaterial().SetBaseColor({0.9f, 0.8f, 0.1f, 1});
+             },
+             false},
+            {"it dissolves", [&] { box.GetMaterial().SetFloat(Material::DISSOLVE_AMOUNT, 0.4f); }, false},
+            {"it stops casting", [&] { box.SetCastsShadows(false); }, false},
+            {"it goes", [&] { box.Owner().SetActive(false); }, false},
+            {"it comes back, casting",
+             [&] {
+                 box.Owner().SetActive(true);
+                 box.SetCastsShadows(true);
+             },
+             false},
+            {"the tower's shadow sweeps over the box and the steps",
+             [&] {
+                 tower.Owner().SetPosition({-0.6f, 0.6f, 0});
+             },
+             false},
+            {"another box appears",
+             [&] {
+                 AddBox("Another", {-0.2f, 0.9f, 0.6f}, glm::vec3(0.3f), Colored(glm::vec3(1)));
+             },
+             false},
+            {"the pole's shadow slides along the wall",
+             [&] {
+                 pole.Owner().SetPosition({-1.4f, 1, -1.0f});
+             },
+             false},
+            {"the camera moves",
+             [&] {
+                 camera.Owner().SetPosition({0.1f, 6, 6});
+             },
+             true},
+        };
+        const engine::render::ScenePass::Settings settings{384, samples};
+        pass = std::make_unique<engine::render::ScenePass>(settings);
+        Draw();
+        EXPECT_EQ(pass->LastFrame().redrawn, 1.0f) << "the first frame is drawn whole";
+        for (const Change& change : changes) {
+            change.apply();
+            Draw();
+            const engine::render::ScenePass::Stats kept = pass->LastFrame();
+            engine::render::ScenePass whole(settings);
+            ASSERT_TRUE(whole.Draw(GetScene(), size));
+            const std::vector<std::uint8_t> expected = engine::render::UiRenderer::ReadPixels(size);
+            int differing = 0;
+            for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != expected[i];
+            EXPECT_EQ(differing, 0) << samples << " samples, " << change.what;
+            if (change.everything) {
+                EXPECT_EQ(kept.redrawn, 1.0f) << change.what;
+            } else {
+                EXPECT_LT(kept.redrawn, 0.5f) << samples << " samples, " << change.what;
+            }
+            if (std::string(change.what) == "nothing") {
+                EXPECT_EQ(kept.redrawn, 0.0f);
+                EXPECT_EQ(kept.drawCalls, 0);
+                EXPECT_FALSE(kept.shadowMapDrawn);
+            }
+            if (std::string(change.what) == "its colour changes") {
+                EXPECT_FALSE(kept.shadowMapDrawn) << "a colour throws no other shadow";
+            }
+        }
+        for (const char* name :
+             {"Camera", "Sun", "Ground", "Tower", "Box", "Steps", "Pole", "Wall", "Another"})
+            GetScene().DestroyImmediate(*GetScene().Find(name, true));
+    }
 }
 
 TEST_F(WindowScenePassTest, WhatNoShadowCanReachLooksAsItDoesWithoutShadows) {

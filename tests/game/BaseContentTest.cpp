@@ -116,7 +116,7 @@ TEST_F(BaseTemplateTest, AFracturedCopyIsTheRingsPiecesAsBodiesThatBurst) {
         const auto& layer = *base.layers[i];
         engine::Object& copy = GetScene().Instantiate(layer.fracturedCopy);
         SCOPED_TRACE(copy.Name());
-        EXPECT_EQ(copy.ChildCount(), i % 2 == 0 ? 4u : 8u);
+        EXPECT_EQ(copy.ChildCount(), 4u) << "a ring of four blocks";
         const auto* burst = copy.GetComponent<tarvel::Effects::DebrisBurst>();
         ASSERT_NE(burst, nullptr);
         EXPECT_EQ(burst->explosionForce, layer.explosionForce);

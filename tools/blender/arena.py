@@ -87,10 +87,10 @@ def fence(root, name, x0, x1, y):
     n = max(2, round((x1 - x0) / 0.5) + 1)
     for k in range(n):
         x = x0 + (x1 - x0) * k / (n - 1)
-        b.box(place((x, y, 0.2), scale=(0.07, 0.07, 0.4)), wood, bevel=0.15)
+        b.box(place((x, y, 0.2), scale=(0.07, 0.07, 0.4)), wood)
         b.cylinder(place((x, y, 0.42), scale=(0.05, 0.05, 0.05)), wood, segments=4, top=0.0, smooth=False)
     for z in (0.14, 0.3):
-        b.box(place(((x0 + x1) / 2, y + 0.04, z), scale=(x1 - x0 + 0.1, 0.03, 0.06)), wood, bevel=0.2)
+        b.box(place(((x0 + x1) / 2, y + 0.04, z), scale=(x1 - x0 + 0.1, 0.03, 0.06)), wood)
     return mesh_object(name, b, root, ((x0 + x1) / 2, y, 0))
 
 

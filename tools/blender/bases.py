@@ -7,9 +7,14 @@ A base is a stepped tower of eight stone rings around a solid column. The cap th
 character stands on (`Pedestal`), the `Column` under it and the slab under everything
 (`Plinth`) stay; the rings `Layer0` (the
 top, narrowest ring, just under the cap) to `Layer7` (the bottom, widest one) break off
-one by one. Every ring is made of 4 or 8 masonry blocks; `Layer<i>Fractured` holds the
+one by one. Every ring is made of 4 masonry blocks; `Layer<i>Fractured` holds the
 same blocks as separate meshes `Chunk0`..., so the broken copy matches the ring exactly.
 No layer touches the floor: the plinth holds them 0.04 above it.
+
+Each ring reads as its own tier: the rings alternate a light and a deep stone, their
+joints are staggered like brickwork, and the column behind them is dark, so that the
+joints read as mortar and a ring knocked off leaves a dark gap under the cap. The blocks
+are plain boxes: a ring is 48 triangles, drawn again whenever a character moves above it.
 """
 
 import os
@@ -33,9 +38,9 @@ GAP = 0.008               # mortar joints between blocks
 LANDING_LIFT = 0.1        # the game sets a landing character this far above the object's origin
 
 PALETTES = {
-    "PlayerBase": dict(stone=(0xE9C887, 0xD6AC62), trim=0x3F8FE0, cap=0x4C9BE8, column=0xB08A52,
+    "PlayerBase": dict(stone=(0xEDCF90, 0xC7914A), trim=0x3F8FE0, cap=0x4C9BE8, column=0x4A3420,
                        plinth=0x6B6F78, moss=0x7CC35A),
-    "EnemyBase": dict(stone=(0x8E7AA8, 0x74608E), trim=0xE0483C, cap=0xE2524A, column=0x5A4A6E,
+    "EnemyBase": dict(stone=(0xA08CBC, 0x6A5688), trim=0xE0483C, cap=0xE2524A, column=0x2C2236,
                       plinth=0x4A4652, moss=0x9A6ABF),
 }
 
@@ -46,29 +51,23 @@ def ring_half_width(i):
 
 
 def ring_blocks(i):
-    """The blocks of ring i as (min corner, max corner) boxes in the ring's plane. Even rings
-    are four long blocks in a pinwheel, odd rings four corners and four sides, so the joints
-    alternate like brickwork."""
+    """The blocks of ring i as (min corner, max corner) boxes in the ring's plane: four long
+    blocks in a pinwheel, turning one way on even rings and the other on odd ones, so that
+    the joints of one tier never sit over those of the next, as in brickwork."""
     w = ring_half_width(i)
     c = COLUMN_HALF + 0.01
     t = w - c
-    if i % 2 == 0:
-        return [((-w, -w), (w - t, -w + t)), ((w - t, -w), (w, w - t)),
-                ((-w + t, w - t), (w, w)), ((-w, -w + t), (-w + t, w))]
-    blocks = []
-    for sx in (-1, 1):
-        for sy in (-1, 1):
-            x0, x1 = sorted((sx * w, sx * c))
-            y0, y1 = sorted((sy * w, sy * c))
-            blocks.append(((x0, y0), (x1, y1)))
-    blocks += [((-c, -w), (c, -c)), ((c, -c), (w, c)), ((-c, c), (c, w)), ((-w, -c), (-c, c))]
+    blocks = [((-w, -w), (w - t, -w + t)), ((w - t, -w), (w, w - t)),
+              ((-w + t, w - t), (w, w)), ((-w, -w + t), (-w + t, w))]
+    if i % 2 == 1:  # the mirror image across x = 0
+        blocks = [((-x1, y0), (-x0, y1)) for (x0, y0), (x1, y1) in blocks]
     return blocks
 
 
 def block(builder, lo, hi, z0, z1, mat):
     size = (hi[0] - lo[0] - GAP, hi[1] - lo[1] - GAP, z1 - z0 - GAP)
     center = ((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (z0 + z1) / 2)
-    builder.box(place(center, scale=size), mat, bevel=min(0.012 / min(size), 0.2), smooth=True)
+    builder.box(place(center, scale=size), mat)
     return Vector(center)
 
 

@@ -55,6 +55,23 @@ def material(name, hex_rgb, roughness=0.8, metallic=0.0):
     return mat
 
 
+# A curved primitive (sphere, dome, cylinder) is cut into segments about this long at most, in
+# metres: a small detail (a pupil, a glint, a button) gets few, a head or a trunk as many as it
+# asks for. A character is about a metre tall and some 90 pixels to the metre in a battle, where
+# every triangle is drawn again whenever the character moves.
+SEGMENT_LENGTH = 0.06
+
+
+def segments_for(matrix, segments, rings=None, fewest=6):
+    """The segments (and rings) a curved primitive of unit radius gets under `matrix`: those asked
+    for, or fewer when its widest circle is small."""
+    radius = max(matrix.col[0].xyz.length, matrix.col[1].xyz.length)
+    around = min(segments, max(fewest, math.ceil(2 * math.pi * radius / SEGMENT_LENGTH)))
+    if rings is None:
+        return around
+    return around, min(rings, max(3, round(rings * around / segments)))
+
+
 def place(location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
     """A transform matrix from a location, Euler angles in degrees (XYZ) and a scale."""
     rot = Euler([math.radians(a) for a in rotation], "XYZ").to_matrix().to_4x4()
@@ -98,13 +115,15 @@ class MeshBuilder:
         return self._append(src, matrix, mat, smooth)
 
     def sphere(self, matrix, mat, segments=12, rings=8, smooth=True):
-        """A unit-radius UV sphere under `matrix`."""
+        """A unit-radius UV sphere under `matrix` (fewer segments when small, see SEGMENT_LENGTH)."""
+        segments, rings = segments_for(matrix, segments, rings)
         src = bmesh.new()
         bmesh.ops.create_uvsphere(src, u_segments=segments, v_segments=rings, radius=1.0)
         return self._append(src, matrix, mat, smooth)
 
     def dome(self, matrix, mat, segments=12, rings=8, cut=0.0, smooth=True):
         """The part of a unit sphere above z = `cut`, closed by a flat floor, under `matrix`."""
+        segments, rings = segments_for(matrix, segments, rings)
         src = bmesh.new()
         bmesh.ops.create_uvsphere(src, u_segments=segments, v_segments=rings, radius=1.0)
         geom = list(src.verts) + list(src.edges) + list(src.faces)
@@ -124,6 +143,8 @@ class MeshBuilder:
     def cylinder(self, matrix, mat, segments=12, top=1.0, bottom=1.0, smooth=True, caps=True):
         """A cylinder or cone along Z from -0.5 to 0.5 with radii `bottom` and `top` under `matrix`;
         smooth sides keep sharp caps through the mesh's auto-smooth angle."""
+        widest = Matrix.Diagonal((max(top, bottom),) * 3 + (1,))
+        segments = segments_for(matrix @ widest, segments)
         src = bmesh.new()
         bmesh.ops.create_cone(src, cap_ends=caps, cap_tris=True, segments=segments,
                               radius1=bottom, radius2=top, depth=1.0)
