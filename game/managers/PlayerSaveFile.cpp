@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Excerpt.h"
 #include "engine/platform/nrbf/Reader.h"
 #include "engine/platform/nrbf/Writer.h"
 
@@ -114,7 +115,16 @@ public:
             _out.Reference(pairsId);
 
         _out.ArraySingleString(itemsId, static_cast<std::int32_t>(words.size()));
-        for (const std::u16string& word : words) Text(word);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            std::size_t nulls = 0;
+            while (i + nulls < words.size() && save.IsNullWord(i + nulls)) ++nulls;
+            if (nulls > 0) {
+                _out.Nulls(static_cast<std::int32_t>(nulls));
+                i += nulls - 1;
+            } else {
+                Text(words[i]);
+            }
+        }
 
         _out.Class(comparerId, COMPARER_TYPE, {}, std::nullopt);
 
@@ -174,14 +184,15 @@ struct Fault {
 class Decoder {
 public:
     Decoder(const Graph& graph, std::size_t inputSize)
-        : _graph(graph), _textBudget(1024 * 1024 + 16 * inputSize) {}
+        : _graph(graph),
+          _budget(engine::nrbf::MEMORY_ALLOWANCE + PlayerSaveFile::MEMORY_PER_BYTE * inputSize) {}
 
     PlayerSave Run() {
         const ClassObject* root = _graph.Get<ClassObject>(_graph.rootId);
         if (!root)
             Fail("the stream's root object is not a class instance");
         if (root->info->name != "PlayerSave")
-            Fail("the stream holds a " + Shorten(root->info->name) + ", not a PlayerSave record");
+            Fail("the stream holds a " + engine::Excerpt(root->info->name) + ", not a PlayerSave record");
 
         PlayerSave save;
         std::optional<std::int32_t> exp = Member(*root, "_playerExp").AsInt32();
@@ -189,7 +200,7 @@ public:
             Fail("_playerExp is not an Int32");
         save.SetPlayerExp(*exp);
         save.SetPlayerName(OptionalText(Member(*root, "_playerName"), "_playerName"));
-        save.CompletedWords = Words(Member(*root, "CompletedWords"));
+        Words(Member(*root, "CompletedWords"), save);
         save.StoreCharacterSelected(
             OptionalText(Member(*root, "_currentCharacterSelected"), "_currentCharacterSelected"));
         save.StoreUnlockShown(Marks(Member(*root, "characterUnlockShown")));
@@ -199,29 +210,24 @@ public:
 private:
     [[noreturn]] static void Fail(std::string message) { throw Fault{std::move(message)}; }
 
-    static std::string Shorten(std::string_view name) {
-        constexpr std::size_t LIMIT = 80;
-        std::string out(name.substr(0, LIMIT));
-        for (char& c : out)
-            if (static_cast<unsigned char>(c) < 0x20)
-                c = '?';
-        return out.size() < name.size() ? out + "..." : out;
-    }
-
     static const Value& Member(const ClassObject& object, std::string_view name) {
         const Value* value = object.Member(name);
         if (!value)
-            Fail(Shorten(object.info->name) + " has no member " + std::string(name));
+            Fail(engine::Excerpt(object.info->name) + " has no member " + std::string(name));
         return *value;
     }
 
     /// Copies a text, within a budget: references let a small stream repeat one long text many
     /// times, and each copy costs memory here.
     std::u16string Copy(const StringObject& text) {
-        if (text.text.size() > _textBudget)
-            Fail("the record's texts are too long for its size");
-        _textBudget -= text.text.size();
+        Charge(sizeof(std::u16string) + (text.text.size() + 1) * sizeof(char16_t));
         return text.text;
+    }
+
+    void Charge(std::size_t bytes) {
+        if (bytes > _budget)
+            Fail("the record's texts are too long for its size");
+        _budget -= bytes;
     }
 
     std::optional<std::u16string> OptionalText(const Value& value, const std::string& what) {
@@ -233,10 +239,9 @@ private:
         return Copy(*text);
     }
 
-    std::vector<std::u16string> Words(const Value& value) {
-        std::vector<std::u16string> words;
+    void Words(const Value& value, PlayerSave& save) {
         if (value.IsNull())
-            return words;
+            return;
         const ClassObject* list = _graph.Get<ClassObject>(value);
         if (!list)
             Fail("CompletedWords is not a list");
@@ -245,24 +250,33 @@ private:
             Fail("CompletedWords has no valid _size");
         const Value& itemsValue = Member(*list, "_items");
         if (itemsValue.IsNull() && *size == 0)
-            return words;
+            return;
         const ArrayObject* items = _graph.Get<ArrayObject>(itemsValue);
-        if (!items || items->lengths.size() != 1)
+        if (!items || items->Rank() != 1)
             Fail("CompletedWords._items is not an array");
         if (*size > items->length)
             Fail("CompletedWords._size " + std::to_string(*size) + " is more than its " +
                  std::to_string(items->length) + " slots");
-        // Entries hold the non-null elements by index, so the first _size must be entries 0.._size-1.
-        for (std::int32_t i = 0; i < *size; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            if (index >= items->entries.size() || items->entries[index].first != i)
-                Fail("CompletedWords holds a null word at " + std::to_string(i));
-            const StringObject* word = _graph.Get<StringObject>(items->entries[index].second);
+        // Entries hold the elements that are not null, by index; the slots between them are nulls.
+        std::vector<std::u16string>& words = save.CompletedWords;
+        std::vector<std::size_t> nulls;
+        const auto count = static_cast<std::size_t>(*size);
+        words.reserve(count);
+        auto entry = items->entries.begin();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entry == items->entries.end() || static_cast<std::size_t>(entry->first) != i) {
+                Charge(sizeof(std::u16string) + sizeof(std::size_t));
+                words.emplace_back();
+                nulls.push_back(i);
+                continue;
+            }
+            const StringObject* word = _graph.Get<StringObject>(entry->second);
             if (!word)
                 Fail("CompletedWords holds something other than a text at " + std::to_string(i));
             words.push_back(Copy(*word));
+            ++entry;
         }
-        return words;
+        save.StoreNullWords(std::move(nulls));
     }
 
     PlayerSave::UnlockShownEntries Marks(const Value& value) {
@@ -276,7 +290,7 @@ private:
         if (!pairsValue || pairsValue->IsNull())
             return marks;
         const ArrayObject* pairs = _graph.Get<ArrayObject>(*pairsValue);
-        if (!pairs || pairs->lengths.size() != 1)
+        if (!pairs || pairs->Rank() != 1)
             Fail("characterUnlockShown.KeyValuePairs is not an array");
         if (pairs->entries.size() != static_cast<std::size_t>(pairs->length))
             Fail("characterUnlockShown holds a null pair");
@@ -299,7 +313,7 @@ private:
     }
 
     const Graph& _graph;
-    std::size_t _textBudget;
+    std::size_t _budget;
 };
 
 }  // namespace
@@ -309,7 +323,7 @@ std::string PlayerSaveFile::Encode(const PlayerSave& save) {
 }
 
 PlayerSaveFile::Decoded PlayerSaveFile::Decode(std::string_view bytes) {
-    engine::nrbf::ReadResult read = engine::nrbf::Read(bytes);
+    engine::nrbf::ReadResult read = engine::nrbf::Read(bytes, {MAX_NESTING, MEMORY_PER_BYTE});
     if (!read.graph)
         return {std::nullopt, std::move(read.error)};
     try {
