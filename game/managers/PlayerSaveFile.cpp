@@ -1,7 +1,10 @@
 #include "game/managers/PlayerSaveFile.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Excerpt.h"
@@ -10,6 +13,9 @@
 
 namespace tarvel::Managers {
 namespace {
+
+// Units are read four at a time as one number, the first unit lowest.
+static_assert(std::endian::native == std::endian::little);
 
 using engine::nrbf::ArrayObject;
 using engine::nrbf::BinaryType;
@@ -62,12 +68,126 @@ std::int32_t HashSize(std::size_t count) {
     return static_cast<std::int32_t>(size);
 }
 
+/// Memory taken ahead of time and written through a pointer, never zero-filled first.
+class Buffer {
+public:
+    /// Makes room for `more` bytes past the end and returns where they go; pointers into the buffer
+    /// from before lapse.
+    char* Room(std::size_t more) {
+        if (_capacity - _size < more) {
+            const std::size_t capacity = std::max(_size + more, 2 * _capacity);
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::copy_n(_data.get(), _size, bigger.get());
+            _data = std::move(bigger);
+            _capacity = capacity;
+        }
+        return _data.get() + _size;
+    }
+    /// The bytes up to `end`, in the last room made, are written.
+    void Written(const char* end) { _size = static_cast<std::size_t>(end - _data.get()); }
+    void Append(std::string_view bytes) {
+        char* at = Room(bytes.size());
+        std::copy_n(bytes.data(), bytes.size(), at);
+        Written(at + bytes.size());
+    }
+    std::string_view View() const { return {_data.get(), _size}; }
+
+private:
+    std::unique_ptr<char[]> _data;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;
+};
+
+/// The texts written so far and their object ids, so that each text is written once: open
+/// addressing on a hash of the text, sized once for every text of the record. A slot holds 32 bits
+/// of the hash and the text's place among the texts taken, which gives the text and its id.
+class TextIds {
+public:
+    explicit TextIds(std::size_t most) {
+        std::size_t slots = 16;
+        while (slots < 2 * most) slots *= 2;  // at most half full
+        _slots.assign(slots, Slot{});
+        _mask = slots - 1;
+        _taken.reserve(most);
+    }
+
+    /// Four units at a time, each group mixed in by multiplication, and every bit spread over all
+    /// others at the end (a multiplication alone carries low bits up, never high bits down).
+    static std::uint64_t HashOf(std::u16string_view text) {
+        std::uint64_t hash = 0x9e3779b97f4a7c15 ^ text.size();
+        std::size_t i = 0;
+        for (; i + 4 <= text.size(); i += 4) hash = (hash ^ FourAt(text, i)) * 0xbf58476d1ce4e5b9;
+        if (i < text.size())
+            hash = (hash ^ RestFrom(text, i)) * 0xbf58476d1ce4e5b9;
+        hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccd;
+        hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53;
+        return hash ^ (hash >> 33);
+    }
+
+    /// Units i to i + 3 of the text as one number.
+    static std::uint64_t FourAt(std::u16string_view text, std::size_t i) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        return four;
+    }
+    /// The units from i to the end (fewer than four), gathered in a register: a short copy through
+    /// memory would stall the next load.
+    static std::uint64_t RestFrom(std::u16string_view text, std::size_t i) {
+        std::uint64_t rest = 0;
+        for (int shift = 0; i < text.size(); ++i, shift += 16) rest |= std::uint64_t{text[i]} << shift;
+        return rest;
+    }
+
+    /// Asks the processor to fetch the slot a text of that hash starts at, ahead of its lookup.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&_slots[hash & _mask]); }
+
+    std::int32_t FindOrTake(const std::u16string& text, std::int32_t id) {
+        return FindOrTake(text, HashOf(text), id);
+    }
+
+    /// The id of an equal text taken before; else 0, and `id` (never 0) is taken for this one.
+    /// `hash` is the text's `HashOf`.
+    std::int32_t FindOrTake(const std::u16string& text, std::uint64_t hash, std::int32_t id) {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1;  // never 0, the empty slot's
+        for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
+            Slot& slot = _slots[at];
+            if (slot.tag == 0) {
+                slot = {tag, static_cast<std::uint32_t>(_taken.size())};
+                _taken.push_back({text.data(), static_cast<std::uint32_t>(text.size()), id});
+                return 0;
+            }
+            if (slot.tag == tag) {
+                const Taken& taken = _taken[slot.place];
+                if (taken.size == text.size() && std::equal(text.begin(), text.end(), taken.text))
+                    return taken.id;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag = 0;  ///< 0 for an empty slot
+        std::uint32_t place = 0;
+    };
+    struct Taken {
+        const char16_t* text;  ///< the units, which outlive the table
+        std::uint32_t size;
+        std::int32_t id;
+    };
+
+    std::vector<Slot> _slots;
+    std::size_t _mask = 0;
+    std::vector<Taken> _taken;
+};
+
 class Encoder {
 public:
-    std::string Run(const PlayerSave& save) {
-        const auto& words = save.CompletedWords;
-        const auto& marks = save.StoredUnlockShown();
-        _strings.reserve(words.size() + marks.size() + 2);
+    explicit Encoder(const PlayerSave& save)
+        : _save(save), _texts(save.CompletedWords.size() + save.StoredUnlockShown().size() + 2) {}
+
+    void Run(Buffer& out) {
+        const auto& words = _save.CompletedWords;
+        const auto& marks = _save.StoredUnlockShown();
         const std::int32_t listId = NewId();
         const std::int32_t dictionaryId = NewId();
 
@@ -81,10 +201,10 @@ public:
             {"characterUnlockShown", SystemClass(DICTIONARY_TYPE)},
         };
         _out.Class(ROOT_ID, "PlayerSave", root, LIBRARY_ID);
-        _out.Int32(save.GetPlayerExp());
-        Text(save.StoredPlayerName());
+        _out.Int32(_save.GetPlayerExp());
+        Text(_save.StoredPlayerName());
         _out.Reference(listId);
-        Text(save.StoredCharacterSelected());
+        Text(_save.StoredCharacterSelected());
         _out.Reference(dictionaryId);
 
         const std::int32_t itemsId = NewId();
@@ -115,19 +235,10 @@ public:
             _out.Reference(pairsId);
 
         _out.ArraySingleString(itemsId, static_cast<std::int32_t>(words.size()));
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            std::size_t nulls = 0;
-            while (i + nulls < words.size() && save.IsNullWord(i + nulls)) ++nulls;
-            if (nulls > 0) {
-                _out.Nulls(static_cast<std::int32_t>(nulls));
-                i += nulls - 1;
-            } else {
-                Text(words[i]);
-            }
-        }
+        out.Append(_out.Take());
+        Words(out);
 
         _out.Class(comparerId, COMPARER_TYPE, {}, std::nullopt);
-
         if (!marks.empty()) {
             const std::int32_t length[] = {static_cast<std::int32_t>(marks.size())};
             _out.BinaryArray(pairsId, engine::nrbf::BinaryArrayType::Single, length, {},
@@ -148,7 +259,7 @@ public:
             }
         }
         _out.MessageEnd();
-        return _out.Take();
+        out.Append(_out.Take());
     }
 
 private:
@@ -162,18 +273,52 @@ private:
     }
 
     void Text(const std::u16string& text) {
-        auto [known, added] = _strings.try_emplace(text, 0);
-        if (!added) {
-            _out.Reference(known->second);
-            return;
-        }
-        known->second = NewId();
-        _out.String(known->second, text);
+        if (const std::int32_t known = _texts.FindOrTake(text, _nextId))
+            _out.Reference(known);
+        else
+            _out.String(NewId(), text);
     }
 
+    /// The words, the bulk of the record, straight into the buffer.
+    void Words(Buffer& out) {
+        namespace direct = engine::nrbf::direct;
+        const auto& words = _save.CompletedWords;
+        // Room for words of a usual length at once; longer ones make more as they come.
+        out.Room(words.size() * direct::MaxStringRecordBytes(6));
+        // In blocks: a block's hashes first, so that the table's slots for them are on their way
+        // from memory while the block's words are looked up and written.
+        constexpr std::size_t BLOCK = 16;
+        std::uint64_t hashes[BLOCK];
+        for (std::size_t start = 0; start < words.size(); start += BLOCK) {
+            const std::size_t end = std::min(words.size(), start + BLOCK);
+            std::size_t most = 0;
+            for (std::size_t i = start; i < end; ++i) {
+                hashes[i - start] = TextIds::HashOf(words[i]);
+                _texts.Prefetch(hashes[i - start]);
+                most += direct::MaxStringRecordBytes(words[i].size());
+            }
+            char* at = out.Room(most);
+            for (std::size_t i = start; i < end; ++i) {
+                const std::u16string& word = words[i];
+                if (word.empty() && _save.IsNullWord(i)) {
+                    std::size_t nulls = 1;
+                    while (i + nulls < end && _save.IsNullWord(i + nulls)) ++nulls;
+                    at = direct::NullRecords(at, static_cast<std::int32_t>(nulls));
+                    i += nulls - 1;
+                } else if (const std::int32_t known = _texts.FindOrTake(word, hashes[i - start], _nextId)) {
+                    at = direct::ReferenceRecord(at, known);
+                } else {
+                    at = direct::StringRecord(at, NewId(), word);
+                }
+            }
+            out.Written(at);
+        }
+    }
+
+    const PlayerSave& _save;
     engine::nrbf::Writer _out;
+    TextIds _texts;
     std::int32_t _nextId = LIBRARY_ID + 1;
-    std::unordered_map<std::u16string_view, std::int32_t> _strings;
 };
 
 /// Thrown inside the decoder only; `Decode` turns it into the error text.
@@ -319,7 +464,9 @@ private:
 }  // namespace
 
 std::string PlayerSaveFile::Encode(const PlayerSave& save) {
-    return Encoder().Run(save);
+    Buffer bytes;
+    Encoder(save).Run(bytes);
+    return std::string(bytes.View());
 }
 
 PlayerSaveFile::Decoded PlayerSaveFile::Decode(std::string_view bytes) {
@@ -348,7 +495,9 @@ PlayerSaveFile::ReadResult PlayerSaveFile::Read(const std::string& path) {
 }
 
 engine::storage::Status PlayerSaveFile::Write(const std::string& path, const PlayerSave& save) {
-    return engine::storage::WriteAtomically(path, Encode(save));
+    Buffer bytes;
+    Encoder(save).Run(bytes);
+    return engine::storage::WriteAtomically(path, bytes.View());
 }
 
 }  // namespace tarvel::Managers

@@ -84,7 +84,8 @@ protected:
 
     std::vector<std::string> DataNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(_data)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(_data))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -166,13 +167,16 @@ TEST_F(SaveStartTest, AWinAtTheLargestExperienceKeepsItInsteadOfWrapping) {
     constexpr int LARGEST = std::numeric_limits<int>::max();
     // The Russian pack opens with "кот": three hits win it.
     const fs::path script = _root / "win.txt";
-    std::ofstream(script) << "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\n"
-                             "quit\n";
+    std::ofstream(script)
+        << "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\n"
+           "quit\n";
     const std::pair<int, int> cases[] = {{100, 101}, {LARGEST - 1, LARGEST}, {LARGEST, LARGEST}};
     for (auto [before, after] : cases) {
-        ASSERT_TRUE(
-            PlayerSaveFile::Write(SavePath().string(), testing_support::Record(before, u"Top", {}, u"Scout", {})).Ok());
-        const Finished run = Run({"--language", "ru", "--seed", "3", "--headless", "--script", script.string()});
+        ASSERT_TRUE(PlayerSaveFile::Write(SavePath().string(),
+                                          testing_support::Record(before, u"Top", {}, u"Scout", {}))
+                        .Ok());
+        const Finished run =
+            Run({"--language", "ru", "--seed", "3", "--headless", "--script", script.string()});
         EXPECT_EQ(run.exitCode, 0) << before << ": " << run.err;
         PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(SavePath().string());
         ASSERT_EQ(read.outcome, PlayerSaveFile::Outcome::Read) << read.error;

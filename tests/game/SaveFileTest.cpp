@@ -5,6 +5,7 @@
 #include "support/SaveRecords.h"
 
 #include <functional>
+#include <set>
 
 #include "engine/platform/Text.h"
 #include "engine/platform/nrbf/Reader.h"
@@ -91,6 +92,31 @@ TEST(SaveFile, StreamHasTheShapeBinaryFormatterWrites) {
         *fresh.graph->Get<ClassObject>(fresh.graph->rootId)->Member("characterUnlockShown"));
     EXPECT_EQ(empty->Member("KeyValuePairs"), nullptr);
     EXPECT_EQ(empty->Member("HashSize")->AsInt32(), 0);
+}
+
+TEST(SaveFile, EachTextIsWrittenOnceWhereverItStands) {
+    // Words in many repeats, ASCII, Cyrillic and beyond; the name, the selection and the marks
+    // among them.
+    PlayerSave save = Record(5, u"word7", {}, u"слово12", {{u"word3", true}, {u"Knight", false}});
+    std::set<std::u16string> texts = {u"word7", u"слово12", u"word3", u"Knight"};
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string number = engine::text::ToUtf16(std::to_string(i % 7001));
+        save.CompletedWords.push_back((i % 3 == 0   ? u"слово"
+                                       : i % 3 == 1 ? u"word"
+                                                    : u"\U0001F600") +
+                                      number);
+        texts.insert(save.CompletedWords.back());
+    }
+    const std::string bytes = PlayerSaveFile::Encode(save);
+    ReadResult read = Read(bytes);
+    ASSERT_TRUE(read.graph) << read.error;
+    std::size_t strings = 0;
+    for (const auto& [id, object] : read.graph->objects)
+        strings += std::holds_alternative<StringObject>(object);
+    EXPECT_EQ(strings, texts.size());
+    PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes);
+    ASSERT_TRUE(decoded.save) << decoded.error;
+    EXPECT_TRUE(*decoded.save == save) << "every reference names the text that stood there";
 }
 
 /// Writes a PlayerSave stream by hand, for the shapes our own writer never makes.

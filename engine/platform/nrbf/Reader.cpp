@@ -20,7 +20,10 @@ struct Fault {
 
 /// A name from the stream, fit for a one-line message.
 std::string Quote(std::string_view name) {
-    return "'" + engine::Excerpt(name) + "'";
+    std::string quoted = "'";
+    quoted += engine::Excerpt(name);
+    quoted += '\'';
+    return quoted;
 }
 
 /// What the graph's containers cost beyond their elements: a hash node's link, its bucket and the

@@ -1,22 +1,166 @@
 #include "engine/platform/nrbf/Writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/platform/Text.h"
 
 namespace engine::nrbf {
+namespace {
+
+// Units are read four at a time as one number, the first unit lowest.
+static_assert(std::endian::native == std::endian::little);
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xd800 && unit <= 0xdbff;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xdc00 && unit <= 0xdfff;
+}
+
+/// Units i to i + 3 as one number, the first lowest.
+std::uint64_t Four(std::u16string_view text, std::size_t i) {
+    std::uint64_t four = 0;
+    std::memcpy(&four, text.data() + i, sizeof four);
+    return four;
+}
+
+std::size_t Utf8Length(std::u16string_view text) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;  // the unit itself, or U+FFFD in place of an unpaired surrogate
+        }
+    }
+    return length;
+}
+
+char* Utf8(char* out, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t point = text[i];
+        if (point < 0x80) {
+            *out++ = static_cast<char>(point);
+            continue;
+        }
+        if (point < 0x800) {
+            *out++ = static_cast<char>(0xc0 | (point >> 6));
+            *out++ = static_cast<char>(0x80 | (point & 0x3f));
+            continue;
+        }
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            point = 0x10000 + ((point - 0xd800) << 10) + (text[i + 1] - 0xdc00);
+            ++i;
+            *out++ = static_cast<char>(0xf0 | (point >> 18));
+            *out++ = static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+            *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+            *out++ = static_cast<char>(0x80 | (point & 0x3f));
+            continue;
+        }
+        if (point >= 0xd800 && point <= 0xdfff)
+            point = 0xfffd;
+        *out++ = static_cast<char>(0xe0 | (point >> 12));
+        *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (point & 0x3f));
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace direct {
+
+char* LengthPrefix(char* out, std::uint32_t length) {
+    while (length >= 0x80) {
+        *out++ = static_cast<char>(length | 0x80);
+        length >>= 7;
+    }
+    *out++ = static_cast<char>(length);
+    return out;
+}
+
+char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
+    *out++ = static_cast<char>(RecordType::BinaryObjectString);
+    out = Int32(out, id);
+    // Most texts are ASCII, or in the two-byte range of UTF-8 (Cyrillic): each gets a way of its
+    // own without a branch per unit. The rest, surrogates included, goes unit by unit.
+    // Four units at a time: short texts spend little on loops.
+    std::uint64_t all = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) all |= Four(text, i);
+    for (; i < text.size(); ++i) all |= text[i];
+    all |= all >> 32;
+    all |= all >> 16;
+    all &= 0xffff;
+    if (all < 0x80) {
+        out = LengthPrefix(out, static_cast<std::uint32_t>(text.size()));
+        for (i = 0; i + 4 <= text.size(); i += 4) {
+            // The low bytes of four units, packed into four bytes.
+            const std::uint64_t four = Four(text, i);
+            const std::uint64_t pairs = (four | (four >> 8)) & 0x0000ffff0000ffff;
+            const auto bytes = static_cast<std::uint32_t>(pairs | (pairs >> 16));
+            std::memcpy(out + i, &bytes, sizeof bytes);
+        }
+        for (; i < text.size(); ++i) out[i] = static_cast<char>(text[i]);
+        return out + text.size();
+    }
+    if (all < 0x800) {
+        std::size_t wide = 0;
+        for (char16_t unit : text) wide += unit >= 0x80;
+        out = LengthPrefix(out, static_cast<std::uint32_t>(text.size() + wide));
+        for (char16_t unit : text) {
+            // Both bytes of the two-byte form are written; an ASCII unit keeps only its first.
+            const bool two = unit >= 0x80;
+            out[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
+            out[1] = static_cast<char>(0x80 | (unit & 0x3f));
+            out += 1 + two;
+        }
+        return out;
+    }
+    out = LengthPrefix(out, static_cast<std::uint32_t>(Utf8Length(text)));
+    return Utf8(out, text);
+}
+
+char* ReferenceRecord(char* out, std::int32_t id) {
+    *out++ = static_cast<char>(RecordType::MemberReference);
+    return Int32(out, id);
+}
+
+char* NullRecords(char* out, std::int32_t count) {
+    if (count <= 0)
+        return out;
+    if (count == 1) {
+        *out++ = static_cast<char>(RecordType::ObjectNull);
+    } else if (count <= 0xff) {
+        *out++ = static_cast<char>(RecordType::ObjectNullMultiple256);
+        *out++ = static_cast<char>(count);
+    } else {
+        *out++ = static_cast<char>(RecordType::ObjectNullMultiple);
+        out = Int32(out, count);
+    }
+    return out;
+}
+
+}  // namespace direct
 
 void Writer::LittleEndian(std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+    char bytes[8];
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    _out.append(bytes, static_cast<std::size_t>(size));
 }
 
 void Writer::LengthPrefixed(std::string_view bytes) {
-    auto length = static_cast<std::uint32_t>(bytes.size());
-    while (length >= 0x80) {
-        Byte(static_cast<std::uint8_t>(length | 0x80));
-        length >>= 7;
-    }
-    Byte(static_cast<std::uint8_t>(length));
+    char prefix[5];
+    _out.append(prefix, static_cast<std::size_t>(
+                            direct::LengthPrefix(prefix, static_cast<std::uint32_t>(bytes.size())) - prefix));
     _out.append(bytes);
 }
 
@@ -87,17 +231,10 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
 }
 
 void Writer::String(std::int32_t id, std::u16string_view text) {
-    Record(RecordType::BinaryObjectString);
-    I32(id);
-    // Most texts are ASCII, which narrows as it is.
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-        std::string ascii(text.size(), '\0');
-        std::transform(text.begin(), text.end(), ascii.begin(),
-                       [](char16_t c) { return static_cast<char>(c); });
-        LengthPrefixed(ascii);
-        return;
-    }
-    LengthPrefixed(engine::text::ToUtf8(text));
+    const std::size_t start = _out.size();
+    _out.resize(start + direct::MaxStringRecordBytes(text.size()));
+    char* end = direct::StringRecord(_out.data() + start, id, text);
+    _out.resize(static_cast<std::size_t>(end - _out.data()));
 }
 
 void Writer::Reference(std::int32_t id) {
@@ -110,17 +247,8 @@ void Writer::Null() {
 }
 
 void Writer::Nulls(std::int32_t count) {
-    if (count <= 0)
-        return;
-    if (count == 1) {
-        Null();
-    } else if (count <= 0xff) {
-        Record(RecordType::ObjectNullMultiple256);
-        Byte(static_cast<std::uint8_t>(count));
-    } else {
-        Record(RecordType::ObjectNullMultiple);
-        I32(count);
-    }
+    char records[5];
+    _out.append(records, static_cast<std::size_t>(direct::NullRecords(records, count) - records));
 }
 
 void Writer::PrimitiveTyped(PrimitiveType type, std::uint64_t bits) {

@@ -3,6 +3,7 @@
 /// what the records mean: the caller writes the header, the records in an order the format allows
 /// (a class or array record is followed by its member or element values) and the message end.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +20,37 @@ struct MemberDefinition {
     std::string_view name;
     MemberType type;
 };
+
+/// Records written straight into memory the caller holds, for encoders whose speed matters: the
+/// caller makes room for the most bytes a record can take, and each function returns the end of
+/// what it wrote. `Writer` writes the same bytes.
+namespace direct {
+
+/// The most bytes a BinaryObjectString record of a text of `units` UTF-16 units takes.
+constexpr std::size_t MaxStringRecordBytes(std::size_t units) {
+    return 1 + 4 + 5 + 3 * units;
+}
+inline constexpr std::size_t REFERENCE_RECORD_BYTES = 5;
+
+/// The 7-bit groups of a LengthPrefixedString's length (at most 5 bytes).
+char* LengthPrefix(char* out, std::uint32_t length);
+/// BinaryObjectString: the text as UTF-8 (an unpaired surrogate as U+FFFD, as .NET writes it).
+char* StringRecord(char* out, std::int32_t id, std::u16string_view text);
+/// MemberReference.
+char* ReferenceRecord(char* out, std::int32_t id);
+/// A run of `count` null elements as `Writer::Nulls` writes it: at most 5 bytes.
+char* NullRecords(char* out, std::int32_t count);
+/// A 32-bit little-endian integer.
+inline char* Int32(char* out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<char>(bits);
+    out[1] = static_cast<char>(bits >> 8);
+    out[2] = static_cast<char>(bits >> 16);
+    out[3] = static_cast<char>(bits >> 24);
+    return out + 4;
+}
+
+}  // namespace direct
 
 class Writer {
 public:
