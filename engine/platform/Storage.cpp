@@ -156,37 +156,74 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-Status WriteAtomically(const std::string& path, std::string_view bytes) {
-    // One temporary name per process: a writer killed mid-write leaves at most this file, which
-    // its next write reuses, and two processes never write into the same temporary file.
-    const std::string temporary = path + std::string(TEMPORARY_MARK) + std::to_string(::getpid());
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        return {Reason("cannot create", temporary, errno)};
+AtomicWriter::AtomicWriter(std::string path)
+    : _path(std::move(path)),
+      // One temporary name per process: a writer killed mid-write leaves at most this file, which
+      // its next write reuses, and two processes never write into the same temporary file.
+      _temporary(_path + std::string(TEMPORARY_MARK) + std::to_string(::getpid())),
+      _fd(::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+    if (_fd < 0)
+        _failure = Reason("cannot create", _temporary, errno);
+}
 
+AtomicWriter::~AtomicWriter() {
+    if (_fd >= 0) {
+        ::close(_fd);
+        ::unlink(_temporary.c_str());
+    }
+}
+
+Status AtomicWriter::Append(std::string_view bytes) {
+    if (!_failure.empty())
+        return {_failure};
+    if (!WriteAll(_fd, bytes)) {
+        _failure = Reason("cannot write", _temporary, errno);
+        return {_failure};
+    }
+#ifdef __linux__
+    // Only starts the writing back, without waiting: the flush in Commit still makes it durable.
+    ::sync_file_range(_fd, static_cast<off_t>(_written), static_cast<off_t>(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    _written += bytes.size();
+    return {};
+}
+
+Status AtomicWriter::Commit() {
+    if (!_failure.empty())
+        return {_failure};
+    if (_fd < 0)
+        return {"the file " + _path + " was committed before"};
+    FileDescriptor file(_fd);
+    _fd = -1;
     std::string failure;
-    if (!WriteAll(file.Get(), bytes)) {
-        failure = Reason("cannot write", temporary, errno);
-    } else if (::fsync(file.Get()) != 0) {
-        failure = Reason("cannot flush", temporary, errno);
+    if (::fsync(file.Get()) != 0) {
+        failure = Reason("cannot flush", _temporary, errno);
     } else if (::close(file.Release()) != 0) {
-        failure = Reason("cannot close", temporary, errno);
-    } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = Reason("cannot replace", path, errno);
+        failure = Reason("cannot close", _temporary, errno);
+    } else if (::rename(_temporary.c_str(), _path.c_str()) != 0) {
+        failure = Reason("cannot replace", _path, errno);
     }
     if (!failure.empty()) {
-        ::unlink(temporary.c_str());
+        ::unlink(_temporary.c_str());
         return {failure};
     }
 
     // The rename is durable only once the directory itself reaches the disk.
-    const std::string directory = DirectoryOf(path);
+    const std::string directory = DirectoryOf(_path);
     FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
         return {Reason("cannot open the folder", directory, errno)};
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
         return {Reason("cannot flush the folder", directory, errno)};
     return {};
+}
+
+Status WriteAtomically(const std::string& path, std::string_view bytes) {
+    AtomicWriter writer(path);
+    if (Status appended = writer.Append(bytes); !appended.Ok())
+        return appended;
+    return writer.Commit();
 }
 
 std::size_t RemoveOrphanedTemporaries(const std::string& path) {

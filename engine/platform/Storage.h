@@ -36,6 +36,31 @@ bool Exists(const std::string& path);
 /// can hang the caller or exhaust its memory.
 ReadResult ReadWhole(const std::string& path, std::size_t maxBytes);
 
+/// Replaces the file at `path` as `WriteAtomically` does, with the bytes given piece by piece:
+/// each piece is on its way to the disk while the caller makes the next, so that making the bytes
+/// and writing them overlap. Nothing replaces the file until `Commit`; a writer dropped before
+/// that removes its temporary file.
+class AtomicWriter {
+public:
+    /// Creates the temporary file beside `path`; a failure shows in `Append` and `Commit`.
+    explicit AtomicWriter(std::string path);
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+    ~AtomicWriter();
+
+    /// Writes the next piece and starts it towards the disk. After a failure, does nothing.
+    Status Append(std::string_view bytes);
+    /// Flushes the file to disk, renames it over the path and flushes the directory. Once only.
+    Status Commit();
+
+private:
+    std::string _path;
+    std::string _temporary;
+    int _fd = -1;
+    std::size_t _written = 0;
+    std::string _failure;
+};
+
 /// Replaces the file at `path` with `bytes` so that a crash or power cut at any moment leaves
 /// either the old file or the new one whole: writes a temporary file in the same directory,
 /// flushes it to disk, renames it over `path` and flushes the directory. On failure the old file

@@ -91,6 +91,8 @@ public:
         Written(at + bytes.size());
     }
     std::string_view View() const { return {_data.get(), _size}; }
+    /// Empty again, keeping the memory.
+    void Clear() { _size = 0; }
 
 private:
     std::unique_ptr<char[]> _data;
@@ -99,15 +101,21 @@ private:
 };
 
 /// The texts written so far and their object ids, so that each text is written once: open
-/// addressing on a hash of the text, sized once for every text of the record. A slot holds 32 bits
-/// of the hash and the text's place among the texts taken, which gives the text and its id.
+/// addressing on a hash of the text. A slot holds 16 bits of the hash and the text's place among
+/// the texts taken, which gives the text and its id. Slots are marked with the record they were
+/// taken for, so that the table serves record after record without being cleared.
 class TextIds {
 public:
-    explicit TextIds(std::size_t most) {
+    /// Empty, with room for `most` texts.
+    void Reset(std::size_t most) {
         std::size_t slots = 16;
         while (slots < 2 * most) slots *= 2;  // at most half full
-        _slots.assign(slots, Slot{});
-        _mask = slots - 1;
+        if (slots > _slots.size() || ++_record == 0) {
+            _slots.assign(std::max(slots, _slots.size()), Slot{});
+            _record = 1;
+        }
+        _mask = _slots.size() - 1;
+        _taken.clear();
         _taken.reserve(most);
     }
 
@@ -148,11 +156,11 @@ public:
     /// The id of an equal text taken before; else 0, and `id` (never 0) is taken for this one.
     /// `hash` is the text's `HashOf`.
     std::int32_t FindOrTake(const std::u16string& text, std::uint64_t hash, std::int32_t id) {
-        const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1;  // never 0, the empty slot's
+        const auto tag = static_cast<std::uint16_t>(hash >> 48);
         for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
             Slot& slot = _slots[at];
-            if (slot.tag == 0) {
-                slot = {tag, static_cast<std::uint32_t>(_taken.size())};
+            if (slot.record != _record) {
+                slot = {_record, tag, static_cast<std::uint32_t>(_taken.size())};
                 _taken.push_back({text.data(), static_cast<std::uint32_t>(text.size()), id});
                 return 0;
             }
@@ -166,7 +174,8 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t tag = 0;  ///< 0 for an empty slot
+        std::uint16_t record = 0;  ///< the record the slot was taken for; free for any other
+        std::uint16_t tag = 0;
         std::uint32_t place = 0;
     };
     struct Taken {
@@ -177,13 +186,29 @@ private:
 
     std::vector<Slot> _slots;
     std::size_t _mask = 0;
+    std::uint16_t _record = 0;
     std::vector<Taken> _taken;
 };
 
+/// What encoding needs beside the record, kept from one save to the next: the memory taken for one
+/// record serves the next, neither taken anew nor cleared.
+struct Scratch {
+    Buffer bytes;
+    TextIds texts;
+};
+
+Scratch& ThisThreadsScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 class Encoder {
 public:
-    explicit Encoder(const PlayerSave& save)
-        : _save(save), _texts(save.CompletedWords.size() + save.StoredUnlockShown().size() + 2) {}
+    /// With a `file`, the bytes go to it in pieces as they are made; else all stay in the buffer.
+    Encoder(const PlayerSave& save, TextIds& texts, engine::storage::AtomicWriter* file = nullptr)
+        : _save(save), _texts(texts), _file(file) {
+        _texts.Reset(save.CompletedWords.size() + save.StoredUnlockShown().size() + 2);
+    }
 
     void Run(Buffer& out) {
         const auto& words = _save.CompletedWords;
@@ -312,12 +337,21 @@ private:
                 }
             }
             out.Written(at);
+            if (_file && out.View().size() >= PIECE_BYTES) {
+                (void)_file->Append(out.View());  // a failure shows again at the commit
+                out.Clear();
+            }
         }
     }
 
     const PlayerSave& _save;
     engine::nrbf::Writer _out;
-    TextIds _texts;
+    /// Large enough that the calls cost little beside the writing; small enough that a long record
+    /// is partly on its way to the disk while the rest is made.
+    static constexpr std::size_t PIECE_BYTES = 256 * 1024;
+
+    TextIds& _texts;
+    engine::storage::AtomicWriter* _file;
     std::int32_t _nextId = LIBRARY_ID + 1;
 };
 
@@ -461,12 +495,18 @@ private:
     std::size_t _budget;
 };
 
+/// The record's stream, in the scratch memory of this thread until the next encoding.
+std::string_view EncodeInScratch(const PlayerSave& save) {
+    Scratch& scratch = ThisThreadsScratch();
+    scratch.bytes.Clear();
+    Encoder(save, scratch.texts).Run(scratch.bytes);
+    return scratch.bytes.View();
+}
+
 }  // namespace
 
 std::string PlayerSaveFile::Encode(const PlayerSave& save) {
-    Buffer bytes;
-    Encoder(save).Run(bytes);
-    return std::string(bytes.View());
+    return std::string(EncodeInScratch(save));
 }
 
 PlayerSaveFile::Decoded PlayerSaveFile::Decode(std::string_view bytes) {
@@ -495,9 +535,13 @@ PlayerSaveFile::ReadResult PlayerSaveFile::Read(const std::string& path) {
 }
 
 engine::storage::Status PlayerSaveFile::Write(const std::string& path, const PlayerSave& save) {
-    Buffer bytes;
-    Encoder(save).Run(bytes);
-    return engine::storage::WriteAtomically(path, bytes.View());
+    engine::storage::AtomicWriter file(path);
+    Scratch& scratch = ThisThreadsScratch();
+    scratch.bytes.Clear();
+    Encoder(save, scratch.texts, &file).Run(scratch.bytes);
+    if (engine::storage::Status appended = file.Append(scratch.bytes.View()); !appended.Ok())
+        return appended;
+    return file.Commit();
 }
 
 }  // namespace tarvel::Managers

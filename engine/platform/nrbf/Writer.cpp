@@ -1,7 +1,6 @@
 #include "engine/platform/nrbf/Writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "engine/platform/Text.h"
@@ -9,21 +8,11 @@
 namespace engine::nrbf {
 namespace {
 
-// Units are read four at a time as one number, the first unit lowest.
-static_assert(std::endian::native == std::endian::little);
-
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xd800 && unit <= 0xdbff;
 }
 bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xdc00 && unit <= 0xdfff;
-}
-
-/// Units i to i + 3 as one number, the first lowest.
-std::uint64_t Four(std::u16string_view text, std::size_t i) {
-    std::uint64_t four = 0;
-    std::memcpy(&four, text.data() + i, sizeof four);
-    return four;
 }
 
 std::size_t Utf8Length(std::u16string_view text) {
@@ -78,60 +67,26 @@ char* Utf8(char* out, std::u16string_view text) {
 
 namespace direct {
 
-char* LengthPrefix(char* out, std::uint32_t length) {
-    while (length >= 0x80) {
-        *out++ = static_cast<char>(length | 0x80);
-        length >>= 7;
-    }
-    *out++ = static_cast<char>(length);
-    return out;
-}
-
-char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
+char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text) {
     *out++ = static_cast<char>(RecordType::BinaryObjectString);
     out = Int32(out, id);
-    // Most texts are ASCII, or in the two-byte range of UTF-8 (Cyrillic): each gets a way of its
-    // own without a branch per unit. The rest, surrogates included, goes unit by unit.
-    // Four units at a time: short texts spend little on loops.
-    std::uint64_t all = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) all |= Four(text, i);
-    for (; i < text.size(); ++i) all |= text[i];
-    all |= all >> 32;
-    all |= all >> 16;
-    all &= 0xffff;
-    if (all < 0x80) {
-        out = LengthPrefix(out, static_cast<std::uint32_t>(text.size()));
-        for (i = 0; i + 4 <= text.size(); i += 4) {
-            // The low bytes of four units, packed into four bytes.
-            const std::uint64_t four = Four(text, i);
-            const std::uint64_t pairs = (four | (four >> 8)) & 0x0000ffff0000ffff;
-            const auto bytes = static_cast<std::uint32_t>(pairs | (pairs >> 16));
-            std::memcpy(out + i, &bytes, sizeof bytes);
-        }
-        for (; i < text.size(); ++i) out[i] = static_cast<char>(text[i]);
-        return out + text.size();
-    }
-    if (all < 0x800) {
-        std::size_t wide = 0;
-        for (char16_t unit : text) wide += unit >= 0x80;
-        out = LengthPrefix(out, static_cast<std::uint32_t>(text.size() + wide));
+    char16_t all = 0;
+    for (char16_t unit : text) all |= unit;
+    if (all < 0x800 && text.size() <= SHORT_TEXT_UNITS) {
+        // The one- and two-byte ranges of UTF-8 (Cyrillic among them), in one pass without a branch
+        // per unit: both bytes of the two-byte form are written, and an ASCII unit keeps its first.
+        char* at = out + 1;
         for (char16_t unit : text) {
-            // Both bytes of the two-byte form are written; an ASCII unit keeps only its first.
             const bool two = unit >= 0x80;
-            out[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
-            out[1] = static_cast<char>(0x80 | (unit & 0x3f));
-            out += 1 + two;
+            at[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
+            at[1] = static_cast<char>(0x80 | (unit & 0x3f));
+            at += 1 + two;
         }
-        return out;
+        *out = static_cast<char>(at - out - 1);
+        return at;
     }
     out = LengthPrefix(out, static_cast<std::uint32_t>(Utf8Length(text)));
     return Utf8(out, text);
-}
-
-char* ReferenceRecord(char* out, std::int32_t id) {
-    *out++ = static_cast<char>(RecordType::MemberReference);
-    return Int32(out, id);
 }
 
 char* NullRecords(char* out, std::int32_t count) {
