@@ -1,10 +1,15 @@
-// Writing and reading a player record of 10,000 words: our save file code against .NET's
-// BinaryFormatter (on Mono) with the same record, reported side by side with the ratio.
+// Writing and reading a player record: our save file code against .NET's BinaryFormatter (on Mono)
+// with the same record of 10,000 words, and the whole durable save (encode, write, flush, rename,
+// flush of the folder) against a plain write of the same bytes with the same flushes, at 10,000
+// and 100,000 words. Each comparison prints its ratio beside its goal.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,40 +24,45 @@ namespace {
 using tarvel::Managers::PlayerSaveFile;
 
 constexpr int WORDS = 10000;
+constexpr int MANY_WORDS = 100000;
 constexpr int MONO_ROUNDS = 100;
 
-/// Ten thousand words, about one in five a repeat, a third of them Cyrillic; a name, a character
-/// and twenty unlock marks.
-const PlayerSave& Record() {
-    static const PlayerSave record = [] {
-        PlayerSave save;
-        save.SetPlayerExp(WORDS / 2);
-        save.SetPlayerName(u"Benchmark");
-        save.SetCurrentCharacterSelected(u"Knight");
-        for (int i = 0; i < WORDS; ++i) {
-            const std::string number = std::to_string(i % 8000);
-            save.CompletedWords.push_back(engine::text::ToUtf16((i % 3 ? "word" : "слово") + number));
-        }
-        for (int i = 0; i < 20; ++i)
-            save.SetCharacterUnlockShown(engine::text::ToUtf16("Character" + std::to_string(i)));
-        return save;
-    }();
-    return record;
+/// `words` words, about one in five a repeat, a third of them Cyrillic; a name, a character and
+/// twenty unlock marks.
+PlayerSave MakeRecord(int words) {
+    PlayerSave save;
+    save.SetPlayerExp(words / 2);
+    save.SetPlayerName(u"Benchmark");
+    save.SetCurrentCharacterSelected(u"Knight");
+    for (int i = 0; i < words; ++i) {
+        const std::string number = std::to_string(i % (words * 4 / 5));
+        save.CompletedWords.push_back(engine::text::ToUtf16((i % 3 ? "word" : "слово") + number));
+    }
+    for (int i = 0; i < 20; ++i)
+        save.SetCharacterUnlockShown(engine::text::ToUtf16("Character" + std::to_string(i)));
+    return save;
+}
+
+const PlayerSave& Record(int words) {
+    static const PlayerSave some = MakeRecord(WORDS);
+    static const PlayerSave many = MakeRecord(MANY_WORDS);
+    return words == WORDS ? some : many;
 }
 
 void WriteRecord(benchmark::State& state) {
+    const PlayerSave& record = Record(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string stream = PlayerSaveFile::Encode(Record());
+        std::string stream = PlayerSaveFile::Encode(record);
         bytes = stream.size();
         benchmark::DoNotOptimize(stream);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(WriteRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteRecord)->Arg(WORDS)->Arg(MANY_WORDS)->Unit(benchmark::kMicrosecond);
 
 void ReadRecord(benchmark::State& state) {
-    const std::string stream = PlayerSaveFile::Encode(Record());
+    const std::string stream = PlayerSaveFile::Encode(Record(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(stream);
         if (!decoded.save)
@@ -60,7 +70,7 @@ void ReadRecord(benchmark::State& state) {
         benchmark::DoNotOptimize(decoded);
     }
 }
-BENCHMARK(ReadRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadRecord)->Arg(WORDS)->Arg(MANY_WORDS)->Unit(benchmark::kMicrosecond);
 
 /// Prints as the console reporter does and keeps each benchmark's time per iteration.
 class KeepingReporter : public benchmark::ConsoleReporter {
@@ -82,7 +92,7 @@ std::optional<nlohmann::json> MeasureMono() {
     if (fd < 0)
         return std::nullopt;
     close(fd);
-    std::ofstream(pattern, std::ios::binary) << PlayerSaveFile::Encode(Record());
+    std::ofstream(pattern, std::ios::binary) << PlayerSaveFile::Encode(Record(WORDS));
     const std::string command = std::string("'") + WORD_DUEL_MONO + "' '" + WORD_DUEL_PEER + "' bench '" +
                                 pattern + "' " + std::to_string(MONO_ROUNDS);
     std::string out;
@@ -100,12 +110,69 @@ std::optional<nlohmann::json> MeasureMono() {
     return result;
 }
 
-void Compare(const char* what, const std::map<std::string, double>& ours, const char* name, double mono) {
+void Compare(const char* what, const std::map<std::string, double>& ours, const std::string& name,
+             double mono) {
     auto found = ours.find(name);
     if (found == ours.end())
         return;
-    std::printf("%-6s ours %9.1f us   BinaryFormatter on Mono %9.1f us   Mono / ours = %.1fx\n", what,
-                found->second / 1000, mono / 1000, mono / found->second);
+    std::printf("%-6s ours %9.1f us   BinaryFormatter on Mono %9.1f us   Mono / ours = %.1fx%s\n", what,
+                found->second / 1000, mono / 1000, mono / found->second,
+                std::string_view(what) == "write" ? "   (goal: at least 20x)" : "");
+}
+
+/// The plain C way to replace a file durably, with the bytes ready: the same calls as our save
+/// makes, and nothing else.
+bool PlainDurableWrite(const std::string& folder, const std::string& bytes) {
+    const std::string path = folder + "/Plain.save";
+    const std::string temporary = path + ".tmp";
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    bool ok = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::fsync(file) == 0 && ok;
+    ok = ::close(file) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && directory >= 0 && ::fsync(directory) == 0;
+    if (directory >= 0)
+        ::close(directory);
+    return ok;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+/// Our durable save of the record against the plain write of its bytes, in turns, so that both
+/// meet the same moods of the disk; the medians of each.
+bool CompareDurableSaves(const std::string& folder, int words, int rounds, double goal) {
+    const PlayerSave& record = Record(words);
+    const std::string bytes = PlayerSaveFile::Encode(record);
+    const std::string path = folder + "/PlayerSave.save";
+    std::vector<double> ours;
+    std::vector<double> plain;
+    for (int round = 0; round < rounds + 3; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        if (!PlayerSaveFile::Write(path, record).Ok())
+            return false;
+        auto middle = std::chrono::steady_clock::now();
+        if (!PlainDurableWrite(folder, bytes))
+            return false;
+        auto end = std::chrono::steady_clock::now();
+        if (round < 3)
+            continue;  // warming up
+        ours.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        plain.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+    }
+    const double oursMedian = Median(ours);
+    const double plainMedian = Median(plain);
+    std::printf(
+        "durable save of %6d words (%7zu bytes): ours %8.1f us   plain write, same syncs %8.1f us   "
+        "ours / plain = %.2fx   (goal: at most %.1fx)\n",
+        words, bytes.size(), oursMedian, plainMedian, oursMedian / plainMedian, goal);
+    return true;
 }
 
 }  // namespace
@@ -126,7 +193,24 @@ int main(int argc, char** argv) {
     }
     std::printf("\nA record of %d words, %lld bytes, %d rounds on Mono after warming up:\n",
                 mono->value("words", 0), mono->value("bytes", 0LL), MONO_ROUNDS);
-    Compare("write", reporter.nanoseconds, "WriteRecord", mono->value("writeNs", 0.0));
-    Compare("read", reporter.nanoseconds, "ReadRecord", mono->value("readNs", 0.0));
+    const std::string some = "/" + std::to_string(WORDS);
+    Compare("write", reporter.nanoseconds, "WriteRecord" + some, mono->value("writeNs", 0.0));
+    Compare("read", reporter.nanoseconds, "ReadRecord" + some, mono->value("readNs", 0.0));
+
+    // On the disk of the build, not in a temporary folder that may live in memory, where a flush
+    // costs nothing.
+    std::string pattern = std::string(WORD_DUEL_BENCH_DIR) + "/durable-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "save-bench: cannot make a folder in %s\n", WORD_DUEL_BENCH_DIR);
+        return 1;
+    }
+    std::printf("\nThe whole durable save, medians of turns with a plain write in %s:\n", pattern.c_str());
+    const bool saved =
+        CompareDurableSaves(pattern, WORDS, 300, 1.2) && CompareDurableSaves(pattern, MANY_WORDS, 100, 1.5);
+    std::filesystem::remove_all(pattern);
+    if (!saved) {
+        std::fprintf(stderr, "save-bench: a durable save failed in %s\n", pattern.c_str());
+        return 1;
+    }
     return 0;
 }

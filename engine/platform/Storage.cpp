@@ -1,12 +1,17 @@
 #include "engine/platform/Storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace engine::storage {
 namespace {
@@ -27,6 +32,40 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// "a folder", "a FIFO", ...: what stands at a path that should hold a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "a special file";
+}
+
+/// The marker between a file's name and the writer's process id in its temporary file's name.
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+
+/// The process id a temporary file's name ends in, written as the writer writes it (decimal, no
+/// sign, no leading zero); nothing for any other text.
+std::optional<pid_t> WriterOf(std::string_view suffix) {
+    if (suffix.empty() || suffix.size() > 10 || suffix[0] < '1' || suffix[0] > '9')
+        return std::nullopt;
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
+    if (error != std::errc() || end != suffix.data() + suffix.size() ||
+        pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
 }
 
 /// Closes on scope exit; `Release` hands the descriptor back to be closed by hand.
@@ -72,7 +111,8 @@ bool Exists(const std::string& path) {
 
 ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             result.outcome = ReadOutcome::Missing;
@@ -87,7 +127,7 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
-        result.error = path + " is not a regular file";
+        result.error = path + " is not a regular file but " + KindOf(info.st_mode);
         return result;
     }
     // Read in chunks up to one byte past the cap: the size seen by fstat may be stale.
@@ -116,37 +156,95 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-Status WriteAtomically(const std::string& path, std::string_view bytes) {
-    // One temporary name per process: a writer killed mid-write leaves at most this file, which
-    // its next write reuses, and two processes never write into the same temporary file.
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        return {Reason("cannot create", temporary, errno)};
+AtomicWriter::AtomicWriter(std::string path)
+    : _path(std::move(path)),
+      // One temporary name per process: a writer killed mid-write leaves at most this file, which
+      // its next write reuses, and two processes never write into the same temporary file.
+      _temporary(_path + std::string(TEMPORARY_MARK) + std::to_string(::getpid())),
+      _fd(::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+    if (_fd < 0)
+        _failure = Reason("cannot create", _temporary, errno);
+}
 
+AtomicWriter::~AtomicWriter() {
+    if (_fd >= 0) {
+        ::close(_fd);
+        ::unlink(_temporary.c_str());
+    }
+}
+
+Status AtomicWriter::Append(std::string_view bytes) {
+    if (!_failure.empty())
+        return {_failure};
+    if (!WriteAll(_fd, bytes)) {
+        _failure = Reason("cannot write", _temporary, errno);
+        return {_failure};
+    }
+#ifdef __linux__
+    // Only starts the writing back, without waiting: the flush in Commit still makes it durable.
+    ::sync_file_range(_fd, static_cast<off_t>(_written), static_cast<off_t>(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    _written += bytes.size();
+    return {};
+}
+
+Status AtomicWriter::Commit() {
+    if (!_failure.empty())
+        return {_failure};
+    if (_fd < 0)
+        return {"the file " + _path + " was committed before"};
+    FileDescriptor file(_fd);
+    _fd = -1;
     std::string failure;
-    if (!WriteAll(file.Get(), bytes)) {
-        failure = Reason("cannot write", temporary, errno);
-    } else if (::fsync(file.Get()) != 0) {
-        failure = Reason("cannot flush", temporary, errno);
+    if (::fsync(file.Get()) != 0) {
+        failure = Reason("cannot flush", _temporary, errno);
     } else if (::close(file.Release()) != 0) {
-        failure = Reason("cannot close", temporary, errno);
-    } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = Reason("cannot replace", path, errno);
+        failure = Reason("cannot close", _temporary, errno);
+    } else if (::rename(_temporary.c_str(), _path.c_str()) != 0) {
+        failure = Reason("cannot replace", _path, errno);
     }
     if (!failure.empty()) {
-        ::unlink(temporary.c_str());
+        ::unlink(_temporary.c_str());
         return {failure};
     }
 
     // The rename is durable only once the directory itself reaches the disk.
-    const std::string directory = DirectoryOf(path);
+    const std::string directory = DirectoryOf(_path);
     FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
         return {Reason("cannot open the folder", directory, errno)};
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
         return {Reason("cannot flush the folder", directory, errno)};
     return {};
+}
+
+Status WriteAtomically(const std::string& path, std::string_view bytes) {
+    AtomicWriter writer(path);
+    if (Status appended = writer.Append(bytes); !appended.Ok())
+        return appended;
+    return writer.Commit();
+}
+
+std::size_t RemoveOrphanedTemporaries(const std::string& path) {
+    const std::string prefix = BaseNameOf(path) + std::string(TEMPORARY_MARK);
+    DIR* folder = ::opendir(DirectoryOf(path).c_str());
+    if (!folder)
+        return 0;
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::optional<pid_t> writer = WriterOf(name.substr(prefix.size()));
+        // ESRCH: no such process. EPERM means one runs (as another user), so its file stays.
+        if (!writer || ::kill(*writer, 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 Status Delete(const std::string& path) {

@@ -31,15 +31,46 @@ struct [[nodiscard]] ReadResult {
 /// True if anything (file, directory, ...) exists at `path`.
 bool Exists(const std::string& path);
 
-/// Reads a regular file whole. A file larger than `maxBytes` is not read (outcome Failed), so a
-/// huge or endless file cannot exhaust memory.
+/// Reads a regular file whole. Anything else at the path (a FIFO, a device, a folder) is not read
+/// and never waited on (outcome Failed), and neither is a file larger than `maxBytes`, so no file
+/// can hang the caller or exhaust its memory.
 ReadResult ReadWhole(const std::string& path, std::size_t maxBytes);
+
+/// Replaces the file at `path` as `WriteAtomically` does, with the bytes given piece by piece:
+/// each piece is on its way to the disk while the caller makes the next, so that making the bytes
+/// and writing them overlap. Nothing replaces the file until `Commit`; a writer dropped before
+/// that removes its temporary file.
+class AtomicWriter {
+public:
+    /// Creates the temporary file beside `path`; a failure shows in `Append` and `Commit`.
+    explicit AtomicWriter(std::string path);
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+    ~AtomicWriter();
+
+    /// Writes the next piece and starts it towards the disk. After a failure, does nothing.
+    Status Append(std::string_view bytes);
+    /// Flushes the file to disk, renames it over the path and flushes the directory. Once only.
+    Status Commit();
+
+private:
+    std::string _path;
+    std::string _temporary;
+    int _fd = -1;
+    std::size_t _written = 0;
+    std::string _failure;
+};
 
 /// Replaces the file at `path` with `bytes` so that a crash or power cut at any moment leaves
 /// either the old file or the new one whole: writes a temporary file in the same directory,
 /// flushes it to disk, renames it over `path` and flushes the directory. On failure the old file
 /// is untouched and the temporary file removed.
 Status WriteAtomically(const std::string& path, std::string_view bytes);
+
+/// Removes the temporary files that `WriteAtomically` left beside `path` in processes that ended
+/// while writing (killed, or the power cut): "<path>.tmp-<pid>" where no process <pid> runs. The
+/// files of running processes and every other name stay. Returns how many files were removed.
+std::size_t RemoveOrphanedTemporaries(const std::string& path);
 
 /// Removes the file at `path`. A missing file is an error (the caller asked for one to exist).
 Status Delete(const std::string& path);

@@ -72,7 +72,7 @@ void TurnController::EventsSetup() {
 
 void TurnController::IncreaseExperience() {
     auto& save = SaveManager::Instance().PlayerSave;
-    save.SetPlayerExp(save.GetPlayerExp() + 1);
+    save.AddPlayerExp(1);
     SaveManager::Instance().Save();
 }
 

@@ -46,6 +46,8 @@ LoadManager& LoadManager::Instance() {
 
 ::PlayerSave LoadManager::Load() {
     const std::string path = SaveManager::SavePath();
+    // Saves killed halfway leave their temporary files; no one else will ever finish or need them.
+    engine::storage::RemoveOrphanedTemporaries(path);
     PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(path);
     if (read.outcome == PlayerSaveFile::Outcome::Read)
         return std::move(read.save);

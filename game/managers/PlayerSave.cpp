@@ -1,9 +1,20 @@
 #include "game/managers/PlayerSave.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/platform/Text.h"
+
+void PlayerSave::AddPlayerExp(int points) {
+    const long long sum = static_cast<long long>(_playerExp) + points;
+    _playerExp = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
+
+bool PlayerSave::IsNullWord(std::size_t place) const {
+    return place < CompletedWords.size() && CompletedWords[place].empty() &&
+           std::binary_search(_nullWords.begin(), _nullWords.end(), place);
+}
 
 std::u16string PlayerSave::GetPlayerName() {
     if (_playerName && !_playerName->empty())

@@ -3,6 +3,7 @@
 /// it), name, the words already played, the selected character and the characters whose unlock
 /// notice counts as shown. `SaveManager` keeps the one record of the process and writes it whole.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     PlayerSave() = default;
 
     void SetPlayerExp(int points) { _playerExp = points; }
+    /// Adds `points` (not negative) to `_playerExp`, each point only if the count still holds it:
+    /// at the largest count a win adds nothing, and the count never wraps to a negative one.
+    void AddPlayerExp(int points);
     int GetPlayerExp() const { return _playerExp; }
     /// `_playerExp` / 5, truncating toward zero.
     int PlayerLevel() const { return _playerExp / EXP_PER_LEVEL; }
@@ -54,6 +58,14 @@ public:
     /// Replaces every mark; the names must be distinct.
     void StoreUnlockShown(UnlockShownEntries entries) { characterUnlockShown = std::move(entries); }
 
+    /// The places in `CompletedWords` where the save file held a null instead of a word, as a .NET
+    /// list may: there the list holds an empty word, which no word pack has, and the file gets a
+    /// null back as long as the list keeps that empty word in that place. Increasing order.
+    const std::vector<std::size_t>& StoredNullWords() const { return _nullWords; }
+    void StoreNullWords(std::vector<std::size_t> places) { _nullWords = std::move(places); }
+    /// True if `CompletedWords[place]` stands for a null of the file.
+    bool IsNullWord(std::size_t place) const;
+
     /// Field for field, the order of the words and of the marks included.
     bool operator==(const PlayerSave& other) const = default;
 
@@ -69,4 +81,6 @@ public:
 private:
     std::optional<std::u16string> _currentCharacterSelected;
     UnlockShownEntries characterUnlockShown;
+    // Not a field of the file's record: where its list held nulls.
+    std::vector<std::size_t> _nullWords;
 };

@@ -1,14 +1,21 @@
 #include "game/managers/PlayerSaveFile.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Excerpt.h"
 #include "engine/platform/nrbf/Reader.h"
 #include "engine/platform/nrbf/Writer.h"
 
 namespace tarvel::Managers {
 namespace {
+
+// Units are read four at a time as one number, the first unit lowest.
+static_assert(std::endian::native == std::endian::little);
 
 using engine::nrbf::ArrayObject;
 using engine::nrbf::BinaryType;
@@ -61,12 +68,151 @@ std::int32_t HashSize(std::size_t count) {
     return static_cast<std::int32_t>(size);
 }
 
+/// Memory taken ahead of time and written through a pointer, never zero-filled first.
+class Buffer {
+public:
+    /// Makes room for `more` bytes past the end and returns where they go; pointers into the buffer
+    /// from before lapse.
+    char* Room(std::size_t more) {
+        if (_capacity - _size < more) {
+            const std::size_t capacity = std::max(_size + more, 2 * _capacity);
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::copy_n(_data.get(), _size, bigger.get());
+            _data = std::move(bigger);
+            _capacity = capacity;
+        }
+        return _data.get() + _size;
+    }
+    /// The bytes up to `end`, in the last room made, are written.
+    void Written(const char* end) { _size = static_cast<std::size_t>(end - _data.get()); }
+    void Append(std::string_view bytes) {
+        char* at = Room(bytes.size());
+        std::copy_n(bytes.data(), bytes.size(), at);
+        Written(at + bytes.size());
+    }
+    std::string_view View() const { return {_data.get(), _size}; }
+    /// Empty again, keeping the memory.
+    void Clear() { _size = 0; }
+
+private:
+    std::unique_ptr<char[]> _data;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;
+};
+
+/// The texts written so far and their object ids, so that each text is written once: open
+/// addressing on a hash of the text. A slot holds 16 bits of the hash and the text's place among
+/// the texts taken, which gives the text and its id. Slots are marked with the record they were
+/// taken for, so that the table serves record after record without being cleared.
+class TextIds {
+public:
+    /// Empty, with room for `most` texts.
+    void Reset(std::size_t most) {
+        std::size_t slots = 16;
+        while (slots < 2 * most) slots *= 2;  // at most half full
+        if (slots > _slots.size() || ++_record == 0) {
+            _slots.assign(std::max(slots, _slots.size()), Slot{});
+            _record = 1;
+        }
+        _mask = _slots.size() - 1;
+        _taken.clear();
+        _taken.reserve(most);
+    }
+
+    /// Four units at a time, each group mixed in by multiplication, and every bit spread over all
+    /// others at the end (a multiplication alone carries low bits up, never high bits down).
+    static std::uint64_t HashOf(std::u16string_view text) {
+        std::uint64_t hash = 0x9e3779b97f4a7c15 ^ text.size();
+        std::size_t i = 0;
+        for (; i + 4 <= text.size(); i += 4) hash = (hash ^ FourAt(text, i)) * 0xbf58476d1ce4e5b9;
+        if (i < text.size())
+            hash = (hash ^ RestFrom(text, i)) * 0xbf58476d1ce4e5b9;
+        hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccd;
+        hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53;
+        return hash ^ (hash >> 33);
+    }
+
+    /// Units i to i + 3 of the text as one number.
+    static std::uint64_t FourAt(std::u16string_view text, std::size_t i) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        return four;
+    }
+    /// The units from i to the end (fewer than four), gathered in a register: a short copy through
+    /// memory would stall the next load.
+    static std::uint64_t RestFrom(std::u16string_view text, std::size_t i) {
+        std::uint64_t rest = 0;
+        for (int shift = 0; i < text.size(); ++i, shift += 16) rest |= std::uint64_t{text[i]} << shift;
+        return rest;
+    }
+
+    /// Asks the processor to fetch the slot a text of that hash starts at, ahead of its lookup.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&_slots[hash & _mask]); }
+
+    std::int32_t FindOrTake(const std::u16string& text, std::int32_t id) {
+        return FindOrTake(text, HashOf(text), id);
+    }
+
+    /// The id of an equal text taken before; else 0, and `id` (never 0) is taken for this one.
+    /// `hash` is the text's `HashOf`.
+    std::int32_t FindOrTake(const std::u16string& text, std::uint64_t hash, std::int32_t id) {
+        const auto tag = static_cast<std::uint16_t>(hash >> 48);
+        for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
+            Slot& slot = _slots[at];
+            if (slot.record != _record) {
+                slot = {_record, tag, static_cast<std::uint32_t>(_taken.size())};
+                _taken.push_back({text.data(), static_cast<std::uint32_t>(text.size()), id});
+                return 0;
+            }
+            if (slot.tag == tag) {
+                const Taken& taken = _taken[slot.place];
+                if (taken.size == text.size() && std::equal(text.begin(), text.end(), taken.text))
+                    return taken.id;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint16_t record = 0;  ///< the record the slot was taken for; free for any other
+        std::uint16_t tag = 0;
+        std::uint32_t place = 0;
+    };
+    struct Taken {
+        const char16_t* text;  ///< the units, which outlive the table
+        std::uint32_t size;
+        std::int32_t id;
+    };
+
+    std::vector<Slot> _slots;
+    std::size_t _mask = 0;
+    std::uint16_t _record = 0;
+    std::vector<Taken> _taken;
+};
+
+/// What encoding needs beside the record, kept from one save to the next: the memory taken for one
+/// record serves the next, neither taken anew nor cleared.
+struct Scratch {
+    Buffer bytes;
+    TextIds texts;
+};
+
+Scratch& ThisThreadsScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 class Encoder {
 public:
-    std::string Run(const PlayerSave& save) {
-        const auto& words = save.CompletedWords;
-        const auto& marks = save.StoredUnlockShown();
-        _strings.reserve(words.size() + marks.size() + 2);
+    /// With a `file`, the bytes go to it in pieces as they are made; else all stay in the buffer.
+    Encoder(const PlayerSave& save, TextIds& texts, engine::storage::AtomicWriter* file = nullptr)
+        : _save(save), _texts(texts), _file(file) {
+        _texts.Reset(save.CompletedWords.size() + save.StoredUnlockShown().size() + 2);
+    }
+
+    void Run(Buffer& out) {
+        const auto& words = _save.CompletedWords;
+        const auto& marks = _save.StoredUnlockShown();
         const std::int32_t listId = NewId();
         const std::int32_t dictionaryId = NewId();
 
@@ -80,10 +226,10 @@ public:
             {"characterUnlockShown", SystemClass(DICTIONARY_TYPE)},
         };
         _out.Class(ROOT_ID, "PlayerSave", root, LIBRARY_ID);
-        _out.Int32(save.GetPlayerExp());
-        Text(save.StoredPlayerName());
+        _out.Int32(_save.GetPlayerExp());
+        Text(_save.StoredPlayerName());
         _out.Reference(listId);
-        Text(save.StoredCharacterSelected());
+        Text(_save.StoredCharacterSelected());
         _out.Reference(dictionaryId);
 
         const std::int32_t itemsId = NewId();
@@ -114,10 +260,10 @@ public:
             _out.Reference(pairsId);
 
         _out.ArraySingleString(itemsId, static_cast<std::int32_t>(words.size()));
-        for (const std::u16string& word : words) Text(word);
+        out.Append(_out.Take());
+        Words(out);
 
         _out.Class(comparerId, COMPARER_TYPE, {}, std::nullopt);
-
         if (!marks.empty()) {
             const std::int32_t length[] = {static_cast<std::int32_t>(marks.size())};
             _out.BinaryArray(pairsId, engine::nrbf::BinaryArrayType::Single, length, {},
@@ -138,7 +284,7 @@ public:
             }
         }
         _out.MessageEnd();
-        return _out.Take();
+        out.Append(_out.Take());
     }
 
 private:
@@ -152,18 +298,61 @@ private:
     }
 
     void Text(const std::u16string& text) {
-        auto [known, added] = _strings.try_emplace(text, 0);
-        if (!added) {
-            _out.Reference(known->second);
-            return;
-        }
-        known->second = NewId();
-        _out.String(known->second, text);
+        if (const std::int32_t known = _texts.FindOrTake(text, _nextId))
+            _out.Reference(known);
+        else
+            _out.String(NewId(), text);
     }
 
+    /// The words, the bulk of the record, straight into the buffer.
+    void Words(Buffer& out) {
+        namespace direct = engine::nrbf::direct;
+        const auto& words = _save.CompletedWords;
+        // Room for words of a usual length at once; longer ones make more as they come.
+        out.Room(words.size() * direct::MaxStringRecordBytes(6));
+        // In blocks: a block's hashes first, so that the table's slots for them are on their way
+        // from memory while the block's words are looked up and written.
+        constexpr std::size_t BLOCK = 16;
+        std::uint64_t hashes[BLOCK];
+        for (std::size_t start = 0; start < words.size(); start += BLOCK) {
+            const std::size_t end = std::min(words.size(), start + BLOCK);
+            std::size_t most = 0;
+            for (std::size_t i = start; i < end; ++i) {
+                hashes[i - start] = TextIds::HashOf(words[i]);
+                _texts.Prefetch(hashes[i - start]);
+                most += direct::MaxStringRecordBytes(words[i].size());
+            }
+            char* at = out.Room(most);
+            for (std::size_t i = start; i < end; ++i) {
+                const std::u16string& word = words[i];
+                if (word.empty() && _save.IsNullWord(i)) {
+                    std::size_t nulls = 1;
+                    while (i + nulls < end && _save.IsNullWord(i + nulls)) ++nulls;
+                    at = direct::NullRecords(at, static_cast<std::int32_t>(nulls));
+                    i += nulls - 1;
+                } else if (const std::int32_t known = _texts.FindOrTake(word, hashes[i - start], _nextId)) {
+                    at = direct::ReferenceRecord(at, known);
+                } else {
+                    at = direct::StringRecord(at, NewId(), word);
+                }
+            }
+            out.Written(at);
+            if (_file && out.View().size() >= PIECE_BYTES) {
+                (void)_file->Append(out.View());  // a failure shows again at the commit
+                out.Clear();
+            }
+        }
+    }
+
+    const PlayerSave& _save;
     engine::nrbf::Writer _out;
+    /// Large enough that the calls cost little beside the writing; small enough that a long record
+    /// is partly on its way to the disk while the rest is made.
+    static constexpr std::size_t PIECE_BYTES = 256 * 1024;
+
+    TextIds& _texts;
+    engine::storage::AtomicWriter* _file;
     std::int32_t _nextId = LIBRARY_ID + 1;
-    std::unordered_map<std::u16string_view, std::int32_t> _strings;
 };
 
 /// Thrown inside the decoder only; `Decode` turns it into the error text.
@@ -174,14 +363,15 @@ struct Fault {
 class Decoder {
 public:
     Decoder(const Graph& graph, std::size_t inputSize)
-        : _graph(graph), _textBudget(1024 * 1024 + 16 * inputSize) {}
+        : _graph(graph),
+          _budget(engine::nrbf::MEMORY_ALLOWANCE + PlayerSaveFile::MEMORY_PER_BYTE * inputSize) {}
 
     PlayerSave Run() {
         const ClassObject* root = _graph.Get<ClassObject>(_graph.rootId);
         if (!root)
             Fail("the stream's root object is not a class instance");
         if (root->info->name != "PlayerSave")
-            Fail("the stream holds a " + Shorten(root->info->name) + ", not a PlayerSave record");
+            Fail("the stream holds a " + engine::Excerpt(root->info->name) + ", not a PlayerSave record");
 
         PlayerSave save;
         std::optional<std::int32_t> exp = Member(*root, "_playerExp").AsInt32();
@@ -189,7 +379,7 @@ public:
             Fail("_playerExp is not an Int32");
         save.SetPlayerExp(*exp);
         save.SetPlayerName(OptionalText(Member(*root, "_playerName"), "_playerName"));
-        save.CompletedWords = Words(Member(*root, "CompletedWords"));
+        Words(Member(*root, "CompletedWords"), save);
         save.StoreCharacterSelected(
             OptionalText(Member(*root, "_currentCharacterSelected"), "_currentCharacterSelected"));
         save.StoreUnlockShown(Marks(Member(*root, "characterUnlockShown")));
@@ -199,29 +389,24 @@ public:
 private:
     [[noreturn]] static void Fail(std::string message) { throw Fault{std::move(message)}; }
 
-    static std::string Shorten(std::string_view name) {
-        constexpr std::size_t LIMIT = 80;
-        std::string out(name.substr(0, LIMIT));
-        for (char& c : out)
-            if (static_cast<unsigned char>(c) < 0x20)
-                c = '?';
-        return out.size() < name.size() ? out + "..." : out;
-    }
-
     static const Value& Member(const ClassObject& object, std::string_view name) {
         const Value* value = object.Member(name);
         if (!value)
-            Fail(Shorten(object.info->name) + " has no member " + std::string(name));
+            Fail(engine::Excerpt(object.info->name) + " has no member " + std::string(name));
         return *value;
     }
 
     /// Copies a text, within a budget: references let a small stream repeat one long text many
     /// times, and each copy costs memory here.
     std::u16string Copy(const StringObject& text) {
-        if (text.text.size() > _textBudget)
-            Fail("the record's texts are too long for its size");
-        _textBudget -= text.text.size();
+        Charge(sizeof(std::u16string) + (text.text.size() + 1) * sizeof(char16_t));
         return text.text;
+    }
+
+    void Charge(std::size_t bytes) {
+        if (bytes > _budget)
+            Fail("the record's texts are too long for its size");
+        _budget -= bytes;
     }
 
     std::optional<std::u16string> OptionalText(const Value& value, const std::string& what) {
@@ -233,10 +418,9 @@ private:
         return Copy(*text);
     }
 
-    std::vector<std::u16string> Words(const Value& value) {
-        std::vector<std::u16string> words;
+    void Words(const Value& value, PlayerSave& save) {
         if (value.IsNull())
-            return words;
+            return;
         const ClassObject* list = _graph.Get<ClassObject>(value);
         if (!list)
             Fail("CompletedWords is not a list");
@@ -245,24 +429,33 @@ private:
             Fail("CompletedWords has no valid _size");
         const Value& itemsValue = Member(*list, "_items");
         if (itemsValue.IsNull() && *size == 0)
-            return words;
+            return;
         const ArrayObject* items = _graph.Get<ArrayObject>(itemsValue);
-        if (!items || items->lengths.size() != 1)
+        if (!items || items->Rank() != 1)
             Fail("CompletedWords._items is not an array");
         if (*size > items->length)
             Fail("CompletedWords._size " + std::to_string(*size) + " is more than its " +
                  std::to_string(items->length) + " slots");
-        // Entries hold the non-null elements by index, so the first _size must be entries 0.._size-1.
-        for (std::int32_t i = 0; i < *size; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            if (index >= items->entries.size() || items->entries[index].first != i)
-                Fail("CompletedWords holds a null word at " + std::to_string(i));
-            const StringObject* word = _graph.Get<StringObject>(items->entries[index].second);
+        // Entries hold the elements that are not null, by index; the slots between them are nulls.
+        std::vector<std::u16string>& words = save.CompletedWords;
+        std::vector<std::size_t> nulls;
+        const auto count = static_cast<std::size_t>(*size);
+        words.reserve(count);
+        auto entry = items->entries.begin();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entry == items->entries.end() || static_cast<std::size_t>(entry->first) != i) {
+                Charge(sizeof(std::u16string) + sizeof(std::size_t));
+                words.emplace_back();
+                nulls.push_back(i);
+                continue;
+            }
+            const StringObject* word = _graph.Get<StringObject>(entry->second);
             if (!word)
                 Fail("CompletedWords holds something other than a text at " + std::to_string(i));
             words.push_back(Copy(*word));
+            ++entry;
         }
-        return words;
+        save.StoreNullWords(std::move(nulls));
     }
 
     PlayerSave::UnlockShownEntries Marks(const Value& value) {
@@ -276,7 +469,7 @@ private:
         if (!pairsValue || pairsValue->IsNull())
             return marks;
         const ArrayObject* pairs = _graph.Get<ArrayObject>(*pairsValue);
-        if (!pairs || pairs->lengths.size() != 1)
+        if (!pairs || pairs->Rank() != 1)
             Fail("characterUnlockShown.KeyValuePairs is not an array");
         if (pairs->entries.size() != static_cast<std::size_t>(pairs->length))
             Fail("characterUnlockShown holds a null pair");
@@ -299,17 +492,25 @@ private:
     }
 
     const Graph& _graph;
-    std::size_t _textBudget;
+    std::size_t _budget;
 };
+
+/// The record's stream, in the scratch memory of this thread until the next encoding.
+std::string_view EncodeInScratch(const PlayerSave& save) {
+    Scratch& scratch = ThisThreadsScratch();
+    scratch.bytes.Clear();
+    Encoder(save, scratch.texts).Run(scratch.bytes);
+    return scratch.bytes.View();
+}
 
 }  // namespace
 
 std::string PlayerSaveFile::Encode(const PlayerSave& save) {
-    return Encoder().Run(save);
+    return std::string(EncodeInScratch(save));
 }
 
 PlayerSaveFile::Decoded PlayerSaveFile::Decode(std::string_view bytes) {
-    engine::nrbf::ReadResult read = engine::nrbf::Read(bytes);
+    engine::nrbf::ReadResult read = engine::nrbf::Read(bytes, {MAX_NESTING, MEMORY_PER_BYTE});
     if (!read.graph)
         return {std::nullopt, std::move(read.error)};
     try {
@@ -334,7 +535,13 @@ PlayerSaveFile::ReadResult PlayerSaveFile::Read(const std::string& path) {
 }
 
 engine::storage::Status PlayerSaveFile::Write(const std::string& path, const PlayerSave& save) {
-    return engine::storage::WriteAtomically(path, Encode(save));
+    engine::storage::AtomicWriter file(path);
+    Scratch& scratch = ThisThreadsScratch();
+    scratch.bytes.Clear();
+    Encoder(save, scratch.texts, &file).Run(scratch.bytes);
+    if (engine::storage::Status appended = file.Append(scratch.bytes.View()); !appended.Ok())
+        return appended;
+    return file.Commit();
 }
 
 }  // namespace tarvel::Managers

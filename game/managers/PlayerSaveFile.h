@@ -17,6 +17,12 @@ class PlayerSaveFile {
 public:
     /// Larger files are refused unread: a real record with ten thousand words takes ~150 KB.
     static constexpr std::size_t MAX_FILE_BYTES = 8 * 1024 * 1024;
+    /// A PlayerSave nests four objects deep at most, written all in place: the record, its
+    /// dictionary, the dictionary's pairs and a pair. Deeper streams are refused unread.
+    static constexpr std::size_t MAX_NESTING = 4;
+    /// Reading takes at most this many bytes of memory per byte of the file for the stream's
+    /// objects, and as many again for the record's texts (plus a small allowance each).
+    static constexpr std::size_t MEMORY_PER_BYTE = 16;
     /// The library record's name for the game's own code, which declares PlayerSave.
     static constexpr std::string_view LIBRARY_NAME =
         "WordDuel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -40,13 +46,16 @@ public:
     static std::string Encode(const PlayerSave& save);
 
     /// Any conforming stream of a PlayerSave record, whatever its library names, object ids and
-    /// record order. Null texts stay null; a null list or dictionary reads as empty.
+    /// record order. Null texts stay null, null words included (see `PlayerSave::StoredNullWords`);
+    /// a null list or dictionary reads as empty.
     static Decoded Decode(std::string_view bytes);
 
     /// Reads and decodes the file at `path`; never changes the file.
     static ReadResult Read(const std::string& path);
 
     /// Encodes and writes atomically: the file holds the old record or the new one, never a part.
+    /// A long record goes to the file in pieces as it is encoded, so that encoding and writing
+    /// overlap.
     static engine::storage::Status Write(const std::string& path, const PlayerSave& save);
 };
 

@@ -84,8 +84,14 @@ PlayerSave Parse(const Json& json) {
         const Json& words = json.at("words");
         if (!words.is_array())
             Fail("words", "expected an array of texts");
-        for (std::size_t i = 0; i < words.size(); ++i)
-            save.CompletedWords.push_back(ToText(words[i], "words[" + std::to_string(i) + "]"));
+        std::vector<std::size_t> nulls;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].is_null())
+                nulls.push_back(i);
+            save.CompletedWords.push_back(
+                words[i].is_null() ? std::u16string() : ToText(words[i], "words[" + std::to_string(i) + "]"));
+        }
+        save.StoreNullWords(std::move(nulls));
     }
     if (json.contains("selected"))
         save.StoreCharacterSelected(ToOptionalText(json.at("selected"), "selected"));
@@ -112,8 +118,10 @@ nlohmann::ordered_json PlayerSaveJson::ToJson(const PlayerSave& save) {
     json["level"] = save.PlayerLevel();
     json["name"] = Text(save.StoredPlayerName());
     json["words"] = nlohmann::ordered_json::array();
-    for (const std::u16string& word : save.CompletedWords)
-        json["words"].push_back(engine::text::ToUtf8(word));
+    for (std::size_t i = 0; i < save.CompletedWords.size(); ++i)
+        json["words"].push_back(save.IsNullWord(i)
+                                    ? nlohmann::ordered_json()
+                                    : nlohmann::ordered_json(engine::text::ToUtf8(save.CompletedWords[i])));
     json["selected"] = Text(save.StoredCharacterSelected());
     json["unlockShown"] = nlohmann::ordered_json::object();
     for (const auto& [name, shown] : save.StoredUnlockShown())

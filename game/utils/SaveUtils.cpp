@@ -1,8 +1,5 @@
 #include "game/utils/SaveUtils.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 #include "game/managers/SaveManager.h"
@@ -12,10 +9,7 @@ namespace {
 
 void AddPoints(int points) {
     Managers::SaveManager& saves = Managers::SaveManager::Instance();
-    // Stops at the largest count instead of overflowing.
-    const long long exp = static_cast<long long>(saves.PlayerSave.GetPlayerExp()) + points;
-    saves.PlayerSave.SetPlayerExp(
-        static_cast<int>(std::min<long long>(exp, std::numeric_limits<int>::max())));
+    saves.PlayerSave.AddPlayerExp(points);
     saves.Save();
 }
 

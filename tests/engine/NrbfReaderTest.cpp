@@ -122,8 +122,10 @@ TEST(NrbfReader, ReadsEveryArrayKindAndClassesSharingMetadata) {
     const ArrayObject* grid = graph.Get<ArrayObject>(outer->At(5));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->length, 6);
-    EXPECT_EQ(grid->lengths, (std::vector<std::int32_t>{2, 3}));
-    EXPECT_EQ(grid->lowerBounds, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(grid->Rank(), 2u);
+    EXPECT_EQ(grid->layout->lengths, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(grid->layout->lowerBounds, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(grid->Element().primitive, PrimitiveType::Int16);
     EXPECT_EQ(grid->At(5).bits, 55u);
 }
 
@@ -142,14 +144,17 @@ TEST(NrbfReader, RunsOfNullsCostNoMemoryAndNestingNoStack) {
     EXPECT_EQ(TextOf(graph, sparse->At(2147483646)), u"last");
     EXPECT_TRUE(sparse->At(5).IsNull());
 
-    // Arrays nested a hundred thousand deep, each holding the next inline.
+    // Arrays nested a hundred thousand deep, each holding the next inline, when the limits allow
+    // that much (each open array costs the reader about 20 bytes per byte of its record).
     constexpr int DEPTH = 100000;
     Writer deep;
     deep.Header(1);
     for (int i = 1; i <= DEPTH; ++i) deep.ArraySingleObject(i, 1);
     deep.Null();
     deep.MessageEnd();
-    Graph nested = ReadOrFail(deep.Bytes());
+    ReadResult deepRead = Read(deep.Bytes(), {DEPTH, 32});
+    ASSERT_TRUE(deepRead.graph) << deepRead.error;
+    const Graph& nested = *deepRead.graph;
     EXPECT_EQ(nested.objects.size(), static_cast<std::size_t>(DEPTH));
     EXPECT_EQ(nested.Get<ArrayObject>(nested.Get<ArrayObject>(DEPTH - 1)->At(0)),
               nested.Get<ArrayObject>(DEPTH));

@@ -51,6 +51,33 @@ TEST_F(StorageTest, AtomicWriteCreatesThenReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"record.save"});
 }
 
+TEST_F(StorageTest, APieceByPieceWriteReplacesTheFileOnlyWhenCommitted) {
+    const std::string path = PathOf("record.save");
+    ASSERT_TRUE(storage::WriteAtomically(path, "old").Ok());
+    {
+        storage::AtomicWriter dropped(path);
+        ASSERT_TRUE(dropped.Append("never ").Ok());
+        ASSERT_TRUE(dropped.Append("committed").Ok());
+        EXPECT_EQ(Contents(path), "old");
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"record.save"}) << "a dropped writer leaves nothing";
+
+    storage::AtomicWriter writer(path);
+    const std::string big(300000, 'b');
+    for (const std::string& piece : {std::string("new: "), big, std::string(" end")})
+        ASSERT_TRUE(writer.Append(piece).Ok());
+    EXPECT_EQ(Contents(path), "old");
+    ASSERT_TRUE(writer.Commit().Ok());
+    EXPECT_EQ(Contents(path), "new: " + big + " end");
+    EXPECT_EQ(Names(), std::vector<std::string>{"record.save"});
+    EXPECT_FALSE(writer.Commit().Ok()) << "once only";
+
+    // A writer that could not create its file says so at every step, and replaces nothing.
+    storage::AtomicWriter nowhere(PathOf("gone/record.save"));
+    EXPECT_NE(nowhere.Append("x").error.find("cannot create"), std::string::npos);
+    EXPECT_NE(nowhere.Commit().error.find("No such file or directory"), std::string::npos);
+}
+
 TEST_F(StorageTest, AtomicWriteReplacesTheFileInsteadOfRewritingIt) {
     // A reader that opened the old file keeps reading the old file whole: the new one is another
     // file renamed over it, never the old one cut and rewritten in place.

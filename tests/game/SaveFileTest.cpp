@@ -5,7 +5,9 @@
 #include "support/SaveRecords.h"
 
 #include <functional>
+#include <set>
 
+#include "engine/platform/Text.h"
 #include "engine/platform/nrbf/Reader.h"
 #include "engine/platform/nrbf/Writer.h"
 
@@ -90,6 +92,31 @@ TEST(SaveFile, StreamHasTheShapeBinaryFormatterWrites) {
         *fresh.graph->Get<ClassObject>(fresh.graph->rootId)->Member("characterUnlockShown"));
     EXPECT_EQ(empty->Member("KeyValuePairs"), nullptr);
     EXPECT_EQ(empty->Member("HashSize")->AsInt32(), 0);
+}
+
+TEST(SaveFile, EachTextIsWrittenOnceWhereverItStands) {
+    // Words in many repeats, ASCII, Cyrillic and beyond; the name, the selection and the marks
+    // among them.
+    PlayerSave save = Record(5, u"word7", {}, u"слово12", {{u"word3", true}, {u"Knight", false}});
+    std::set<std::u16string> texts = {u"word7", u"слово12", u"word3", u"Knight"};
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string number = engine::text::ToUtf16(std::to_string(i % 7001));
+        save.CompletedWords.push_back((i % 3 == 0   ? u"слово"
+                                       : i % 3 == 1 ? u"word"
+                                                    : u"\U0001F600") +
+                                      number);
+        texts.insert(save.CompletedWords.back());
+    }
+    const std::string bytes = PlayerSaveFile::Encode(save);
+    ReadResult read = Read(bytes);
+    ASSERT_TRUE(read.graph) << read.error;
+    std::size_t strings = 0;
+    for (const auto& [id, object] : read.graph->objects)
+        strings += std::holds_alternative<StringObject>(object);
+    EXPECT_EQ(strings, texts.size());
+    PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes);
+    ASSERT_TRUE(decoded.save) << decoded.error;
+    EXPECT_TRUE(*decoded.save == save) << "every reference names the text that stood there";
 }
 
 /// Writes a PlayerSave stream by hand, for the shapes our own writer never makes.
@@ -312,7 +339,6 @@ TEST(SaveFile, RejectsStreamsThatDoNotHoldAPlayerSave) {
              s.w.MessageEnd();
          }),
          "_playerName is not a text"},
-        {"a null word", words(2, {u"cat", nullptr}), "CompletedWords holds a null word at 1"},
         {"size past the items", words(3, {u"cat", u"dog"}),
          "CompletedWords._size 3 is more than its 2 slots"},
         {"negative size", words(-1, {}), "CompletedWords has no valid _size"},
@@ -364,6 +390,131 @@ TEST(SaveFile, OneLongTextReferredToManyTimesIsRefusedNotCopied) {
     PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes);
     EXPECT_FALSE(decoded.save);
     EXPECT_EQ(decoded.error, "the record's texts are too long for its size");
+}
+
+TEST(SaveFile, NullWordsReadAsNoWordAndAreWrittenBackAsNulls) {
+    // A .NET list may hold nulls among its words; such a record is readable there, so it is here.
+    const std::string bytes = Stream().Usual(
+        [](Stream& s) {
+            s.w.ArraySingleString(6, 8);
+            s.w.Null();
+            s.w.String(10, u"cat");
+            s.w.Nulls(2);
+            s.w.String(11, u"dog");
+            s.w.Nulls(3);  // spare capacity past _size
+        },
+        5);
+    PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes);
+    ASSERT_TRUE(decoded.save) << decoded.error;
+    EXPECT_EQ(decoded.save->CompletedWords, (std::vector<std::u16string>{u"", u"cat", u"", u"", u"dog"}));
+    EXPECT_EQ(decoded.save->StoredNullWords(), (std::vector<std::size_t>{0, 2, 3}));
+
+    // Written back, the nulls stay nulls in their places, also after a word is added.
+    PlayerSave save = *decoded.save;
+    save.CompletedWords.push_back(u"sun");
+    ReadResult read = Read(PlayerSaveFile::Encode(save));
+    ASSERT_TRUE(read.graph) << read.error;
+    const Graph& graph = *read.graph;
+    const ClassObject* list =
+        graph.Get<ClassObject>(*graph.Get<ClassObject>(graph.rootId)->Member("CompletedWords"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Member("_size")->AsInt32(), 6);
+    const ArrayObject* items = graph.Get<ArrayObject>(*list->Member("_items"));
+    ASSERT_NE(items, nullptr);
+    const std::vector<std::optional<std::u16string>> expected = {std::nullopt, u"cat", std::nullopt,
+                                                                 std::nullopt, u"dog", u"sun"};
+    for (std::int32_t i = 0; i < 6; ++i) {
+        const StringObject* word = graph.Get<StringObject>(items->At(i));
+        EXPECT_EQ(word ? std::optional(word->text) : std::nullopt, expected[static_cast<std::size_t>(i)])
+            << i;
+    }
+
+    // A place whose empty word the game has since replaced holds that word, not a null.
+    save.CompletedWords.clear();
+    save.CompletedWords = {u"one", u"two", u"three", u"four"};
+    PlayerSaveFile::Decoded again = PlayerSaveFile::Decode(PlayerSaveFile::Encode(save));
+    ASSERT_TRUE(again.save) << again.error;
+    EXPECT_EQ(again.save->CompletedWords, save.CompletedWords);
+    EXPECT_TRUE(again.save->StoredNullWords().empty());
+}
+
+TEST(SaveFile, StreamsThatWouldTakeFarMoreMemoryThanTheirSizeAreRefused) {
+    constexpr std::size_t NEAR_THE_CAP = PlayerSaveFile::MAX_FILE_BYTES - 4096;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    };
+    // A byte each in the stream: a Byte, or a Decimal whose text is empty.
+    auto primitives = [&](PrimitiveType type) {
+        Writer w;
+        w.Header(1);
+        w.ArraySinglePrimitive(1, static_cast<std::int32_t>(NEAR_THE_CAP), type);
+        std::string bytes = w.Take();
+        bytes.append(NEAR_THE_CAP, '\0');
+        return bytes + "\x0b";
+    };
+    auto nested = [](int depth) {
+        Writer w;
+        w.Header(1);
+        for (int i = 1; i <= depth; ++i) w.ArraySingleObject(i, 1);
+        w.Null();
+        w.MessageEnd();
+        return w.Take();
+    };
+    const Case cases[] = {
+        {"decimals", primitives(PrimitiveType::Decimal),
+         "the stream needs more memory than 16 bytes for each of its bytes"},
+        {"bytes", primitives(PrimitiveType::Byte),
+         "the stream needs more memory than 16 bytes for each of its bytes"},
+        {"arrays nested 900,000 deep", nested(900000), "objects are nested more than 4 deep"},
+        {"arrays nested 5 deep", nested(5), "objects are nested more than 4 deep"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.bytes.size(), PlayerSaveFile::MAX_FILE_BYTES) << c.what;
+        PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(c.bytes);
+        EXPECT_FALSE(decoded.save) << c.what;
+        EXPECT_NE(decoded.error.find(c.error), std::string::npos) << c.what << ": " << decoded.error;
+    }
+
+    // The deepest a record nests, everything written in place: record, dictionary, pairs, pair.
+    const std::string deepest = Build([](Stream& s) {
+        s.Root();
+        s.w.Int32(1);
+        s.w.Null();
+        s.w.Null();
+        s.w.Null();
+        const MemberDefinition members[] = {
+            {"Version", INT32}, {"Comparer", OBJECT}, {"HashSize", INT32}, {"KeyValuePairs", OBJECT}};
+        s.w.Class(4, "Dictionary", members, std::nullopt);
+        s.w.Int32(1);
+        s.w.Null();
+        s.w.Int32(3);
+        s.w.ArraySingleObject(5, 1);
+        s.Pair(6, std::nullopt, u"Knight", 7, true);
+        s.w.MessageEnd();
+    });
+    PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(deepest);
+    ASSERT_TRUE(decoded.save) << decoded.error;
+    EXPECT_TRUE(*decoded.save == Record(1, std::nullopt, {}, std::nullopt, {{u"Knight", true}}));
+}
+
+TEST(SaveFile, MessagesShowWhatTheStreamNamesAsAShortEscapedExcerpt) {
+    const std::string name = "Inv\xff\x01" + std::string(500, 'y');
+    const std::string bytes = Build([&](Stream& s) {
+        s.Root(name.c_str());
+        s.w.Int32(1);
+        s.w.Null();
+        s.w.Null();
+        s.w.Null();
+        s.w.Null();
+        s.w.MessageEnd();
+    });
+    PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes);
+    ASSERT_FALSE(decoded.save);
+    EXPECT_EQ(decoded.error.rfind("the stream holds a Inv\\xFF\\u0001yyy", 0), 0u) << decoded.error;
+    EXPECT_LT(decoded.error.size(), 140u) << decoded.error;
+    EXPECT_TRUE(engine::text::ToUtf16Strict(decoded.error)) << "the message is valid UTF-8";
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ TEST(SaveJson, ShowsTheStoredFieldsWithNullsForNullTexts) {
     PlayerSaveJson::Parsed parsed = PlayerSaveJson::FromJson(Dump(save));
     ASSERT_TRUE(parsed.save) << parsed.error;
     EXPECT_TRUE(*parsed.save == save) << "what show prints, import takes back unchanged";
+
+    // A null word that a save file held is null here too, and comes back as one.
+    save.CompletedWords = {u"cat", u"", u""};
+    save.StoreNullWords({1});
+    EXPECT_EQ(PlayerSaveJson::ToJson(save)["words"].dump(), R"(["cat",null,""])");
+    parsed = PlayerSaveJson::FromJson(Dump(save));
+    ASSERT_TRUE(parsed.save) << parsed.error;
+    EXPECT_TRUE(*parsed.save == save);
 }
 
 TEST(SaveJson, MissingFieldsKeepTheValuesOfANewRecord) {
@@ -51,7 +59,7 @@ TEST(SaveJson, RejectsWrongJsonNamingTheField) {
         {R"({"exp":10,"level":1})", "level: 1 does not match exp 10 (level 2)"},
         {R"({"name":5})", "name: expected a text or null"},
         {R"({"words":"cat"})", "words: expected an array of texts"},
-        {R"({"words":["cat",null]})", "words[1]: expected a text"},
+        {R"({"words":["cat",5]})", "words[1]: expected a text"},
         {R"({"selected":[]})", "selected: expected a text or null"},
         {R"({"unlockShown":[]})", "unlockShown: expected an object"},
         {R"({"unlockShown":{"Mage":1}})", "unlockShown.Mage: expected true or false"},

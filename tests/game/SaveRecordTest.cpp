@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "engine/core/ProcessState.h"
@@ -30,6 +31,25 @@ TEST_F(SaveRecordTest, LevelIsExpDividedByFiveTruncatingTowardZero) {
         PlayerSave save;
         save.SetPlayerExp(exp);
         EXPECT_EQ(save.PlayerLevel(), level) << "exp " << exp;
+    }
+}
+
+TEST_F(SaveRecordTest, ExperienceGrowsUpToTheLargestCountAndNeverWraps) {
+    constexpr int LARGEST = std::numeric_limits<int>::max();
+    struct Case {
+        int exp, points, after;
+    };
+    const Case cases[] = {{5, 1, 6},
+                          {-7, 25, 18},
+                          {LARGEST - 1, 1, LARGEST},
+                          {LARGEST, 1, LARGEST},
+                          {LARGEST - 3, 25, LARGEST},
+                          {std::numeric_limits<int>::min(), 5, std::numeric_limits<int>::min() + 5}};
+    for (const Case& c : cases) {
+        PlayerSave save;
+        save.SetPlayerExp(c.exp);
+        save.AddPlayerExp(c.points);
+        EXPECT_EQ(save.GetPlayerExp(), c.after) << c.exp << " + " << c.points;
     }
 }
 

@@ -120,10 +120,17 @@ static class SaveInterop {
         return save;
     }
 
+    // Nulls among the words: a List<string> takes them, and BinaryFormatter writes them as nulls.
+    static PlayerSave NullWords() {
+        var save = new PlayerSave { Exp = 11, Name = "Gaps" };
+        foreach (var word in new[] { null, "cat", null, null, "dog", null }) save.CompletedWords.Add(word);
+        return save;
+    }
+
     static readonly Dictionary<string, Func<PlayerSave>> Cases = new Dictionary<string, Func<PlayerSave>> {
         { "new", NewRecord }, { "full", Full }, { "cyrillic", Cyrillic }, { "null-name", NullName },
         { "many-words", ManyWords }, { "shared-strings", SharedStrings }, { "emptied", Emptied },
-        { "other-library", Full },
+        { "other-library", Full }, { "null-words", NullWords },
     };
 
     static int Main(string[] args) {

@@ -80,6 +80,7 @@ TEST(SaveInterop, FilesFromBinaryFormatterReadBackFieldForField) {
         {"shared-strings", 25, u"Knight", 11, 1},
         {"emptied", 0, u"", 0, 0},
         {"other-library", 137, u"Ada Lovelace", 5, 3},
+        {"null-words", 11, u"Gaps", 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +98,8 @@ TEST(SaveInterop, FilesFromBinaryFormatterReadBackFieldForField) {
     PlayerSaveFile::ReadResult many = PlayerSaveFile::Read((folder.path / "many-words.save").string());
     EXPECT_EQ(many.save.CompletedWords[3], u"слово3");
     EXPECT_EQ(many.save.CompletedWords[616], u"word3") << "repeats stay in order";
+    PlayerSaveFile::ReadResult gaps = PlayerSaveFile::Read((folder.path / "null-words.save").string());
+    EXPECT_EQ(gaps.save.StoredNullWords(), (std::vector<std::size_t>{0, 2, 3, 5}));
     PlayerSaveFile::ReadResult full = PlayerSaveFile::Read((folder.path / "full.save").string());
     EXPECT_FALSE(full.save.IsCharacterUnlockShown(u"Rogue"));
     EXPECT_EQ(full.save.StoredCharacterSelected(), u"Knight");
@@ -119,6 +122,12 @@ TEST(SaveInterop, OurFilesDeserializeInBinaryFormatterWithTheSameValues) {
         {"cyrillic", Record(42, u"Игрок \U0001F600", {u"яблоко", u"ёж"}, u"Рыцарь", {{u"Рыцарь", true}})},
         {"null-name", Record(3, std::nullopt, {}, std::nullopt, {})},
         {"many-words", Record(99999, u"Many", many, u"Character7", manyMarks)},
+        {"null-words",
+         [] {
+             PlayerSave save = Record(11, u"Gaps", {u"", u"cat", u"", u"", u"dog", u""}, std::nullopt, {});
+             save.StoreNullWords({0, 2, 3, 5});
+             return save;
+         }()},
         // One text in every field: our writer writes it once and refers to it after.
         {"shared-strings",
          Record(25, u"Knight", {u"Knight", u"Knight", u"x", u"Knight"}, u"Knight", {{u"Knight", true}})},

@@ -69,19 +69,30 @@ struct ClassObject {
     const Value* Member(std::string_view name) const;
 };
 
+/// An array's shape and element type, apart from its length. One-dimensional arrays from index 0,
+/// the common kind, share one layout per element type, so that many small arrays stay small.
+struct ArrayLayout {
+    BinaryArrayType shape = BinaryArrayType::Single;
+    /// One per dimension for an array of two or more; empty for one dimension (see `length`).
+    std::vector<std::int32_t> lengths;
+    /// One per dimension for the offset shapes; empty for the others, whose bounds are all zero.
+    std::vector<std::int32_t> lowerBounds;
+    MemberType element;
+};
+
 struct ArrayObject {
     RecordType record = RecordType::ArraySingleObject;
-    BinaryArrayType shape = BinaryArrayType::Single;
-    std::vector<std::int32_t> lengths;      ///< one per dimension
-    std::vector<std::int32_t> lowerBounds;  ///< one per dimension (zeros unless an offset shape)
-    MemberType element;
-    std::int32_t length = 0;  ///< number of elements, all dimensions together
+    std::int32_t length = 0;                    ///< number of elements, all dimensions together
+    std::shared_ptr<const ArrayLayout> layout;  ///< never null in a graph the reader made
     /// The elements that are not null, by increasing index (row-major). Nulls are left out, so an
     /// array of a million null slots costs nothing.
     std::vector<std::pair<std::int32_t, Value>> entries;
 
     /// The element at a flat index in [0, length): null where no entry is stored.
     Value At(std::int32_t index) const;
+    /// The number of dimensions.
+    std::size_t Rank() const { return layout->lengths.empty() ? 1 : layout->lengths.size(); }
+    const MemberType& Element() const { return layout->element; }
 };
 
 struct StringObject {

@@ -1,9 +1,10 @@
 #include "engine/platform/nrbf/Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <unordered_set>
 
+#include "engine/core/Excerpt.h"
 #include "engine/platform/Text.h"
 
 namespace engine::nrbf {
@@ -17,18 +18,55 @@ struct Fault {
     std::string message;
 };
 
-/// A name from the stream made fit for a one-line message: bounded, no control characters.
+/// A name from the stream, fit for a one-line message.
 std::string Quote(std::string_view name) {
-    constexpr std::size_t LIMIT = 80;
-    std::string out = "'";
-    for (std::size_t i = 0; i < name.size() && i < LIMIT; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    std::string quoted = "'";
+    quoted += engine::Excerpt(name);
+    quoted += '\'';
+    return quoted;
+}
+
+/// What the graph's containers cost beyond their elements: a hash node's link, its bucket and the
+/// allocator's header.
+constexpr std::size_t NODE_OVERHEAD = 3 * sizeof(void*);
+constexpr std::size_t OBJECT_COST = sizeof(std::pair<const std::int32_t, Object>) + NODE_OVERHEAD;
+
+/// Heap bytes a text of `size` units takes beyond its string object (none while it fits inline).
+template <class Char>
+std::size_t HeapOf(std::size_t size) {
+    constexpr std::size_t INLINE = 15 / sizeof(Char);
+    return size <= INLINE ? 0 : (size + 1) * sizeof(Char);
+}
+
+/// The layout shared by every one-dimensional array from index 0 of that element type.
+std::shared_ptr<const ArrayLayout> SharedLayout(BinaryType type, PrimitiveType primitive) {
+    constexpr std::size_t PRIMITIVES = static_cast<std::size_t>(PrimitiveType::String) + 1;
+    static const auto layouts = [] {
+        std::array<std::shared_ptr<const ArrayLayout>, PRIMITIVES + 3> made;
+        for (std::size_t code = 0; code < PRIMITIVES; ++code)
+            made[code] = std::make_shared<const ArrayLayout>(
+                ArrayLayout{BinaryArrayType::Single,
+                            {},
+                            {},
+                            {BinaryType::Primitive, static_cast<PrimitiveType>(code), {}, 0}});
+        const BinaryType others[] = {BinaryType::String, BinaryType::Object, BinaryType::ObjectArray};
+        for (std::size_t i = 0; i < 3; ++i)
+            made[PRIMITIVES + i] = std::make_shared<const ArrayLayout>(
+                ArrayLayout{BinaryArrayType::Single, {}, {}, {others[i], PrimitiveType::None, {}, 0}});
+        return made;
+    }();
+    switch (type) {
+        case BinaryType::Primitive:
+            return layouts[static_cast<std::size_t>(primitive)];
+        case BinaryType::String:
+            return layouts[PRIMITIVES];
+        case BinaryType::Object:
+            return layouts[PRIMITIVES + 1];
+        case BinaryType::ObjectArray:
+            return layouts[PRIMITIVES + 2];
+        default:
+            return nullptr;
     }
-    if (name.size() > LIMIT)
-        out += "...";
-    out += '\'';
-    return out;
 }
 
 /// One object being filled: a class's members or an array's elements, in stream order.
@@ -42,7 +80,13 @@ struct Frame {
 
 class Parser {
 public:
-    explicit Parser(std::string_view bytes) : _bytes(bytes) {}
+    Parser(std::string_view bytes, const Limits& limits)
+        : _bytes(bytes),
+          _limits(limits),
+          _budget(MEMORY_ALLOWANCE +
+                  std::min(bytes.size(), std::numeric_limits<std::size_t>::max() /
+                                             std::max<std::size_t>(limits.memoryPerInputByte, 1)) *
+                      limits.memoryPerInputByte) {}
 
     Graph Run() {
         ReadHeader();
@@ -79,6 +123,25 @@ private:
     }
 
     std::size_t Left() const { return _bytes.size() - _pos; }
+
+    // ---- memory
+
+    /// Counts `bytes` more against the budget, before they are taken.
+    void Charge(std::size_t bytes) {
+        if (bytes > _budget - _used)
+            Throw(_recordStart, "the stream needs more memory than " +
+                                    std::to_string(_limits.memoryPerInputByte) +
+                                    " bytes for each of its bytes");
+        _used += bytes;
+    }
+
+    /// Appends to a vector, counting what its growth takes (it doubles when full).
+    template <class T, class... Args>
+    void Append(std::vector<T>& vector, Args&&... args) {
+        if (vector.size() == vector.capacity())
+            Charge(std::max<std::size_t>(vector.capacity(), 1) * sizeof(T));
+        vector.emplace_back(std::forward<Args>(args)...);
+    }
 
     void Need(std::size_t count, const char* what) const {
         if (count > Left())
@@ -218,9 +281,12 @@ private:
                 return Value::Primitive(type, LittleEndian(8, what));
             case PrimitiveType::Char:
                 return Value::Primitive(type, Char());
-            case PrimitiveType::Decimal:
-                _graph.decimals.push_back(Name("a decimal"));
+            case PrimitiveType::Decimal: {
+                std::string text = Name("a decimal");
+                Charge(HeapOf<char>(text.size()));
+                Append(_graph.decimals, std::move(text));
                 return Value::Primitive(type, _graph.decimals.size() - 1);
+            }
             case PrimitiveType::None:
             case PrimitiveType::Null:
             case PrimitiveType::String:
@@ -247,9 +313,11 @@ private:
                 break;
             case BinaryType::SystemClass:
                 type.className = Name("a class name");
+                Charge(HeapOf<char>(type.className.size()));
                 break;
             case BinaryType::Class:
                 type.className = Name("a class name");
+                Charge(HeapOf<char>(type.className.size()));
                 type.libraryId = I32("a class type");
                 break;
             case BinaryType::String:
@@ -279,27 +347,48 @@ private:
     void ReadLibrary() {
         const std::int32_t id = I32("a library record");
         std::string name = Name("a library name");
+        Charge(sizeof(std::pair<const std::int32_t, std::string>) + NODE_OVERHEAD +
+               HeapOf<char>(name.size()));
         if (!_graph.libraries.emplace(id, std::move(name)).second)
             Throw(_recordStart, "library " + std::to_string(id) + " is declared twice");
     }
 
     template <class T>
     T& Add(std::int32_t id, T object) {
+        Charge(OBJECT_COST);
         auto [where, added] = _graph.objects.emplace(id, std::move(object));
         if (!added)
             Throw(_recordStart, "object id " + std::to_string(id) + " is used twice");
         return std::get<T>(where->second);
     }
 
+    void Push(Frame frame) {
+        if (_stack.size() >= _limits.maxNesting)
+            Throw(_recordStart,
+                  "objects are nested more than " + std::to_string(_limits.maxNesting) + " deep");
+        Append(_stack, frame);
+    }
+
     void Push(ClassObject& object, std::int32_t id) {
-        if (!object.info->memberNames.empty())
-            _stack.push_back(
-                {&object, nullptr, id, 0, static_cast<std::int64_t>(object.info->memberNames.size())});
+        const std::size_t members = object.info->memberNames.size();
+        if (members == 0)
+            return;
+        Charge(members * sizeof(Value));
+        object.values.reserve(members);
+        Push(Frame{&object, nullptr, id, 0, static_cast<std::int64_t>(members)});
     }
 
     void Push(ArrayObject& array, std::int32_t id) {
-        if (array.length > 0)
-            _stack.push_back({nullptr, &array, id, 0, array.length});
+        if (array.length == 0)
+            return;
+        // Every element that is not null takes at least a reference's 5 bytes: room for as many as
+        // can follow, taken at once, spares the doubling growth that would take twice the room.
+        if (array.Element().binaryType != BinaryType::Primitive) {
+            const auto most = std::min<std::size_t>(static_cast<std::size_t>(array.length), Left() / 5);
+            Charge(most * sizeof(array.entries[0]));
+            array.entries.reserve(most);
+        }
+        Push(Frame{nullptr, &array, id, 0, array.length});
     }
 
     std::int32_t ReadClass(RecordType record) {
@@ -308,19 +397,30 @@ private:
         const std::int32_t id = I32("a class record");
         info->name = Name("a class name");
         const std::int32_t count = Count("the member count", 1);
-        info->memberNames.reserve(static_cast<std::size_t>(count));
-        std::unordered_set<std::string_view> seen;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const std::size_t at = _pos;
-            std::string_view name = RawString("a member name");
-            if (!seen.insert(name).second)
-                Throw(at, "class " + Quote(info->name) + " names the member " + Quote(name) + " twice");
-            info->memberNames.emplace_back(name);
-        }
+        const auto members = static_cast<std::size_t>(count);
         const bool typed = record == RecordType::ClassWithMembersAndTypes ||
                            record == RecordType::SystemClassWithMembersAndTypes;
+        // The class's shape, its entry among the classes and, for the duplicate check, one view per name.
+        Charge(sizeof(ClassInfo) + NODE_OVERHEAD + HeapOf<char>(info->name.size()) +
+               sizeof(std::pair<const std::int32_t, std::shared_ptr<const ClassInfo>>) + NODE_OVERHEAD +
+               members * (sizeof(std::string) + sizeof(std::string_view) + (typed ? sizeof(MemberType) : 0)));
+        info->memberNames.reserve(members);
+        std::vector<std::pair<std::string_view, std::size_t>> names;
+        names.reserve(members);
+        for (std::size_t i = 0; i < members; ++i) {
+            const std::size_t at = _pos;
+            std::string_view name = RawString("a member name");
+            Charge(HeapOf<char>(name.size()));
+            info->memberNames.emplace_back(name);
+            names.emplace_back(name, at);
+        }
+        std::sort(names.begin(), names.end());
+        for (std::size_t i = 1; i < names.size(); ++i)
+            if (names[i].first == names[i - 1].first)
+                Throw(std::max(names[i].second, names[i - 1].second),
+                      "class " + Quote(info->name) + " names the member " + Quote(names[i].first) + " twice");
         if (typed) {
-            info->memberTypes.resize(static_cast<std::size_t>(count));
+            info->memberTypes.resize(members);
             for (MemberType& type : info->memberTypes) type.binaryType = BinaryTypeCode();
             for (MemberType& type : info->memberTypes) AdditionalInfo(type);
         }
@@ -350,14 +450,18 @@ private:
         return id;
     }
 
-    void CheckPrimitiveArray(const ArrayObject& array, std::size_t at) {
-        if (array.element.binaryType != BinaryType::Primitive)
+    /// A primitive array's values follow raw, so its length is checked against the bytes left, and
+    /// its entries, all of which it stores, are taken at once.
+    void CheckPrimitiveArray(ArrayObject& array, std::size_t at) {
+        const MemberType& element = array.Element();
+        if (element.binaryType != BinaryType::Primitive)
             return;
-        const std::size_t size = MinimumPrimitiveSize(array.element.primitive);
+        const std::size_t size = MinimumPrimitiveSize(element.primitive);
         if (static_cast<std::uint64_t>(array.length) * size > Left())
-            Throw(at, "an array of " + std::to_string(array.length) + " " +
-                          nrbf::Name(array.element.primitive) + " claims more than the " +
-                          std::to_string(Left()) + " bytes left");
+            Throw(at, "an array of " + std::to_string(array.length) + " " + nrbf::Name(element.primitive) +
+                          " claims more than the " + std::to_string(Left()) + " bytes left");
+        Charge(static_cast<std::size_t>(array.length) * sizeof(array.entries[0]));
+        array.entries.reserve(static_cast<std::size_t>(array.length));
     }
 
     std::int32_t ReadSingleArray(RecordType record) {
@@ -366,15 +470,12 @@ private:
         const std::int32_t id = I32("an array record");
         const std::size_t at = _pos;
         array.length = Count("an array length", 0);
-        array.lengths = {array.length};
-        array.lowerBounds = {0};
-        if (record == RecordType::ArraySinglePrimitive) {
-            array.element.binaryType = BinaryType::Primitive;
-            array.element.primitive = PrimitiveCode("an array");
-        } else {
-            array.element.binaryType =
-                record == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
-        }
+        if (record == RecordType::ArraySinglePrimitive)
+            array.layout = SharedLayout(BinaryType::Primitive, PrimitiveCode("an array"));
+        else
+            array.layout = SharedLayout(
+                record == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
+                PrimitiveType::None);
         CheckPrimitiveArray(array, at);
         Push(Add(id, std::move(array)), id);
         return id;
@@ -383,12 +484,13 @@ private:
     std::int32_t ReadBinaryArray() {
         ArrayObject array;
         array.record = RecordType::BinaryArray;
+        ArrayLayout layout;
         const std::int32_t id = I32("an array record");
         std::size_t at = _pos;
         const std::uint8_t shape = U8("an array record");
         if (shape > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset))
             Throw(at, "array shape " + std::to_string(shape) + " is not defined");
-        array.shape = static_cast<BinaryArrayType>(shape);
+        layout.shape = static_cast<BinaryArrayType>(shape);
         at = _pos;
         const std::int32_t rank = I32("an array record");
         if (rank < 1 || rank > MAX_RANK)
@@ -396,20 +498,31 @@ private:
         std::int64_t total = 1;
         for (std::int32_t i = 0; i < rank; ++i) {
             at = _pos;
-            array.lengths.push_back(Count("an array length", 0));
-            total *= array.lengths.back();
+            layout.lengths.push_back(Count("an array length", 0));
+            total *= layout.lengths.back();
             if (total > std::numeric_limits<std::int32_t>::max())
                 Throw(at, "the array has more than 2147483647 elements");
         }
-        const bool offset = array.shape == BinaryArrayType::SingleOffset ||
-                            array.shape == BinaryArrayType::JaggedOffset ||
-                            array.shape == BinaryArrayType::RectangularOffset;
-        for (std::int32_t i = 0; i < rank; ++i)
-            array.lowerBounds.push_back(offset ? I32("an array record") : 0);
+        const bool offset = layout.shape == BinaryArrayType::SingleOffset ||
+                            layout.shape == BinaryArrayType::JaggedOffset ||
+                            layout.shape == BinaryArrayType::RectangularOffset;
+        if (offset)
+            for (std::int32_t i = 0; i < rank; ++i) layout.lowerBounds.push_back(I32("an array record"));
+        if (rank == 1)
+            layout.lengths.clear();
         array.length = static_cast<std::int32_t>(total);
         at = _pos;
-        array.element.binaryType = BinaryTypeCode();
-        AdditionalInfo(array.element);
+        layout.element.binaryType = BinaryTypeCode();
+        AdditionalInfo(layout.element);
+        const bool plain =
+            layout.shape == BinaryArrayType::Single && rank == 1 && layout.element.className.empty();
+        if (plain) {
+            array.layout = SharedLayout(layout.element.binaryType, layout.element.primitive);
+        }
+        if (!array.layout) {
+            Charge(sizeof(ArrayLayout) + NODE_OVERHEAD + 2 * MAX_RANK * sizeof(std::int32_t));
+            array.layout = std::make_shared<const ArrayLayout>(std::move(layout));
+        }
         CheckPrimitiveArray(array, at);
         Push(Add(id, std::move(array)), id);
         return id;
@@ -432,6 +545,7 @@ private:
             case RecordType::BinaryObjectString: {
                 made = I32("a string record");
                 std::u16string text = Text("a string");
+                Charge(HeapOf<char16_t>(text.size()));
                 Add(made, StringObject{std::move(text)});
                 break;
             }
@@ -484,7 +598,9 @@ private:
                 }
                 case RecordType::MemberReference: {
                     const std::int32_t id = I32("a reference");
-                    _references.emplace_back(id, _recordStart);
+                    // Only references forward need checking at the end: the others name objects already read.
+                    if (!_graph.Find(id))
+                        Append(_references, id, _recordStart);
                     return Value::Reference(id);
                 }
                 case RecordType::MemberPrimitiveTyped:
@@ -522,8 +638,9 @@ private:
         }
         ArrayObject& array = *frame.array;
         const auto position = static_cast<std::int32_t>(frame.next);
-        if (array.element.binaryType == BinaryType::Primitive) {
-            array.entries.emplace_back(position, Primitive(array.element.primitive));
+        const MemberType& element = array.Element();
+        if (element.binaryType == BinaryType::Primitive) {
+            array.entries.emplace_back(position, Primitive(element.primitive));  // reserved in full
             return;
         }
         std::int64_t nulls = 0;
@@ -531,10 +648,13 @@ private:
         if (nulls > 0)
             _stack[index].next = frame.next + nulls;
         else if (!value.IsNull())
-            array.entries.emplace_back(position, value);
+            Append(array.entries, position, value);
     }
 
     std::string_view _bytes;
+    const Limits _limits;
+    const std::size_t _budget;
+    std::size_t _used = 0;
     std::size_t _pos = 0;
     std::size_t _recordStart = 0;
     Graph _graph;
@@ -545,9 +665,9 @@ private:
 
 }  // namespace
 
-ReadResult Read(std::string_view bytes) {
+ReadResult Read(std::string_view bytes, const Limits& limits) {
     try {
-        Parser parser(bytes);
+        Parser parser(bytes, limits);
         return {parser.Run(), {}};
     } catch (const Fault& fault) {
         return {std::nullopt, "at byte " + std::to_string(fault.offset) + ": " + fault.message};

@@ -1,22 +1,121 @@
 #include "engine/platform/nrbf/Writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/platform/Text.h"
 
 namespace engine::nrbf {
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xd800 && unit <= 0xdbff;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xdc00 && unit <= 0xdfff;
+}
+
+std::size_t Utf8Length(std::u16string_view text) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;  // the unit itself, or U+FFFD in place of an unpaired surrogate
+        }
+    }
+    return length;
+}
+
+char* Utf8(char* out, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t point = text[i];
+        if (point < 0x80) {
+            *out++ = static_cast<char>(point);
+            continue;
+        }
+        if (point < 0x800) {
+            *out++ = static_cast<char>(0xc0 | (point >> 6));
+            *out++ = static_cast<char>(0x80 | (point & 0x3f));
+            continue;
+        }
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            point = 0x10000 + ((point - 0xd800) << 10) + (text[i + 1] - 0xdc00);
+            ++i;
+            *out++ = static_cast<char>(0xf0 | (point >> 18));
+            *out++ = static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+            *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+            *out++ = static_cast<char>(0x80 | (point & 0x3f));
+            continue;
+        }
+        if (point >= 0xd800 && point <= 0xdfff)
+            point = 0xfffd;
+        *out++ = static_cast<char>(0xe0 | (point >> 12));
+        *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (point & 0x3f));
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace direct {
+
+char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text) {
+    *out++ = static_cast<char>(RecordType::BinaryObjectString);
+    out = Int32(out, id);
+    char16_t all = 0;
+    for (char16_t unit : text) all |= unit;
+    if (all < 0x800 && text.size() <= SHORT_TEXT_UNITS) {
+        // The one- and two-byte ranges of UTF-8 (Cyrillic among them), in one pass without a branch
+        // per unit: both bytes of the two-byte form are written, and an ASCII unit keeps its first.
+        char* at = out + 1;
+        for (char16_t unit : text) {
+            const bool two = unit >= 0x80;
+            at[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
+            at[1] = static_cast<char>(0x80 | (unit & 0x3f));
+            at += 1 + two;
+        }
+        *out = static_cast<char>(at - out - 1);
+        return at;
+    }
+    out = LengthPrefix(out, static_cast<std::uint32_t>(Utf8Length(text)));
+    return Utf8(out, text);
+}
+
+char* NullRecords(char* out, std::int32_t count) {
+    if (count <= 0)
+        return out;
+    if (count == 1) {
+        *out++ = static_cast<char>(RecordType::ObjectNull);
+    } else if (count <= 0xff) {
+        *out++ = static_cast<char>(RecordType::ObjectNullMultiple256);
+        *out++ = static_cast<char>(count);
+    } else {
+        *out++ = static_cast<char>(RecordType::ObjectNullMultiple);
+        out = Int32(out, count);
+    }
+    return out;
+}
+
+}  // namespace direct
 
 void Writer::LittleEndian(std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+    char bytes[8];
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    _out.append(bytes, static_cast<std::size_t>(size));
 }
 
 void Writer::LengthPrefixed(std::string_view bytes) {
-    auto length = static_cast<std::uint32_t>(bytes.size());
-    while (length >= 0x80) {
-        Byte(static_cast<std::uint8_t>(length | 0x80));
-        length >>= 7;
-    }
-    Byte(static_cast<std::uint8_t>(length));
+    char prefix[5];
+    _out.append(prefix, static_cast<std::size_t>(
+                            direct::LengthPrefix(prefix, static_cast<std::uint32_t>(bytes.size())) - prefix));
     _out.append(bytes);
 }
 
@@ -87,17 +186,10 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
 }
 
 void Writer::String(std::int32_t id, std::u16string_view text) {
-    Record(RecordType::BinaryObjectString);
-    I32(id);
-    // Most texts are ASCII, which narrows as it is.
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-        std::string ascii(text.size(), '\0');
-        std::transform(text.begin(), text.end(), ascii.begin(),
-                       [](char16_t c) { return static_cast<char>(c); });
-        LengthPrefixed(ascii);
-        return;
-    }
-    LengthPrefixed(engine::text::ToUtf8(text));
+    const std::size_t start = _out.size();
+    _out.resize(start + direct::MaxStringRecordBytes(text.size()));
+    char* end = direct::StringRecord(_out.data() + start, id, text);
+    _out.resize(static_cast<std::size_t>(end - _out.data()));
 }
 
 void Writer::Reference(std::int32_t id) {
@@ -110,17 +202,8 @@ void Writer::Null() {
 }
 
 void Writer::Nulls(std::int32_t count) {
-    if (count <= 0)
-        return;
-    if (count == 1) {
-        Null();
-    } else if (count <= 0xff) {
-        Record(RecordType::ObjectNullMultiple256);
-        Byte(static_cast<std::uint8_t>(count));
-    } else {
-        Record(RecordType::ObjectNullMultiple);
-        I32(count);
-    }
+    char records[5];
+    _out.append(records, static_cast<std::size_t>(direct::NullRecords(records, count) - records));
 }
 
 void Writer::PrimitiveTyped(PrimitiveType type, std::uint64_t bits) {

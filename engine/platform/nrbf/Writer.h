@@ -3,7 +3,10 @@
 /// what the records mean: the caller writes the header, the records in an order the format allows
 /// (a class or array record is followed by its member or element values) and the message end.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +22,86 @@ struct MemberDefinition {
     std::string_view name;
     MemberType type;
 };
+
+/// Records written straight into memory the caller holds, for encoders whose speed matters: the
+/// caller makes room for the most bytes a record can take, and each function returns the end of
+/// what it wrote. `Writer` writes the same bytes.
+namespace direct {
+
+/// The most bytes a BinaryObjectString record of a text of `units` UTF-16 units takes.
+constexpr std::size_t MaxStringRecordBytes(std::size_t units) {
+    return 1 + 4 + 5 + 3 * units;
+}
+inline constexpr std::size_t REFERENCE_RECORD_BYTES = 5;
+
+/// A 32-bit little-endian integer.
+inline char* Int32(char* out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<char>(bits);
+    out[1] = static_cast<char>(bits >> 8);
+    out[2] = static_cast<char>(bits >> 16);
+    out[3] = static_cast<char>(bits >> 24);
+    return out + 4;
+}
+
+/// The 7-bit groups of a LengthPrefixedString's length (at most 5 bytes).
+inline char* LengthPrefix(char* out, std::uint32_t length) {
+    while (length >= 0x80) {
+        *out++ = static_cast<char>(length | 0x80);
+        length >>= 7;
+    }
+    *out++ = static_cast<char>(length);
+    return out;
+}
+
+/// MemberReference.
+inline char* ReferenceRecord(char* out, std::int32_t id) {
+    *out++ = static_cast<char>(RecordType::MemberReference);
+    return Int32(out, id);
+}
+
+/// BinaryObjectString of a text that is not all ASCII (see `StringRecord`).
+char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text);
+
+/// Texts of up to this many units take at most 127 bytes of UTF-8, so their length prefix is one
+/// byte, known before the text is written.
+inline constexpr std::size_t SHORT_TEXT_UNITS = 42;
+
+/// BinaryObjectString: the text as UTF-8 (an unpaired surrogate as U+FFFD, as .NET writes it).
+/// A short ASCII text, the most common kind, is narrowed here four units at a time, in one pass.
+inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
+    static_assert(std::endian::native == std::endian::little, "four units are read as one number");
+    const std::size_t size = text.size();
+    if (size > SHORT_TEXT_UNITS)
+        return UnicodeStringRecord(out, id, text);
+    char* const bytes = out + 6;  // after the record type, the id and the one-byte length
+    std::uint64_t all = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        all |= four;
+        // The low bytes of four units, packed into four bytes.
+        const std::uint64_t pairs = (four | (four >> 8)) & 0x0000ffff0000ffff;
+        const auto low = static_cast<std::uint32_t>(pairs | (pairs >> 16));
+        std::memcpy(bytes + i, &low, sizeof low);
+    }
+    for (; i < size; ++i) {
+        all |= text[i];
+        bytes[i] = static_cast<char>(text[i]);
+    }
+    if ((all & 0xff80ff80ff80ff80) != 0)
+        return UnicodeStringRecord(out, id, text);
+    out[0] = static_cast<char>(RecordType::BinaryObjectString);
+    Int32(out + 1, id);
+    out[5] = static_cast<char>(size);
+    return bytes + size;
+}
+
+/// A run of `count` null elements as `Writer::Nulls` writes it: at most 5 bytes.
+char* NullRecords(char* out, std::int32_t count);
+
+}  // namespace direct
 
 class Writer {
 public:
