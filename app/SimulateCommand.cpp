@@ -12,7 +12,7 @@ namespace {
 int Simulate(const CommandLine& commandLine, int battles) {
     const auto content = LoadContentOrExplain(commandLine.options);
     if (!content)
-        return 1;
+        return content.ExitStatus();
     engine::Log::UseErrorConsole();
     Simulation simulation(*content);
     for (int battle = 1; battle <= battles; ++battle) {
