@@ -123,7 +123,8 @@ std::string Excerpt(std::u16string_view input, std::size_t characters) {
         const char16_t unit = input[at];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         if (high && at + 1 < input.size() && input[at + 1] >= 0xDC00 && input[at + 1] <= 0xDFFF) {
-            AppendPrintable(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (input[at + 1] - 0xDC00));
+            AppendPrintable(
+                out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (input[at + 1] - 0xDC00));
             at += 2;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendEscape(out, "\\u%04X", unit);

@@ -23,8 +23,7 @@ TEST_P(ExcerptTest, ShowsInputAsOnePrintableLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ExcerptTest,
-    ::testing::Values(ExcerptCase{"plain", "house", "house"},
-                      ExcerptCase{"cyrillic", "дом", "дом"},
+    ::testing::Values(ExcerptCase{"plain", "house", "house"}, ExcerptCase{"cyrillic", "дом", "дом"},
                       ExcerptCase{"nul", std::string("ca\0t", 4), "ca\\u0000t"},
                       ExcerptCase{"controls", "a\nb\tc\r\x1b", "a\\nb\\tc\\r\\u001B"},
                       ExcerptCase{"backslash", "a\\n", "a\\\\n"},
@@ -47,8 +46,7 @@ TEST(ExcerptLengthTest, LongInputIsCutAfterItsCharactersWithItsSize) {
     // Characters, not bytes, are counted: sixty two-byte letters stay whole.
     const std::string letters = [] {
         std::string s;
-        for (int i = 0; i < 60; ++i)
-            s += "ж";
+        for (int i = 0; i < 60; ++i) s += "ж";
         return s;
     }();
     EXPECT_EQ(engine::Excerpt(letters), letters);
