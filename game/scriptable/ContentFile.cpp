@@ -215,6 +215,9 @@ nlohmann::json ParseContentJson(std::string_view bytes, const std::string& path)
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         FailContent(path, "file",
                     "is not valid JSON: " + PlaceOf(bytes, offset) + ": " + DescriptionOf(error));
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one other failure of parsing text: a number past the range of a double ("1e999").
+        FailContent(path, "file", "is not valid JSON: a number is too large to read");
     }
 }
 

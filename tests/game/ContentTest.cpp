@@ -143,6 +143,7 @@ TEST_F(ContentTest, EveryJsonContentFileGivesItsErrorsLineAndColumn) {
         {"{\n  \"a\": [1, 2,,]\n}", "line 2, column 14: syntax error while parsing value - unexpected ','"},
         {"{\"a\": tru}", "line 1, column 10: syntax error while parsing value - invalid literal"},
         {"", "line 1, column 1: "},
+        {"[1, 2e999]", "a number is too large to read"},
         // The quoted input is not echoed: the message stays short however long the text.
         {"{\"a\": \"" + std::string(100000, 'x') + "\u0001\"}", "line 1, column 100008: "},
     };
