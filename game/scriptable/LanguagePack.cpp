@@ -60,7 +60,9 @@ std::u16string_view ForeignCharacter(std::u16string_view word, std::u16string_vi
 }  // namespace
 
 const std::u16string* LanguagePack::FirstUnplayed(const std::vector<std::u16string>& played) const {
-    std::unordered_set<std::u16string_view> done(played.begin(), played.end());
+    std::unordered_set<std::u16string_view> done;
+    done.reserve(played.size());
+    done.insert(played.begin(), played.end());
     for (const std::u16string& word : Words)
         if (!done.contains(word))
             return &word;
