@@ -30,9 +30,11 @@ inline bool FuzzScriptReader(const std::uint8_t* data, std::size_t size) {
     try {
         for (const app::ScriptAction& action : app::ParseScript(in, "fuzz.txt")) {
             if (action.kind == app::ScriptAction::Kind::Wait &&
-                !(std::isfinite(action.seconds) && action.seconds >= 0 && action.seconds <= app::MAX_WAIT_SECONDS))
+                !(std::isfinite(action.seconds) && action.seconds >= 0 &&
+                  action.seconds <= app::MAX_WAIT_SECONDS))
                 ScriptFinding("a wait out of bounds was read", std::to_string(action.seconds));
-            if (action.kind == app::ScriptAction::Kind::Press && engine::text::ToUtf16(action.argument).size() != 1)
+            if (action.kind == app::ScriptAction::Kind::Press &&
+                engine::text::ToUtf16(action.argument).size() != 1)
                 ScriptFinding("a press of more than one letter was read", action.argument);
         }
         return true;

@@ -24,7 +24,8 @@ using Entry = std::function<bool(const std::string&)>;
 /// The seeds of one corpus by file name.
 std::map<std::string, std::string> Seeds(const std::string& corpus) {
     std::map<std::string, std::string> seeds;
-    for (const auto& file : fs::directory_iterator(fs::path(WORD_DUEL_TEST_SOURCE_DIR) / "../fuzz/corpus" / corpus)) {
+    for (const auto& file :
+         fs::directory_iterator(fs::path(WORD_DUEL_TEST_SOURCE_DIR) / "../fuzz/corpus" / corpus)) {
         std::ifstream in(file.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -96,19 +97,20 @@ TEST_P(InputFuzzCorpusTest, MutatedSeedsEndInInputOrARefusal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, InputFuzzCorpusTest,
-    ::testing::Values(
-        Target{"pack",
-               [](const std::string& bytes) {
-                   return fuzz::FuzzPackLoader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-               },
-               // A pack of names has no hints, so no battle words; a number past a double's range
-               // once escaped the loader as an exception of the parser's own.
-               {"names.json", "number-overflow.json"}},
-        Target{"script",
-               [](const std::string& bytes) {
-                   return fuzz::FuzzScriptReader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-               },
-               {}}),
+    ::testing::Values(Target{"pack",
+                             [](const std::string& bytes) {
+                                 return fuzz::FuzzPackLoader(
+                                     reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+                             },
+                             // A pack of names has no hints, so no battle words; a number past a double's
+                             // range once escaped the loader as an exception of the parser's own.
+                             {"names.json", "number-overflow.json"}},
+                      Target{"script",
+                             [](const std::string& bytes) {
+                                 return fuzz::FuzzScriptReader(
+                                     reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+                             },
+                             {}}),
     [](const ::testing::TestParamInfo<Target>& target) { return target.param.corpus; });
 
 }  // namespace
