@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -19,13 +18,8 @@ struct GameOptions {
 
 /// Reads the script; on failure says why and returns nothing.
 std::optional<std::vector<ScriptAction>> ReadScript(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "word-duel: cannot read the script %s\n", path.c_str());
-        return std::nullopt;
-    }
     try {
-        return ParseScript(file, path);
+        return ReadScriptFile(path);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return std::nullopt;
@@ -36,7 +30,7 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
                 const std::string& scriptName) {
     const auto content = LoadContentOrExplain(commandLine.options);
     if (!content)
-        return 1;
+        return content.ExitStatus();
     engine::Log::UseErrorConsole();
     try {
         HeadlessGame headless(*content);
@@ -70,7 +64,7 @@ void AddGameCommand(CommandLine& commandLine) {
             return RunWindowGame(commandLine.options);
         const auto script = ReadScript(game->script);
         if (!script)
-            return 1;
+            return 2;  // an unusable input file
         if (game->headless)
             return RunHeadless(commandLine, *script, game->script);
         return RunWindowGame(commandLine.options, &*script, game->script);

@@ -6,15 +6,15 @@
 
 namespace app {
 
-std::optional<tarvel::SceneSetup::SceneContent> LoadContentOrExplain(const GlobalOptions& options) {
+LoadedContent LoadContentOrExplain(const GlobalOptions& options) {
     tarvel::SceneSetup::SceneOptions scene;
     scene.language = options.language;
     scene.packFile = options.pack;
     try {
-        return tarvel::SceneSetup::LoadSceneContent(scene);
+        return LoadedContent(tarvel::SceneSetup::LoadSceneContent(scene));
     } catch (const tarvel::Scriptable::ContentError& error) {
         std::fprintf(stderr, "word-duel: bad content: %s\n", error.what());
-        return std::nullopt;
+        return LoadedContent(!options.pack.empty() && error.File() == options.pack ? 2 : 1);
     }
 }
 

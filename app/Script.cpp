@@ -1,11 +1,14 @@
 #include "app/Script.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/Excerpt.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/InputField.h"
+#include "game/scriptable/ContentFile.h"
 
 namespace app {
 namespace {
@@ -19,10 +22,14 @@ std::string Trim(const std::string& text) {
 }
 
 /// Whether the touch pressed its widget; a touch with no widget to aim at stops the script.
-bool Touched(const tarvel::SceneSetup::TouchOutcome& touch) {
+bool Touched(const tarvel::SceneSetup::TouchOutcome& touch, const std::string& noTarget) {
     if (touch.result == tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
-        throw ScriptError(touch.reason);
+        throw ScriptError(noTarget);
     return static_cast<bool>(touch);
+}
+
+void TraceUntyped(const std::string& reason) {
+    engine::Trace::Write("touch", {{"name", "type"}, {"pressed", false}, {"reason", reason}});
 }
 
 }  // namespace
@@ -44,8 +51,12 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
         if (verb == "wait") {
             action.kind = ScriptAction::Kind::Wait;
             std::istringstream number_in(argument);
-            if (!(number_in >> action.seconds) || action.seconds < 0 || !number_in.eof())
-                throw fail("wait needs a number of seconds, not '" + argument + "'");
+            if (!(number_in >> action.seconds) || !number_in.eof())
+                throw fail("wait needs a number of seconds, not '" + engine::Excerpt(argument) + "'");
+            // Not negative, and short enough to end: a wait runs one frame per FRAME_STEP.
+            if (!std::isfinite(action.seconds) || action.seconds < 0 || action.seconds > MAX_WAIT_SECONDS)
+                throw fail("wait takes 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)) +
+                           " seconds, not '" + engine::Excerpt(argument) + "'");
         } else if (verb == "click" || verb == "press" || verb == "type") {
             action.kind = verb == "click"   ? ScriptAction::Kind::Click
                           : verb == "press" ? ScriptAction::Kind::Press
@@ -53,7 +64,7 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             if (argument.empty())
                 throw fail(verb + " needs an argument");
             if (action.kind == ScriptAction::Kind::Press && engine::text::ToUtf16(argument).size() != 1)
-                throw fail("press needs one letter, not '" + argument + "'");
+                throw fail("press needs one letter, not '" + engine::Excerpt(argument) + "'");
         } else if (verb == "shot") {
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
@@ -69,11 +80,20 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             if (!argument.empty())
                 throw fail(verb + " takes no argument");
         } else {
-            throw fail("unknown action '" + verb + "'");
+            throw fail("unknown action '" + engine::Excerpt(verb) + "'");
         }
         actions.push_back(std::move(action));
     }
     return actions;
+}
+
+std::vector<ScriptAction> ReadScriptFile(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> bytes = tarvel::Scriptable::ReadBoundedFile(path, MAX_SCRIPT_BYTES, why);
+    if (!bytes)
+        throw ScriptError("cannot read the script " + path + ": it " + why);
+    std::istringstream in(*bytes);
+    return ParseScript(in, path);
 }
 
 bool ScriptedGame::Wait(double seconds) {
@@ -85,21 +105,25 @@ bool ScriptedGame::Wait(double seconds) {
 }
 
 bool ScriptedGame::Click(const std::string& name) {
-    return Touched(Session().Touch(name));
+    return Touched(Session().Touch(name), "no active object named '" + engine::Excerpt(name) + "'");
 }
 
 bool ScriptedGame::Press(const std::string& letter) {
     const std::u16string letters = engine::text::ToUtf16(letter);
     if (letters.size() != 1)
-        throw ScriptError("press needs one letter, not '" + letter + "'");
-    return Touched(Session().Press(letters[0]));
+        throw ScriptError("press needs one letter, not '" + engine::Excerpt(letter) + "'");
+    return Touched(Session().Press(letters[0]),
+                   "no active object named 'Key_" + engine::Excerpt(letter) + "'");
 }
 
 void ScriptedGame::Type(const std::string& text) {
     engine::ui::InputField* field = engine::ui::InputField::Focused();
+    if (!field && Session().Showing() == tarvel::SceneSetup::GameSession::Screen::Battle) {
+        PressLetters(text);
+        return;
+    }
     if (!field) {
-        engine::Trace::Write(
-            "touch", {{"name", "type"}, {"pressed", false}, {"reason", "no text field has the focus"}});
+        TraceUntyped("no text field has the focus");
         return;
     }
     std::string rest = text;
@@ -111,6 +135,22 @@ void ScriptedGame::Type(const std::string& text) {
             return;
     }
     field->Type(engine::text::ToUtf16(rest));
+}
+
+void ScriptedGame::PressLetters(const std::string& text) {
+    const std::u16string letters = engine::text::ToUtf16(text);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (letters.compare(i, 2, u"\\n") == 0) {
+            ++i;  // Enter, with no field to submit: nothing
+            continue;
+        }
+        // A key carries a lower-case letter; a letter whose lower case is longer is on none.
+        std::u16string letter = engine::text::ToLower(std::u16string_view(letters).substr(i, 1));
+        if (letter.size() != 1)
+            letter = letters.substr(i, 1);
+        if (Session().Press(letter[0]).result == tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
+            TraceUntyped("no key carries '" + engine::Excerpt(letter) + "'");
+    }
 }
 
 bool ScriptedGame::PressWhenPressable(const std::string& action, const std::string& name) {

@@ -3,10 +3,11 @@
 /// (`word-duel --script FILE`), both in fixed frames of FRAME_STEP.
 ///
 /// A script is one action a line, `#` starts a comment:
-///   wait SECONDS    run frames until that much game time has passed
+///   wait SECONDS    run frames until that much game time has passed (0 to MAX_WAIT_SECONDS)
 ///   click NAME      touch the centre of the active widget with that object name, like a finger
 ///   press LETTER    touch the key of that letter
-///   type TEXT       type into the focused text field (the rest of the line; `\n` submits)
+///   type TEXT       type into the focused text field (the rest of the line; `\n` submits); with
+///                   no field focused, press the keys of its letters, as the keyboard does
 ///   press-enter     press Enter: submits the focused text field
 ///   next | leave    the result popup's "Next battle" and menu buttons
 ///   claim | skip    the unlock popup's Claim and Skip
@@ -17,6 +18,7 @@
 /// Touches respect overlays and pressable flags; a refused touch is traced as
 /// {"kind":"touch","name":...,"pressed":false,"reason":...}, and the script goes on.
 
+#include <cstddef>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -41,7 +43,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The longest wait a script may ask for: an hour of game time.
+inline constexpr double MAX_WAIT_SECONDS = 3600;
+/// The largest script file read.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{1} << 20;
+
+/// Reads the actions of a script; errors name `source` and the line, and echo at most a short,
+/// printable excerpt of it. Throws ScriptError.
 std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& source);
+/// Reads a script file: a regular file of at most MAX_SCRIPT_BYTES (a FIFO or a device such as
+/// /dev/zero is refused without reading it), then ParseScript. Throws ScriptError naming the file.
+std::vector<ScriptAction> ReadScriptFile(const std::string& path);
 
 /// A game that a script can drive: a session and its fixed frames.
 class ScriptedGame {
@@ -66,7 +78,9 @@ public:
     bool Click(const std::string& name);
     /// Touches the key of `letter` (UTF-8, one letter).
     bool Press(const std::string& letter);
-    /// Types into the focused text field; "\n" submits it.
+    /// Types into the focused text field; "\n" submits it. With no field focused, presses the key
+    /// of each letter in turn (its lower case), as the physical keyboard does in a battle; a letter
+    /// with no key presses nothing and is traced as a refused touch.
     void Type(const std::string& text);
     /// Waits in game time, up to POPUP_BUTTON_WAIT seconds, until the session can press the popup
     /// button named `name`, then touches it. Throws ScriptError naming `action` and the button when
@@ -86,6 +100,8 @@ protected:
 private:
     /// False to stop.
     bool RunAction(const ScriptAction& action);
+    /// Type with no text field focused in a battle: presses each letter's key.
+    void PressLetters(const std::string& text);
 
     float _frameStep;
 };

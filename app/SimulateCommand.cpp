@@ -63,7 +63,7 @@ private:
 int Simulate(const CommandLine& commandLine, const SimulateOptions& options) {
     const auto content = LoadContentOrExplain(commandLine.options);
     if (!content)
-        return 1;
+        return content.ExitStatus();
     // Unless asked to keep it, the progress is the copy's: the player's own record stays as it is.
     std::unique_ptr<RecordCopy> copy;
     if (!options.save) {

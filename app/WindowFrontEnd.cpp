@@ -267,7 +267,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
                   const std::string& scriptName) {
     const auto content = LoadContentOrExplain(options);
     if (!content)
-        return 1;
+        return content.ExitStatus();
     engine::Log::UseErrorConsole();
     try {
         engine::Window window;

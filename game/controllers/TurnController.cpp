@@ -106,17 +106,11 @@ void TurnController::RestartTurn() {
 
 std::u16string TurnController::GetNextWord() {
     auto& completed = SaveManager::Instance().PlayerSave.CompletedWords;
-    const auto firstUnplayed = [&]() -> const std::u16string* {
-        for (const auto& word : WordPack().Words)
-            if (std::find(completed.begin(), completed.end(), word) == completed.end())
-                return &word;
-        return nullptr;
-    };
-    const std::u16string* next = firstUnplayed();
+    const std::u16string* next = WordPack().FirstUnplayed(completed);
     if (!next) {
         completed.clear();
         SaveManager::Instance().Save();
-        next = firstUnplayed();
+        next = WordPack().FirstUnplayed(completed);
     }
     return next ? *next : WordPack().Words.at(0);
 }

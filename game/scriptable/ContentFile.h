@@ -2,23 +2,56 @@
 /// Content files: the error that bad content raises and how a JSON content file is read. Bad
 /// content is reported and survived: the start stops with "FILE: ENTRY: RULE", never a crash.
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarvel::Scriptable {
+
+/// The largest content file read: far above any real one, small enough that reading and parsing
+/// it takes a bounded, modest amount of memory.
+inline constexpr std::size_t MAX_CONTENT_FILE_BYTES = std::size_t{4} << 20;
+/// The deepest nesting of arrays and objects a JSON content file may have.
+inline constexpr int MAX_CONTENT_JSON_DEPTH = 64;
 
 /// Bad content: the message names the file, the entry and the broken rule.
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// "file: entry: rule", remembering the file.
+    ContentError(const std::string& file, const std::string& entry, const std::string& rule)
+        : std::runtime_error(file + ": " + entry + ": " + rule), _file(file) {}
+
+    /// The content file at fault, as it was named; empty when the error did not say.
+    const std::string& File() const { return _file; }
+
+private:
+    std::string _file;
 };
 
 /// Throws ContentError "file: entry: rule".
 [[noreturn]] void FailContent(const std::string& file, const std::string& entry, const std::string& rule);
 
-/// Reads a JSON content file. A file that cannot be opened or is not JSON is bad content (entry
-/// "file").
+/// Reads a whole regular file of at most `maxBytes` bytes without ever blocking: a FIFO, a device
+/// (/dev/zero) or a folder is refused before anything is read, and a file that grows past the
+/// limit while it is read is refused too. On failure returns nothing and sets `why` to the reason,
+/// without the path ("is not a regular file", "is larger than 4 MB", "cannot be opened: No such
+/// file or directory").
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& why);
+
+/// The bytes of a content file (ReadBoundedFile with MAX_CONTENT_FILE_BYTES). Throws ContentError
+/// (entry "file").
+std::string ReadContentFile(const std::string& path);
+
+/// Parses the bytes of a JSON content file named `path`. Throws ContentError (entry "file") for
+/// bytes that are not UTF-8, not JSON, or nested deeper than MAX_CONTENT_JSON_DEPTH; the rule gives
+/// the line and column (in characters, from 1) where the bytes go wrong.
+nlohmann::json ParseContentJson(std::string_view bytes, const std::string& path);
+
+/// Reads and parses a JSON content file: ReadContentFile, then ParseContentJson.
 nlohmann::json ReadContentJson(const std::string& path);
 
 }  // namespace tarvel::Scriptable

@@ -1,19 +1,16 @@
 #include "game/scriptable/CustomColor.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "game/scriptable/LanguagePack.h"
+#include "engine/core/Excerpt.h"
+#include "game/scriptable/ContentFile.h"
 
 namespace tarvel::Scriptable {
 
 std::vector<CustomColor> LoadColorList(const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        throw ContentError(path + ": file: cannot be opened");
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded() || !json.contains("colors") || !json["colors"].is_array())
+    const nlohmann::json json = ReadContentJson(path);
+    if (!json.is_object() || !json.contains("colors") || !json["colors"].is_array())
         throw ContentError(path + ": file: must be a JSON object with a list 'colors'");
     std::vector<CustomColor> colors;
     std::set<std::string> tags;
@@ -33,7 +30,7 @@ std::vector<CustomColor> LoadColorList(const std::string& path) {
             color.Color[c] = rgba[c].get<float>();
         }
         if (!tags.insert(color.Tag).second)
-            throw ContentError(where + "the tag '" + color.Tag + "' is listed twice");
+            throw ContentError(where + "the tag '" + engine::Excerpt(color.Tag) + "' is listed twice");
         colors.push_back(color);
     }
     return colors;

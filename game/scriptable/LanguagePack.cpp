@@ -1,10 +1,11 @@
 #include "game/scriptable/LanguagePack.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Text.h"
 
 namespace tarvel::Scriptable {
@@ -14,27 +15,67 @@ std::vector<std::u16string> ReadTexts(const nlohmann::json& json, const char* ke
     if (!json.contains(key) || !json[key].is_array())
         FailContent(path, key, "must be a list of texts");
     std::vector<std::u16string> texts;
+    texts.reserve(json[key].size());
     for (std::size_t i = 0; i < json[key].size(); ++i) {
         const auto& item = json[key][i];
         if (!item.is_string())
             FailContent(path, std::string(key) + "[" + std::to_string(i) + "]", "must be a text");
-        texts.push_back(engine::text::ToUtf16(item.get<std::string>()));
+        texts.push_back(engine::text::ToUtf16(item.get_ref<const std::string&>()));
     }
     return texts;
 }
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+/// How many characters (code points) the text holds.
+std::size_t CharacterCount(std::u16string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++count)
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            ++i;
+    return count;
+}
+
+/// `Words[3] "cat"`: the entry of a text of the list, with the text shown short and printable.
+std::string EntryOf(const char* list, std::size_t index, std::u16string_view text) {
+    return std::string(list) + "[" + std::to_string(index) + "] \"" + engine::Excerpt(text) + "\"";
+}
+
+/// The first character of `word` that is not in `alphabet`, as its UTF-16 units; empty if none.
+std::u16string_view ForeignCharacter(std::u16string_view word, std::u16string_view alphabet) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (alphabet.find(word[i]) != std::u16string_view::npos)
+            continue;
+        const bool pair = IsHighSurrogate(word[i]) && i + 1 < word.size() && IsLowSurrogate(word[i + 1]);
+        return word.substr(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
 }  // namespace
 
+const std::u16string* LanguagePack::FirstUnplayed(const std::vector<std::u16string>& played) const {
+    std::unordered_set<std::u16string_view> done;
+    done.reserve(played.size());
+    done.insert(played.begin(), played.end());
+    for (const std::u16string& word : Words)
+        if (!done.contains(word))
+            return &word;
+    return nullptr;
+}
+
 LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        FailContent(path, "file", "cannot be opened");
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    if (!engine::text::ToUtf16Strict(bytes.str()))
-        FailContent(path, "file", "must be UTF-8 text");
-    nlohmann::json json = nlohmann::json::parse(bytes.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    return ParseLanguagePack(ReadContentFile(path), path, rules);
+}
+
+LanguagePack ParseLanguagePack(std::string_view bytes, const std::string& path, PackRules rules) {
+    const nlohmann::json json = ParseContentJson(bytes, path);
+    if (!json.is_object())
         FailContent(path, "file", "must be a JSON object");
 
     LanguagePack pack;
@@ -54,24 +95,46 @@ LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
     if (pack.Words.empty())
         FailContent(path, "Words", "the pack holds no words");
     const std::u16string_view alphabet = LanguagePack::AlphabetOf(pack.Language);
-    std::set<std::u16string> seen;
+    std::unordered_map<std::u16string_view, std::size_t> firstIndex;
+    std::string firstRepeat;
+    std::size_t repeats = 0;
     for (std::size_t i = 0; i < pack.Words.size(); ++i) {
         const std::u16string& word = pack.Words[i];
-        const std::string entry = "Words[" + std::to_string(i) + "] \"" + engine::text::ToUtf8(word) + "\"";
+        const std::string entry = EntryOf("Words", i, word);
         if (word.empty())
             FailContent(path, entry, "a word cannot be empty");
-        if (rules == PackRules::Words && engine::text::ToLower(word) != word)
+        // Before anything that walks the word: a huge one is refused at once.
+        if (const std::size_t letters = CharacterCount(word); letters > LanguagePack::MAX_WORD_LETTERS)
+            FailContent(path, entry,
+                        "has " + std::to_string(letters) + " letters; a word has at most " +
+                            std::to_string(LanguagePack::MAX_WORD_LETTERS));
+        const std::u16string lower = engine::text::ToLower(word);
+        if (rules == PackRules::Words && lower != word)
             FailContent(path, entry, "must be in lower case");
-        for (char16_t c : engine::text::ToLower(word))
-            if (alphabet.find(c) == std::u16string::npos)
-                FailContent(path, entry,
-                            "the letter '" + engine::text::ToUtf8(std::u16string(1, c)) + "' is not in the " +
-                                language + " alphabet");
-        if (!seen.insert(word).second)
-            FailContent(path, entry, "the word is already in the pack");
-        if (rules == PackRules::Words && (i >= pack.Hints.size() || pack.Hints[i].empty()))
-            FailContent(path, entry, "has no hint");
+        if (const std::u16string_view foreign = ForeignCharacter(lower, alphabet); !foreign.empty())
+            FailContent(
+                path, entry,
+                "the letter '" + engine::Excerpt(foreign) + "' is not in the " + language + " alphabet");
+        if (rules == PackRules::Words) {
+            if (i >= pack.Hints.size())
+                FailContent(path, entry, "has no hint");
+            if (const std::size_t length = CharacterCount(pack.Hints[i]);
+                length > LanguagePack::MAX_HINT_CHARACTERS)
+                FailContent(path, EntryOf("Hints", i, pack.Hints[i]),
+                            "has " + std::to_string(length) + " characters; a hint has at most " +
+                                std::to_string(LanguagePack::MAX_HINT_CHARACTERS));
+        }
+        if (const auto [earlier, first] = firstIndex.try_emplace(word, i); !first) {
+            if (rules == PackRules::Names)
+                FailContent(path, entry, "the word is already in the pack");
+            if (repeats++ == 0)
+                firstRepeat = entry + " repeats Words[" + std::to_string(earlier->second) + "]";
+        }
     }
+    if (repeats > 0)
+        engine::Log::Info(path + ": " + firstRepeat +
+                          (repeats > 1 ? " (and " + std::to_string(repeats - 1) + " more repeats)" : "") +
+                          "; a repeated word is served once, with the hint of its first occurrence");
     return pack;
 }
 

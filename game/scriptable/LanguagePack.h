@@ -4,6 +4,7 @@
 /// `Hints`); a pack that breaks the rules stops the start with a message naming the file, the entry
 /// and the rule.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,19 +27,39 @@ public:
     std::vector<std::u16string> Words;
     std::vector<std::u16string> Hints;
 
+    /// The most letters a word may have: the battle screen has that many cells.
+    static constexpr std::size_t MAX_WORD_LETTERS = 16;
+    /// The most characters a hint may have.
+    static constexpr std::size_t MAX_HINT_CHARACTERS = 120;
+
     /// The keyboard alphabet of a language, lower case, in key order.
     static constexpr std::u16string_view AlphabetOf(Languages language) {
         return language == Languages::Russian ? RUSSIAN_ALPHABET : ENGLISH_ALPHABET;
     }
+
+    /// The first word of `Words` that is not in `played` (exact comparison), or nullptr when every
+    /// word has been played; the pointer lives as long as `Words` is unchanged. Time linear in the
+    /// sizes of both lists, however many words have been played.
+    const std::u16string* FirstUnplayed(const std::vector<std::u16string>& played) const;
 };
 
 /// What a pack file must hold.
 enum class PackRules {
-    Words,  ///< battle words: each with a hint, lower case, letters of the pack's alphabet only, no repeats
-    Names,  ///< opponent names: letters of the pack's alphabet only, no repeats; hints not needed
+    /// Battle words: each with a hint (which may be empty), lower case, letters of the pack's
+    /// alphabet only, at most MAX_WORD_LETTERS; hints of at most MAX_HINT_CHARACTERS. A word that
+    /// repeats an earlier one is kept (it is served once, with the first hint) and logged as an
+    /// information line.
+    Words,
+    /// Opponent names: letters of the pack's alphabet only, at most MAX_WORD_LETTERS, no repeats;
+    /// hints not needed.
+    Names,
 };
 
-/// Reads and checks a pack file. Throws ContentError.
+/// Reads and checks a pack file: a regular file of at most MAX_CONTENT_FILE_BYTES. Throws
+/// ContentError.
 LanguagePack LoadLanguagePack(const std::string& path, PackRules rules = PackRules::Words);
+/// Checks the bytes of a pack file named `path`, as LoadLanguagePack does. Throws ContentError.
+LanguagePack ParseLanguagePack(std::string_view bytes, const std::string& path,
+                               PackRules rules = PackRules::Words);
 
 }  // namespace tarvel::Scriptable

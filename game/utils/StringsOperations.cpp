@@ -40,7 +40,18 @@ const std::u16string& StringsOperations::GetRandomStringFromList(const std::vect
 std::u16string StringsOperations::FirstCharToUpper(const std::u16string& input) {
     if (input.empty())
         throw std::invalid_argument("input cannot be empty (Parameter 'input')");
-    return engine::text::ToUpper(std::u16string_view(input).substr(0, 1)) + input.substr(1);
+    // The first character: a surrogate pair is one character.
+    const std::size_t length = input.size() > 1 && input[0] >= 0xD800 && input[0] <= 0xDBFF &&
+                                       input[1] >= 0xDC00 && input[1] <= 0xDFFF
+                                   ? 2
+                                   : 1;
+    const std::u16string first = input.substr(0, length);
+    std::u16string upper = engine::text::ToUpper(first);
+    // One character becomes one: where the upper case is longer ("ß" gives "SS"), the character stays
+    // as it was, as a conversion of that one character would leave it.
+    const bool oneCharacter =
+        upper.size() == 1 || (upper.size() == 2 && upper[0] >= 0xD800 && upper[0] <= 0xDBFF);
+    return (oneCharacter ? upper : first) + input.substr(length);
 }
 
 }  // namespace tarvel::Utils

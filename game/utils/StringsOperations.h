@@ -18,8 +18,10 @@ public:
     static char16_t GetRandomCharFromWord(const std::u16string& word);
     /// A uniformly chosen element. Throws std::out_of_range for an empty list.
     static const std::u16string& GetRandomStringFromList(const std::vector<std::u16string>& list);
-    /// The first character upper-cased by the current culture, the rest unchanged. Throws
-    /// std::invalid_argument ("input cannot be empty") for an empty text.
+    /// The first character upper-cased by the current culture, the rest unchanged. The first
+    /// character becomes exactly one character: one whose upper case is longer ("ß", "ŉ") stays as it
+    /// is, so "ßtraße" stays "ßtraße". Throws std::invalid_argument ("input cannot be empty") for an
+    /// empty text.
     static std::u16string FirstCharToUpper(const std::u16string& input);
 };
 

@@ -237,7 +237,8 @@ TEST_F(ArenaTemplatesTest, BadTemplatesAreRefusedNamingTheFileTheEntryAndTheRule
                   CharacterTemplates::Load((dir / "content").string(), {"Chef"},
                                            CharacterMachine(tarvel::SceneSetup::ContentRoot()));
               }),
-              (dir / "content/Characters/Templates/Default.json").string() + ": file: cannot be opened");
+              (dir / "content/Characters/Templates/Default.json").string() +
+                  ": file: cannot be opened: No such file or directory");
 }
 
 }  // namespace

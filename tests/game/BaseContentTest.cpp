@@ -278,7 +278,9 @@ TEST_F(BaseContentTest, BadBaseFilesAreRefusedNamingFileEntryAndRule) {
     }
     const std::string broken = Write("PlayerBase.json", "{\"model\": ");
     EXPECT_EQ(ErrorOf([&] { tarvel::SceneSetup::LoadBaseTemplate(broken); }),
-              broken + ": file: is not valid JSON");
+              broken +
+                  ": file: is not valid JSON: line 1, column 11: syntax error while parsing value - "
+                  "unexpected end of input; expected '[', '{', or a literal");
 }
 
 TEST_F(BaseContentTest, ABadBaseFileStopsTheStartWithTheReason) {

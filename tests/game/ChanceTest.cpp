@@ -149,8 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChanceOpponentTest, HitsEveryTimeWhenOnlyWordLettersAreLeftAndThinksFourOrFiveSeconds) {
     // Every letter but z is in the word: once the player has pressed z, the opponent has no wrong
-    // letter to draw and must find the whole word, one move every 4 or 5 seconds.
-    StartWith("abcdefghijklmnopqrstuvwxy", 5);
+    // letter to draw and must find the whole word, one move every 4 or 5 seconds. A word of 25
+    // letters is more than a pack file may hold, so the pack is made here; a long battle whose
+    // misses have used up the wrong letters brings the opponent to the same lists.
+    engine::Random::Seed(5);
+    tarvel::Managers::SaveManager::Instance().PlayerSave.SetPlayerExp(5);
+    auto content = tarvel::SceneSetup::LoadSceneContent({});
+    auto pack = std::make_shared<tarvel::Scriptable::LanguagePack>();
+    pack->Words = {u"abcdefghijklmnopqrstuvwxy"};
+    pack->Hints = {u"a hint"};
+    content.words = pack;
+    StartGame(std::move(content));
     Script("click PlayButton\nwait 7\npress z\nwait 135");
 
     const auto moves = Judged("Enemy");

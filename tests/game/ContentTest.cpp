@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Text.h"
 #include "game/scene/GameScene.h"
+#include "game/scriptable/ContentFile.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 #include "support/ContentFiles.h"
@@ -51,8 +55,6 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
          "Words[1]", "must be a text"},
         {"missing hint", R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["pet"]})",
          R"(Words[1] "dog")", "no hint"},
-        {"empty hint", R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["pet", ""]})",
-         R"(Words[1] "dog")", "no hint"},
         {"no hint list", R"({"Language": "English", "Words": ["cat"]})", "Hints", "list of texts"},
         {"accented letter", R"({"Language": "English", "Words": ["cat", "café"], "Hints": ["a", "b"]})",
          R"(Words[1] "café")", "'é' is not in the English alphabet"},
@@ -69,9 +71,17 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
          R"(Words[1] "Dog")", "lower case"},
         {"capital Cyrillic letter", R"({"Language": "Russian", "Words": ["Ёж"], "Hints": ["a"]})",
          R"(Words[0] "Ёж")", "lower case"},
-        {"duplicate word",
-         R"({"Language": "English", "Words": ["cat", "dog", "cat"], "Hints": ["a", "b", "c"]})",
-         R"(Words[2] "cat")", "already in the pack"},
+        {"seventeen letters",
+         R"({"Language": "English", "Words": ["cat", "abcdefghijklmnopq"], "Hints": ["a", "b"]})",
+         R"(Words[1] "abcdefghijklmnopq")", "has 17 letters; a word has at most 16"},
+        {"hint of 121 characters",
+         R"({"Language": "English", "Words": ["cat"], "Hints": [")" + std::string(121, 'h') + R"("]})",
+         R"(Hints[0] ")" + std::string(60, 'h') + "… (121 UTF-16 units)\"",
+         "has 121 characters; a hint has at most 120"},
+        {"NUL in a word", R"({"Language": "English", "Words": ["ca\u0000t"], "Hints": ["a"]})",
+         R"(Words[0] "ca\u0000t")", "the letter '\\u0000' is not in the English alphabet"},
+        {"letter beyond the 16-bit range", R"({"Language": "English", "Words": ["c😀t"], "Hints": ["a"]})",
+         R"(Words[0] "c😀t")", "the letter '😀' is not in the English alphabet"},
         {"empty word", R"({"Language": "English", "Words": ["", "cat"], "Hints": ["a", "b"]})",
          R"(Words[0] "")", "empty"},
         {"unknown language", R"({"Language": "French", "Words": ["chat"], "Hints": ["a"]})", "Language",
@@ -79,10 +89,19 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
         {"no language", R"({"Words": ["cat"], "Hints": ["a"]})", "Language", R"("English" or "Russian")"},
         {"language as its number", R"({"Language": 1, "Words": ["cat"], "Hints": ["a"]})", "Language",
          R"("English" or "Russian")"},
-        {"not JSON", R"({"Language": "English", "Words": ["cat")", "file", "JSON"},
+        {"not JSON", R"({"Language": "English", "Words": ["cat")", "file",
+         "is not valid JSON: line 1, column 40: syntax error while parsing array - unexpected end of input"},
+        {"JSON error on a later line, counted in characters",
+         "{\"Language\": \"Russian\",\n \"Words\": [\"кот\" \"ёж\"],\n \"Hints\": []}", "file",
+         "is not valid JSON: line 2, column 21: syntax error while parsing array - unexpected string "
+         "literal"},
+        {"nested too deep",
+         R"({"Language": "English", "Words": ["cat"], "Hints": ["a"], "x": )" + std::string(64, '[') +
+             std::string(64, ']') + "}",
+         "file", "is nested deeper than 64 levels: line 1, column 127"},
         {"JSON but not an object", R"(["cat", "dog"])", "file", "JSON object"},
-        {"not UTF-8", "{\"Language\": \"English\", \"Words\": [\"caf\xe9\"], \"Hints\": [\"a\"]}", "file",
-         "UTF-8"},
+        {"not UTF-8", "{\"Language\": \"English\",\n\"Words\": [\"caf\xe9\"], \"Hints\": [\"a\"]}", "file",
+         "must be UTF-8 text: line 2, column 15: the byte \\xE9 is not UTF-8"},
         {"UTF-16 file", std::string("\xff\xfe{\0}\0", 6), "file", "UTF-8"},
     };
     for (const auto& c : cases) {
@@ -93,6 +112,88 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
         EXPECT_NE(message.find(": " + c.entry + ": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.rule), std::string::npos) << message;
     }
+}
+
+TEST_F(ContentTest, APackThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.json");
+    // One byte over the limit, and otherwise a good pack.
+    std::string large = R"({"Language": "English", "Words": ["cat"], "Hints": ["a"]})";
+    large.append(tarvel::Scriptable::MAX_CONTENT_FILE_BYTES + 1 - large.size(), ' ');
+    const struct {
+        std::string path;
+        std::string rule;
+    } cases[] = {
+        {fifo, "is a FIFO, not a regular file"},  // opening it must not wait for a writer
+        {"/dev/zero", "is a device, not a regular file"},
+        {(dir / "folder.json").string(), "is a folder, not a file"},
+        {Write("large.json", large), "is larger than 4 MB (4194305 bytes)"},
+        {(dir / "absent.json").string(), "cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ErrorOf([&] { LoadLanguagePack(c.path); }), c.path + ": file: " + c.rule);
+        EXPECT_EQ(ErrorOf([&] { LoadColorList(c.path); }), c.path + ": file: " + c.rule);
+    }
+}
+
+TEST_F(ContentTest, EveryJsonContentFileGivesItsErrorsLineAndColumn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\n  \"a\": [1, 2,,]\n}", "line 2, column 14: syntax error while parsing value - unexpected ','"},
+        {"{\"a\": tru}", "line 1, column 10: syntax error while parsing value - invalid literal"},
+        {"", "line 1, column 1: "},
+        {"[1, 2e999]", "a number is too large to read"},
+        // The quoted input is not echoed: the message stays short however long the text.
+        {"{\"a\": \"" + std::string(100000, 'x') + "\u0001\"}", "line 1, column 100008: "},
+    };
+    for (const auto& [bytes, where] : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        const std::string path = Write("content.json", bytes);
+        const std::string message = ErrorOf([&] { tarvel::Scriptable::ReadContentJson(path); });
+        EXPECT_EQ(message.rfind(path + ": file: is not valid JSON: " + where, 0), 0u) << message;
+        EXPECT_LT(message.size(), path.size() + 200) << message;
+        EXPECT_EQ(message.find("last read"), std::string::npos) << message;
+    }
+}
+
+TEST_F(ContentTest, AHugeWordIsRefusedWithAShortMessage) {
+    const std::string word(100000, 'a');
+    const std::string path =
+        Write("pack.json", R"({"Language": "English", "Words": [")" + word + R"("], "Hints": ["h"]})");
+    const std::string message = ErrorOf([&] { LoadLanguagePack(path); });
+    EXPECT_NE(message.find(R"(: Words[0] ")" + std::string(60, 'a') +
+                           "… (100000 UTF-16 units)\": has 100000 letters"),
+              std::string::npos)
+        << message.substr(0, 300);
+    EXPECT_LT(message.size(), path.size() + 200);
+}
+
+TEST_F(ContentTest, WordsAndHintsAtTheirLimitsLoad) {
+    const std::string word = "абвгдеёжзийклмно";  // sixteen letters of two bytes each
+    std::string hint;
+    for (int i = 0; i < 120; ++i) hint += i % 2 ? "ж" : " ";
+    const std::string path = Write("pack.json", R"({"Language": "Russian", "Words": [")" + word +
+                                                    R"("], "Hints": [")" + hint + R"("]})");
+    const LanguagePack pack = LoadLanguagePack(path);
+    EXPECT_EQ(pack.Words.at(0).size(), LanguagePack::MAX_WORD_LETTERS);
+    EXPECT_EQ(pack.Hints.at(0).size(), LanguagePack::MAX_HINT_CHARACTERS);
+}
+
+TEST_F(ContentTest, ARepeatedWordAndAnEmptyHintAreKeptAndTheRepeatIsLoggedOnce) {
+    engine::RecordingLog log;
+    log.Attach();
+    const std::string path =
+        Write("pack.json", R"({"Language": "English", "Words": ["cat", "dog", "cat", "dog"],
+                                                   "Hints": ["Purrs", "", "Meows", "Barks"]})");
+    const LanguagePack pack = LoadLanguagePack(path);
+    EXPECT_EQ(pack.Words, (std::vector<std::u16string>{u"cat", u"dog", u"cat", u"dog"}));
+    EXPECT_EQ(pack.Hints.at(1), u"");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(log.Lines()[0].text,
+              path + R"(: Words[2] "cat" repeats Words[0] (and 1 more repeats); )"
+                     "a repeated word is served once, with the hint of its first occurrence");
 }
 
 TEST_F(ContentTest, MissingPackFileIsRefused) {
@@ -127,7 +228,7 @@ TEST_F(ContentTest, NamePacksNeedNoHintsAndMayBeCapitalisedButStillFollowTheAlph
 
 TEST_F(ContentTest, BadColorListsAreRefusedNamingFileEntryAndRule) {
     const BadContent cases[] = {
-        {"not JSON", R"({"colors": [)", "file", "'colors'"},
+        {"not JSON", R"({"colors": [)", "file", "is not valid JSON: line 1, column 13: "},
         {"no list", R"({"colours": []})", "file", "'colors'"},
         {"no tag", R"({"colors": [{"Tag": "hit", "Color": [0, 1, 0, 1]}, {"Color": [1, 0, 0, 1]}]})",
          "colors[1]", "'Tag'"},
@@ -225,11 +326,12 @@ struct RunResult {
 
 class ContentBinaryTest : public ContentTest {
 protected:
-    RunResult Run(const std::string& packPath) const {
+    /// Runs the game on the pack, the command behind `prefix` (a time or memory limit) if given.
+    RunResult Run(const std::string& packPath, const std::string& prefix = "") const {
         const std::string script = Write("script.txt", "click PlayButton\nwait 3\n");
         const fs::path err = dir / "stderr.txt";
         const fs::path trace = dir / "trace.jsonl";
-        const std::string command = std::string("'") + WORD_DUEL_BINARY + "' --headless --script '" + script +
+        const std::string command = prefix + "'" + WORD_DUEL_BINARY + "' --headless --script '" + script +
                                     "' --pack '" + packPath + "' --data-dir '" + (dir / "data").string() +
                                     "' --trace '" + trace.string() + "' >/dev/null 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
@@ -246,14 +348,43 @@ protected:
 
 TEST_F(ContentBinaryTest, BadPackStopsTheStartWithTheReasonAndNoBattle) {
     const std::string bad = Write(
-        "bad.json", R"({"Language": "English", "Words": ["cat", "dog", "cat"], "Hints": ["a", "b", "c"]})");
+        "bad.json", R"({"Language": "English", "Words": ["cat", "dog", "Cat"], "Hints": ["a", "b", "c"]})");
     const RunResult result = Run(bad);
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.stderrText.find(bad + R"(: Words[2] "cat": the word is already in the pack)"),
-              std::string::npos)
-        << result.stderrText;
+    EXPECT_EQ(result.exitCode, 2) << "a pack of the player's own that cannot be used";
+    EXPECT_EQ(result.stderrText,
+              "word-duel: bad content: " + bad + R"(: Words[2] "Cat": must be in lower case)" + "\n");
     EXPECT_EQ(result.trace.find("OnNewWordCreated"), std::string::npos) << result.trace;
     EXPECT_EQ(result.trace.find("\"word\""), std::string::npos) << result.trace;
+}
+
+TEST_F(ContentBinaryTest, UnusablePackFilesEndTheStartAtOnceWithStatusTwoAndOneLine) {
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string hugeWord =
+        R"({"Language":"English","Words":[")" + std::string(100000, 'a') + R"("],"Hints":["h"]})";
+    const std::string tooLarge =
+        R"({"Language":"English","Words":[")" + std::string(10000000, 'a') + R"("],"Hints":["h"]})";
+    const struct {
+        std::string path;
+        std::string rule;
+    } cases[] = {
+        {"/dev/zero", "file: is a device, not a regular file"},
+        {fifo, "file: is a FIFO, not a regular file"},
+        {Write("huge-word.json", hugeWord), "has 100000 letters; a word has at most 16"},
+        {Write("too-large.json", tooLarge), "file: is larger than 4 MB (10000049 bytes)"},
+        {Write("nul.json", R"({"Language":"English","Words":["ca\u0000t"],"Hints":["h"]})"),
+         R"(Words[0] "ca\u0000t": the letter '\u0000' is not in the English alphabet)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const RunResult result = Run(c.path, "timeout 60 env ASAN_OPTIONS=hard_rss_limit_mb=512 ");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.stderrText.rfind("word-duel: bad content: " + c.path + ": ", 0), 0u)
+            << result.stderrText;
+        EXPECT_NE(result.stderrText.find(c.rule), std::string::npos) << result.stderrText.substr(0, 300);
+        EXPECT_EQ(std::count(result.stderrText.begin(), result.stderrText.end(), '\n'), 1) << "one line";
+        EXPECT_LT(result.stderrText.size(), 250u);
+    }
 }
 
 TEST_F(ContentBinaryTest, GoodPackOfThePlayersStartsABattleWithItsWord) {

@@ -121,6 +121,12 @@ TEST_F(StringsTest, FirstCharToUpperChangesOnlyTheFirstCharacter) {
         {u"1abc", u"1abc"},
         {u"_x", u"_x"},
         {u" a", u" a"},
+        // One character becomes one: where the upper case is longer, the character stays.
+        {u"ßtraße", u"ßtraße"},
+        {u"ŉa", u"ŉa"},                    // ŉ: ʼN
+        {u"ﬁre", u"ﬁre"},                  // the ligature: FI
+        {u"ǆem", u"Ǆem"},                  // one character, upper case (not the title case ǅ)
+        {u"\U00010428x", u"\U00010400x"},  // a letter beyond the 16-bit range is one character too
     };
     for (const auto& c : cases)
         EXPECT_EQ(StringsOperations::FirstCharToUpper(c.input), c.expected) << Utf8(c.input);

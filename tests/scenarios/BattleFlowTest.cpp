@@ -3,19 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/platform/Text.h"
+#include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "scenarios/ScenarioSupport.h"
+#include "support/SaveRecords.h"
 
 namespace {
 
+using tarvel::Managers::PlayerSaveFile;
 using tarvel::Managers::SaveManager;
 using tarvel::Managers::Turn;
 using tarvel::Managers::TurnsManager;
 using testing_support::GameFixture;
 using testing_support::Now;
 using testing_support::PackOptions;
+using testing_support::Record;
 using Strings = std::vector<std::string>;
 
 class BattleFlowTest : public GameFixture {
@@ -192,6 +199,44 @@ TEST_F(BattleFlowTest, WordsAreServedInPackOrderAndStartOverWhenAllArePlayed) {
     EXPECT_EQ(served, (Strings{"cat", "dog", "sun", "cat"}));
     // Emptied (and saved) when the pack ran out, then the replayed word went in.
     EXPECT_EQ(SaveManager::Instance().PlayerSave.CompletedWords, std::vector<std::u16string>{u"cat"});
+}
+
+TEST_F(BattleFlowTest, ARepeatedWordIsServedOnceWithItsFirstHintAndAnEmptyHintIsAHint) {
+    const auto pack = DataDir() / "repeats.json";
+    std::ofstream(pack) << R"({"Language": "English", "Words": ["cat", "dog", "cat", "sun"],
+                              "Hints": ["Purrs", "", "Meows", "Shines"]})";
+    tarvel::SceneSetup::SceneOptions options;
+    options.packFile = pack.string();
+    StartGame(options);
+    for (int battle = 0; battle < 4; ++battle)
+        Script("click PlayButton\nwait 7\nclick BackToMenuButton\nwait 1");
+    Strings served;
+    for (const auto& line : Lines("word"))
+        served.push_back(line["word"].get<std::string>() + ": " + line["hint"].get<std::string>());
+    EXPECT_EQ(served, (Strings{"cat: Purrs", "dog: ", "sun: Shines", "cat: Purrs"}));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info,
+                        pack.string() +
+                            R"(: Words[2] "cat" repeats Words[0]; a repeated word is served once, )"
+                            "with the hint of its first occurrence"));
+}
+
+TEST_F(BattleFlowTest, TheNextWordIsTheFirstUnplayedOneAmongManyPlayedAndOtherPacksWords) {
+    // Played in an order of their own, with words of another pack between them: only "tiger" is left.
+    std::vector<std::string> words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b) words.push_back(std::string("w") + a + b);
+    words.push_back("tiger");
+    std::vector<std::u16string> played;
+    for (auto word = words.rbegin() + 1; word != words.rend(); ++word) {
+        played.push_back(engine::text::ToUtf16(*word));
+        played.push_back(u"кот");
+    }
+    ASSERT_TRUE(
+        PlayerSaveFile::Write(SaveManager::SavePath(), Record(5, std::nullopt, played, u"Scout", {})).Ok());
+    StartGame(PackOptions(DataDir(), "English", words));
+    Script("click PlayButton\nwait 2");
+    ASSERT_EQ(Lines("word").size(), 1u);
+    EXPECT_EQ(Lines("word")[0]["word"], "tiger");
 }
 
 TEST_F(BattleFlowTest, NextBattleStartsAtOnceAndLeavingFromThePopupStoresTheWordAgain) {

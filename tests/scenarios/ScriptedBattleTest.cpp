@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -27,13 +29,14 @@ struct GameRun {
 };
 
 /// Runs the game binary with `arguments` (a script file is written from `script` if given, and
-/// played headless or, on SDL's offscreen driver, in the window).
+/// played headless or, on SDL's offscreen driver, in the window), behind the command `prefix` (a
+/// time or memory limit) if given.
 GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
-                const std::string& script = "", bool headless = true) {
+                const std::string& script = "", bool headless = true, const std::string& prefix = "") {
     const auto scriptPath = dir / "script.txt";
     const auto tracePath = dir / "trace.jsonl";
     const auto outPath = dir / "out.txt";
-    std::string command = std::string(WORD_DUEL_BINARY) + " --data-dir " + dir.string() + " " + arguments;
+    std::string command = prefix + WORD_DUEL_BINARY + " --data-dir " + dir.string() + " " + arguments;
     if (!script.empty()) {
         std::ofstream(scriptPath) << script;
         command += std::string(headless ? " --headless" : "") + " --script " + scriptPath.string() +
@@ -98,22 +101,80 @@ TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
 }
 
 TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"click PlayButton\nwait soon\n", "script.txt:2: wait needs a number"},
-        {"# a comment\njump\n", "script.txt:2: unknown action 'jump'"},
-        {"press ab\n", "script.txt:1: press needs one letter"},
-        {"wait 1\nclick NoSuchButton\n", "script.txt:2: no active object named 'NoSuchButton'"},
-        {"claim now\n", "script.txt:1: claim takes no argument"},
+    // A script that does not read is an input that cannot be used (status 2); one that fails while
+    // it plays is a failure of the run (status 1). Echoed input is short and printable.
+    const struct {
+        std::string script;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"click PlayButton\nwait soon\n", 2, "script.txt:2: wait needs a number of seconds, not 'soon'"},
+        {"wait 1e18\n", 2, "script.txt:1: wait takes 0 to 3600 seconds, not '1e18'"},
+        {"wait -1\n", 2, "script.txt:1: wait takes 0 to 3600 seconds, not '-1'"},
+        {"wait 3600.5\n", 2, "script.txt:1: wait takes 0 to 3600 seconds, not '3600.5'"},
+        {"wait 1e400\n", 2, "script.txt:1: wait needs a number of seconds, not '1e400'"},
+        {"wait nan\n", 2, "script.txt:1: wait needs a number of seconds, not 'nan'"},
+        {"# a comment\njump\n", 2, "script.txt:2: unknown action 'jump'"},
+        {"ju\x01mp\xff\n", 2, "script.txt:1: unknown action 'ju\\u0001mp\\xFF'"},
+        {std::string(100000, 'j') + "\n", 2,
+         "script.txt:1: unknown action '" + std::string(60, 'j') + "… (100000 bytes)'"},
+        {"press ab\n", 2, "script.txt:1: press needs one letter, not 'ab'"},
+        {"claim now\n", 2, "script.txt:1: claim takes no argument"},
+        {"press-enter now\n", 2, "script.txt:1: press-enter takes no argument"},
+        {"wait 1\nclick NoSuchButton\n", 1, "script.txt:2: no active object named 'NoSuchButton'"},
+        {"click No\xffSuch\x1b\n", 1, "script.txt:1: no active object named 'No\\xFFSuch\\u001B'"},
+        {"press \x7f\n", 1, "script.txt:1: no active object named 'Key_\\u007F'"},
         // No battle has ended: the result popup never opens.
-        {"click PlayButton\nnext\n",
-         "script.txt:2: next: 'NextBattleButton' could not be pressed within 5 s"},
-        {"press-enter now\n", "script.txt:1: press-enter takes no argument"},
+        {"click PlayButton\nnext\n", 1,
+         "script.txt:2: next: 'NextBattleButton' could not be pressed within 5 s of game time"},
     };
-    for (const auto& [script, message] : cases) {
-        const GameRun run = RunGame(DataDir(), "", script);
-        EXPECT_EQ(run.exitCode, 1) << script;
-        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        const GameRun run = RunGame(DataDir(), "", c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, "word-duel: " + (DataDir() / c.message).string() + "\n");
     }
+}
+
+TEST_F(ScriptedBattleTest, UnusableScriptFilesEndTheRunAtOnceWithStatusTwoAndOneLine) {
+    const std::string fifo = (DataDir() / "fifo.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (DataDir() / "large.txt").string();
+    std::ofstream(large) << std::string(app::MAX_SCRIPT_BYTES + 1, '#');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "it is a device, not a regular file"},
+        {fifo, "it is a FIFO, not a regular file"},
+        {large, "it is larger than 1 MB (1048577 bytes)"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        // Bounded, so that a reader that does not refuse them fails instead of exhausting the machine.
+        const GameRun run = RunGame(DataDir(), "--headless --script " + path, "", true,
+                                    "timeout 60 env ASAN_OPTIONS=hard_rss_limit_mb=512 ");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "word-duel: cannot read the script " + path + ": " + why + "\n");
+    }
+}
+
+TEST_F(ScriptedBattleTest, TypingInABattlePressesTheLettersKeysAsTheKeyboardDoes) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // Upper case presses the key of its lower case; a character with no key presses nothing.
+    const GameRun run =
+        RunGame(DataDir(), "--pack " + pack,
+                "click PlayButton\nwait 6.5\ntype C\nwait 1.25\ntype 1A\nwait 1.25\ntype t\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    Strings judged;
+    for (const auto& line : Kind(run, "judge")) judged.push_back(line["letter"]);
+    EXPECT_EQ(judged, (Strings{"c", "a", "t"}));
+    const auto touches = Kind(run, "touch");
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0]["name"], "type");
+    EXPECT_EQ(touches[0]["reason"], "no key carries '1'");
+    EXPECT_FALSE(Kind(run, "event").empty());
+    bool won = false;
+    for (const auto& line : Kind(run, "event")) won = won || line["name"] == "OnPlayerWin";
+    EXPECT_TRUE(won);
 }
 
 TEST_F(ScriptedBattleTest, ANameTypedInAScriptIsSavedAndShownBySaveExport) {

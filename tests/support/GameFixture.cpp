@@ -27,8 +27,12 @@ void GameFixture::TearDown() {
 }
 
 void GameFixture::StartGame(const tarvel::SceneSetup::SceneOptions& options) {
+    StartGame(tarvel::SceneSetup::LoadSceneContent(options));
+}
+
+void GameFixture::StartGame(tarvel::SceneSetup::SceneContent content) {
     _game.reset();  // one scene at a time: its components register as the instances
-    _content = tarvel::SceneSetup::LoadSceneContent(options);
+    _content = std::move(content);
     _game = std::make_unique<app::HeadlessGame>(*_content);
 }
 

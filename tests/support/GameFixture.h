@@ -30,6 +30,8 @@ protected:
     /// Builds the scene (content from the source tree unless `options` say otherwise) and runs its
     /// first frame. Tests may change the save file or options before calling it.
     void StartGame(const tarvel::SceneSetup::SceneOptions& options = {});
+    /// The same on content made or changed by the test.
+    void StartGame(tarvel::SceneSetup::SceneContent content);
     /// Runs a script given as text.
     void Script(const std::string& text);
 
