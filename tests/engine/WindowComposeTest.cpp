@@ -68,8 +68,8 @@ protected:
         return object.AddComponent<MeshRenderer>(Mesh::Box(boxSize),
                                                  std::make_shared<Material>(glm::vec4(color, 1.0f)));
     }
-    engine::ui::Text& AddLabel(const std::string& name, engine::Object* parent, glm::vec2 min, glm::vec2 labelSize,
-                               std::u16string text) {
+    engine::ui::Text& AddLabel(const std::string& name, engine::Object* parent, glm::vec2 min,
+                               glm::vec2 labelSize, std::u16string text) {
         engine::Object& object = GetScene().CreateObject(name, parent ? parent : canvas);
         object.AddComponent<engine::ui::RectTransform>().Place({0.0f, 0.0f}, labelSize, min);
         auto& label = object.AddComponent<engine::ui::Text>();
@@ -147,20 +147,24 @@ TEST_F(WindowComposeTest, TheComposedFrameMatchesAWholeOneAcrossChanges) {
         {"the popup fades out", [&] { fade.SetAlpha(0); }, false},
         {"the caret blinks off", [&] { Step(3, 0.2f); }, false},
         {"the caret blinks on", [&] { Step(3, 0.2f); }, false},
-        {"the box moves under the panel", [&] { box->Owner().SetPosition({-1.2f, 0.3f, 0.4f}); }, false},
+        {"the box moves under the panel",
+         [&] {
+             box->Owner().SetPosition({-1.2f, 0.3f, 0.4f});
+         },
+         false},
         {"the box and a label change at once",
          [&] {
              box->Owner().SetPosition({0.2f, 0.3f, -0.6f});
              score.SetText(u"Score 7");
          },
          false},
-        {"the canvas's colour changes", [&] {
+        {"the canvas's colour changes",
+         [&] {
              background = {0.3f, 0.2f, 0.5f, 1};
              ui->SetBackground(background, bars);
-         }, true},
-        {"the camera goes: the opaque backdrop",
-         [&] { GetScene().Find("Camera")->SetActive(false); },
+         },
          true},
+        {"the camera goes: the opaque backdrop", [&] { GetScene().Find("Camera")->SetActive(false); }, true},
         {"a label changes over the backdrop", [&] { score.SetText(u"Score 8"); }, false},
         {"the camera comes back", [&] { GetScene().Find("Camera", true)->SetActive(true); }, true},
     };
