@@ -227,9 +227,7 @@ bool WindowGame::Frame(float seconds) {
 
 void WindowGame::Draw() {
     const glm::ivec2 size = _window.DrawableSize();
-    const bool arena = _scenePass.Draw(_session.Scene(), size);
-    _renderer.Draw(_session.Scene(), size,
-                   arena ? engine::render::UiBackdrop::None : engine::render::UiBackdrop::Opaque);
+    _renderer.Compose(_session.Scene(), _scenePass, size);
 }
 
 std::vector<std::uint8_t> WindowGame::Screenshot() {

@@ -92,10 +92,7 @@ int main(int argc, char** argv) {
     UiRenderer ui(font);
     ui.SetContentRoot(tarvel::SceneSetup::ContentRoot());  // the hearts and icons, as the game draws them
     ScenePass scenePass;
-    const auto battleFrame = [&] {
-        const bool shown = scenePass.Draw(session.Scene(), drawable);
-        ui.Draw(session.Scene(), drawable, shown ? UiBackdrop::None : UiBackdrop::Opaque);
-    };
+    const auto battleFrame = [&] { ui.Compose(session.Scene(), scenePass, drawable); };
     const auto emptyFrame = [] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

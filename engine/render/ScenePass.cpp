@@ -930,7 +930,27 @@ bool ScenePass::PrepareTarget(glm::ivec2 drawableSize) {
 }
 
 bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    if (!Render(scene, drawableSize))
+        return false;
+    CopyInto({Area{{0, 0}, drawableSize}});
+    return true;
+}
+
+void ScenePass::CopyInto(const std::vector<Area>& areas) const {
+    GLint destination = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->target);
+    for (const Area& area : areas)
+        if (!area.Empty())
+            glBlitFramebuffer(area.min.x, area.min.y, area.max.x, area.max.y, area.min.x, area.min.y,
+                              area.max.x, area.max.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
+}
+
+bool ScenePass::Render(const Scene& scene, glm::ivec2 drawableSize) {
     _stats = {};
+    _redrawn.clear();
     ++_frame;
     const Camera* camera = Camera::Active(scene);
     if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0) {
@@ -1087,6 +1107,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         for (const Redraw& redraw : viewRedraws) {
             const Area& area = redraw.area;
             redrawn += Size(area);
+            Add(_redrawn, area);
             glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -1105,6 +1126,7 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         for (const Redraw& redraw : shadedRedraws) {
             const Area& area = redraw.area;
             redrawn += Size(area);
+            Add(_redrawn, area);
             glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
             DrawBatches(redraw, false, now.shadows);
         }
@@ -1112,10 +1134,6 @@ bool ScenePass::Draw(const Scene& scene, glm::ivec2 drawableSize) {
         _stats.redrawn = std::min(static_cast<float>(redrawn) / static_cast<float>(Size(wholeView)), 1.0f);
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
-    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
     glViewport(0, 0, drawableSize.x, drawableSize.y);
 

@@ -90,8 +90,17 @@ public:
     /// Returns false and draws nothing when the scene has no active camera; the UI pass should then
     /// paint its own backdrop. Leaves depth testing, culling and blending off for the UI pass.
     bool Draw(const Scene& scene, glm::ivec2 drawableSize);
+    /// Draws the scene into the pass's kept frame only, `drawableSize` pixels, as Draw does, but
+    /// copies nothing into the bound framebuffer: see Redrawn and CopyInto.
+    bool Render(const Scene& scene, glm::ivec2 drawableSize);
+    /// Copies `areas` of the kept frame (drawable pixels, y up) into the same places of the bound
+    /// framebuffer, which must be of the last frame's size and colour format.
+    void CopyInto(const std::vector<Area>& areas) const;
 
     const Stats& LastFrame() const { return _stats; }
+    /// Where the last frame drew again, apart from one another, y up; all of the drawable when it
+    /// drew everything, none when it only kept what it had (or drew no scene).
+    const std::vector<Area>& Redrawn() const { return _redrawn; }
 
 private:
     struct Gl;
@@ -191,6 +200,7 @@ private:
     std::vector<Look> _looks;  ///< the last frame's, by renderer
     View _view;                ///< the last frame's
     Stats _stats;
+    std::vector<Area> _redrawn;  ///< the last frame's
     std::int64_t _frame = 0;
 };
 

@@ -105,10 +105,12 @@ void UiBatch::Gather() {
     _vertices.clear();
     _vertices.reserve(_drawn.size());
     _draws.clear();
+    _pieces.clear();
     for (const std::size_t index : order) {
         const Unit& unit = _units[index];
         if (_draws.empty() || _draws.back().kind != unit.kind)
             _draws.push_back({unit.kind, _vertices.size(), 0});
+        _pieces.push_back({unit.kind, _vertices.size(), unit.count, unit.bounds});
         _vertices.insert(_vertices.end(), _drawn.begin() + static_cast<std::ptrdiff_t>(unit.first),
                          _drawn.begin() + static_cast<std::ptrdiff_t>(unit.first + unit.count));
         _draws.back().count += unit.count;

@@ -76,6 +76,15 @@ struct UiDraw {
     std::size_t count = 0;
 };
 
+/// The vertices of one graphic of one kind, as they are drawn: `count` from `first`, all within
+/// `bounds` (canvas pixels).
+struct UiPiece {
+    int kind = UiVertex::GLYPH;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    ui::Rect bounds;
+};
+
 class UiBatch {
 public:
     /// Glyphs come from `atlas` and pictures from `sprites` (nullptr: images draw their shape
@@ -91,6 +100,8 @@ public:
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     /// The draw calls that draw them, in order.
     const std::vector<UiDraw>& Draws() const { return _draws; }
+    /// The same vertices by graphic, in the order they are drawn: what two frames are told apart by.
+    const std::vector<UiPiece>& Pieces() const { return _pieces; }
 
 private:
     /// What an object passes on to what it holds.
@@ -170,6 +181,7 @@ private:
     std::uint64_t _graphic = 0;  ///< counts the graphics drawn, to tell units apart
     std::vector<UiVertex> _vertices;
     std::vector<UiDraw> _draws;
+    std::vector<UiPiece> _pieces;
     std::unordered_map<const ui::Text*, TextLayout> _layouts;
     std::unordered_map<std::uint64_t, float> _advances;
     std::uint64_t _build = 0;

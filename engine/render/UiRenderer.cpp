@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -105,6 +106,10 @@ struct UiRenderer::Gl {
     GLuint vertexBuffer = 0;
     GLuint glyphs = 0;
     GLuint sprites = 0;
+    GLuint composed = 0;  ///< the composed frame, kept
+    GLuint composedColor = 0;
+    GLenum composedFormat = GL_RGBA8;
+    glm::ivec2 composedSize{0};
 };
 
 namespace {
@@ -178,71 +183,265 @@ UiRenderer::UiRenderer(Font& regular, Font& bold)
 UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &_gl->glyphs);
     glDeleteTextures(1, &_gl->sprites);
+    glDeleteFramebuffers(1, &_gl->composed);
+    glDeleteRenderbuffers(1, &_gl->composedColor);
     glDeleteBuffers(1, &_gl->vertexBuffer);
     glDeleteVertexArrays(1, &_gl->vertexArray);
     for (const GLuint program : _gl->programs) glDeleteProgram(program);
 }
 
-CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop) {
+CanvasFit UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize) {
     ui::LayoutPass(scene);
-    const glm::vec2 canvasSize = CanvasSizeOf(scene);
-    const CanvasFit fit = CanvasFit::Of(canvasSize, glm::vec2(drawableSize));
-
-    const bool opaque = backdrop == UiBackdrop::Opaque;
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
-    if (opaque) {
-        glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    const CanvasFit fit = CanvasFit::Of(CanvasSizeOf(scene), glm::vec2(drawableSize));
     if (fit.scale <= 0)
         return fit;
-
-    // The canvas's own pixels, whole ones; GL counts rows from the bottom.
-    const int left = static_cast<int>(std::lround(fit.origin.x));
-    const int top = static_cast<int>(std::lround(fit.origin.y));
-    const int width = static_cast<int>(std::lround(fit.Size().x));
-    const int height = static_cast<int>(std::lround(fit.Size().y));
-    const int bottom = drawableSize.y - top - height;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(left, bottom, width, height);
-    if (opaque) {
-        glClearColor(_background.r, _background.g, _background.b, _background.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glViewport(left, bottom, width, height);
-
     _batch.Build(scene, fit.scale);
-    const std::vector<UiVertex>& vertices = _batch.Vertices();
-
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _gl->sprites);
     UploadRows(_sprites.TakeChangedRows(), _sprites.Size(), GL_RGBA, 4, _sprites.Pixels().data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _gl->glyphs);
     UploadRows(_atlas.TakeChangedRows(), _atlas.Size(), GL_RED, 1, _atlas.Pixels().data());
-    if (!vertices.empty()) {
+    return fit;
+}
+
+UiRenderer::Area UiRenderer::CanvasArea(const CanvasFit& fit, glm::ivec2 drawableSize) {
+    // Whole pixels; GL counts rows from the bottom.
+    const int left = static_cast<int>(std::lround(fit.origin.x));
+    const int top = static_cast<int>(std::lround(fit.origin.y));
+    const int width = static_cast<int>(std::lround(fit.Size().x));
+    const int height = static_cast<int>(std::lround(fit.Size().y));
+    const int bottom = drawableSize.y - top - height;
+    return {{left, bottom}, {left + width, bottom + height}};
+}
+
+void UiRenderer::Paint(const CanvasFit& fit, glm::ivec2 drawableSize, UiBackdrop backdrop,
+                       const std::vector<Area>& areas) {
+    const bool opaque = backdrop == UiBackdrop::Opaque;
+    const Area canvas = CanvasArea(fit, drawableSize);
+    const auto scissor = [](const Area& area) {
+        glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+    };
+    const auto inCanvas = [&](const Area& area) {
+        return Area{glm::max(area.min, canvas.min), glm::min(area.max, canvas.max)};
+    };
+    glEnable(GL_SCISSOR_TEST);
+    if (opaque)
+        for (const Area& area : areas) {
+            scissor(area);
+            glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (fit.scale <= 0 || inCanvas(area).Empty())
+                continue;
+            scissor(inCanvas(area));
+            glClearColor(_background.r, _background.g, _background.b, _background.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    const std::vector<UiVertex>& vertices = _batch.Vertices();
+    if (fit.scale > 0 && !vertices.empty()) {
+        glViewport(canvas.min.x, canvas.min.y, canvas.max.x - canvas.min.x, canvas.max.y - canvas.min.y);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _gl->sprites);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _gl->glyphs);
         glBindVertexArray(_gl->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, _gl->vertexBuffer);
         // A fresh store each frame: the driver need not wait for the last frame's draw.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                      vertices.data(), GL_STREAM_DRAW);
-        bool sized[UiVertex::KINDS] = {};
-        for (const UiDraw& draw : _batch.Draws()) {
-            glUseProgram(_gl->programs[draw.kind]);
-            if (!sized[draw.kind]) {
-                glUniform2f(_gl->canvasSizes[draw.kind], canvasSize.x, canvasSize.y);
-                sized[draw.kind] = true;
+        for (int kind = 0; kind < UiVertex::KINDS; ++kind) {
+            glUseProgram(_gl->programs[kind]);
+            glUniform2f(_gl->canvasSizes[kind], fit.canvasSize.x, fit.canvasSize.y);
+        }
+        for (const Area& area : areas) {
+            const Area shown = inCanvas(area);
+            if (shown.Empty())
+                continue;
+            scissor(shown);
+            for (const UiDraw& draw : _batch.Draws()) {
+                glUseProgram(_gl->programs[draw.kind]);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
             }
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
         }
         glBindVertexArray(0);
     }
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+}
+
+CanvasFit UiRenderer::Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop) {
+    const CanvasFit fit = Prepare(scene, drawableSize);
+    Paint(fit, drawableSize, backdrop, {Area{{0, 0}, drawableSize}});
+    return fit;
+}
+
+namespace {
+
+/// Merges `area` into `areas`, with every one it overlaps, so that the list's areas stay apart.
+void Add(std::vector<ScenePass::Area>& areas, ScenePass::Area area) {
+    if (area.Empty())
+        return;
+    for (std::size_t i = 0; i < areas.size();) {
+        const ScenePass::Area& other = areas[i];
+        if (area.min.x < other.max.x && other.min.x < area.max.x && area.min.y < other.max.y &&
+            other.min.y < area.max.y) {
+            area = {glm::min(area.min, other.min), glm::max(area.max, other.max)};
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(area);
+}
+
+std::int64_t Size(const ScenePass::Area& area) {
+    return area.Empty() ? 0 : std::int64_t{area.max.x - area.min.x} * (area.max.y - area.min.y);
+}
+
+bool SamePiece(const UiPiece& a, const std::vector<UiVertex>& aVertices, const UiPiece& b,
+               const std::vector<UiVertex>& bVertices) {
+    // UiVertex is floats only, no padding: the same bytes are the same pixels.
+    return a.kind == b.kind && a.count == b.count &&
+           std::memcmp(aVertices.data() + a.first, bVertices.data() + b.first, a.count * sizeof(UiVertex)) ==
+               0;
+}
+
+/// How far ahead a piece is looked for in the other frame before it counts as changed.
+constexpr std::size_t LOOK_AHEAD = 32;
+/// More areas than this are composed as the one that holds them all.
+constexpr std::size_t MAX_AREAS = 8;
+
+}  // namespace
+
+void UiRenderer::FindChanges(const CanvasFit& fit, glm::ivec2 drawableSize, std::vector<Area>& damage) const {
+    const Area canvas = CanvasArea(fit, drawableSize);
+    const glm::vec2 perCanvasPixel = glm::vec2(canvas.max - canvas.min) / fit.canvasSize;
+    const auto add = [&](const UiPiece& piece) {
+        // Canvas pixels, y down, to whole drawable pixels, y up, a pixel more around for rounding.
+        const glm::vec2 low =
+            glm::vec2(canvas.min.x, canvas.max.y) + glm::vec2(1, -1) * piece.bounds.min * perCanvasPixel;
+        const glm::vec2 high =
+            glm::vec2(canvas.min.x, canvas.max.y) + glm::vec2(1, -1) * piece.bounds.max * perCanvasPixel;
+        const glm::ivec2 min = glm::ivec2(glm::floor(glm::vec2(low.x, high.y))) - 1;
+        const glm::ivec2 max = glm::ivec2(glm::ceil(glm::vec2(high.x, low.y))) + 1;
+        Add(damage, {glm::max(min, canvas.min), glm::min(max, canvas.max)});
+    };
+    // The two frames' pieces matched in order (a common subsequence): outside the pieces left
+    // unmatched, every pixel is covered by the same pieces in the same order, so it is unchanged.
+    const std::vector<UiVertex>& vertices = _batch.Vertices();
+    const std::vector<UiPiece>& pieces = _batch.Pieces();
+    std::size_t was = 0, is = 0;
+    while (was < _lastPieces.size() && is < pieces.size()) {
+        const auto same = [&](std::size_t a, std::size_t b) {
+            return SamePiece(_lastPieces[a], _lastVertices, pieces[b], vertices);
+        };
+        if (same(was, is)) {
+            ++was;
+            ++is;
+            continue;
+        }
+        // A run of pieces that came, or one that went, before the next match; else one changed.
+        std::size_t came = 0, went = 0;
+        for (std::size_t k = 1; k <= LOOK_AHEAD && !came && is + k < pieces.size(); ++k)
+            if (same(was, is + k))
+                came = k;
+        for (std::size_t k = 1; k <= LOOK_AHEAD && !went && was + k < _lastPieces.size(); ++k)
+            if (same(was + k, is))
+                went = k;
+        if (came && (!went || came <= went)) {
+            for (; came > 0; --came) add(pieces[is++]);
+        } else if (went) {
+            for (; went > 0; --went) add(_lastPieces[was++]);
+        } else {
+            add(_lastPieces[was++]);
+            add(pieces[is++]);
+        }
+    }
+    for (; was < _lastPieces.size(); ++was) add(_lastPieces[was]);
+    for (; is < pieces.size(); ++is) add(pieces[is]);
+}
+
+bool UiRenderer::PrepareTarget(glm::ivec2 drawableSize) {
+    Gl& gl = *_gl;
+    if (gl.composedSize == drawableSize)
+        return true;
+    if (!gl.composed) {
+        // The drawable's colour format, so that the 3D pass's frame may be resolved into it.
+        GLint destination = 0, alpha = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER,
+                                              destination ? GL_COLOR_ATTACHMENT0 : GL_BACK,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+        gl.composedFormat = alpha == 8 ? GL_RGBA8 : GL_RGB8;
+        glGenFramebuffers(1, &gl.composed);
+        glGenRenderbuffers(1, &gl.composedColor);
+    }
+    gl.composedSize = drawableSize;
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.composedColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, gl.composedFormat, drawableSize.x, drawableSize.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.composed);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.composedColor);
+    if (const GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+        status != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the frame cannot be composed (framebuffer status " + std::to_string(status) + ")");
+    return false;
+}
+
+CanvasFit UiRenderer::Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 drawableSize) {
+    _composed = 0;
+    if (drawableSize.x <= 0 || drawableSize.y <= 0)
+        return CanvasFit::Of(CanvasSizeOf(scene), glm::vec2(drawableSize));
+    GLint destination = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
+    const bool shown = scenePass.Render(scene, drawableSize);
+    const CanvasFit fit = Prepare(scene, drawableSize);
+    const UiBackdrop backdrop = shown ? UiBackdrop::None : UiBackdrop::Opaque;
+    const Composition now{&scene,   &scenePass,  drawableSize, fit.origin,          fit.scale,
+                          backdrop, _background, _bars,        _atlas.Generation(), _sprites.Generation()};
+
+    const Area whole{{0, 0}, drawableSize};
+    const bool kept = PrepareTarget(drawableSize) && now == _last;
+    std::vector<Area> damage;
+    if (kept) {
+        if (shown)
+            for (const Area& area : scenePass.Redrawn()) Add(damage, area);
+        if (fit.scale > 0)
+            FindChanges(fit, drawableSize, damage);
+    } else {
+        damage = {whole};
+    }
+    std::int64_t total = 0;
+    for (const Area& area : damage) total += Size(area);
+    if (damage.size() > MAX_AREAS || total * 3 > Size(whole) * 2) {
+        // One pass over the lot costs less then.
+        Area all = damage.front();
+        for (const Area& area : damage) all = {glm::min(all.min, area.min), glm::max(all.max, area.max)};
+        damage = {total * 3 > Size(whole) * 2 ? whole : all};
+        total = Size(damage.front());
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _gl->composed);
+    if (!damage.empty()) {
+        if (shown)
+            scenePass.CopyInto(damage);
+        Paint(fit, drawableSize, backdrop, damage);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->composed);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
+
+    _last = now;
+    _lastVertices = _batch.Vertices();
+    _lastPieces = _batch.Pieces();
+    _composed = static_cast<float>(total) / static_cast<float>(Size(whole));
     return fit;
 }
 

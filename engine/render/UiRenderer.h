@@ -4,6 +4,14 @@
 /// buffer, the glyph atlas texture and the sprite atlas texture; rounded shapes and their shadows
 /// are worked out per pixel by one fragment shader, over their own rects only. Over a 3D view
 /// (ScenePass) it paints no backdrop, so the scene shows through wherever no graphic covers it.
+///
+/// Compose puts the 3D view and the UI together in a frame of the renderer's own, kept from frame
+/// to frame, and redraws only what changed: where the 3D pass drew again, and the rects of the
+/// graphics whose triangles differ from the last frame's (where they were and where they are).
+/// There it copies the 3D view in and draws the UI over it, with the same pixels a whole frame
+/// gets; then it copies the kept frame into the drawable. A change of the drawable's size, the
+/// canvas's fit, the backdrop, the scene, the 3D pass or an atlas's contents composes everything
+/// again.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +24,7 @@
 #include "engine/render/CanvasFit.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/RenderError.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiSprites.h"
 #include "engine/ui/Graphic.h"
@@ -60,11 +69,46 @@ public:
     /// `drawableSize` pixels, over `backdrop`. Returns where the canvas landed, in drawable pixels.
     CanvasFit Draw(Scene& scene, glm::ivec2 drawableSize, UiBackdrop backdrop = UiBackdrop::Opaque);
 
+    /// The whole frame into the drawable (the bound framebuffer) of `drawableSize` pixels: the scene
+    /// through `scenePass`, the canvases over it (over the opaque backdrop when the scene has no
+    /// camera), composed again only where something changed (see above).
+    CanvasFit Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 drawableSize);
+    /// The share of the drawable the last Compose drew again, 0 (only copied) to 1.
+    float LastComposed() const { return _composed; }
+
     /// The drawable's pixels as RGBA bytes, rows top to bottom, before the swap shows them.
     static std::vector<std::uint8_t> ReadPixels(glm::ivec2 drawableSize);
 
 private:
     struct Gl;
+    using Area = ScenePass::Area;
+    /// What the last composed frame was made of, beyond its triangles.
+    struct Composition {
+        const Scene* scene = nullptr;
+        const ScenePass* scenePass = nullptr;
+        glm::ivec2 drawableSize{0};
+        glm::vec2 origin{0.0f};
+        float scale = 0;
+        UiBackdrop backdrop = UiBackdrop::Opaque;
+        ui::Color background, bars;
+        std::uint64_t glyphs = 0, sprites = 0;  ///< the atlases' generations
+        bool operator==(const Composition&) const = default;
+    };
+
+    /// Lays the scene out and builds its triangles for a drawable of `drawableSize`; sends what the
+    /// atlases gained.
+    CanvasFit Prepare(Scene& scene, glm::ivec2 drawableSize);
+    /// The canvas's own pixels in the drawable, y up.
+    static Area CanvasArea(const CanvasFit& fit, glm::ivec2 drawableSize);
+    /// Paints `backdrop` and draws the built triangles into the bound framebuffer, within each of
+    /// `areas` (y up).
+    void Paint(const CanvasFit& fit, glm::ivec2 drawableSize, UiBackdrop backdrop,
+               const std::vector<Area>& areas);
+    /// Adds to `damage` the drawable areas of the graphics that differ from the last frame's.
+    void FindChanges(const CanvasFit& fit, glm::ivec2 drawableSize, std::vector<Area>& damage) const;
+    /// The composed frame's target of `drawableSize`, made or remade when it changes; false when it
+    /// was, and holds nothing yet.
+    bool PrepareTarget(glm::ivec2 drawableSize);
 
     GlyphAtlas _atlas;
     UiSprites _sprites;
@@ -72,6 +116,11 @@ private:
     std::unique_ptr<Gl> _gl;
     ui::Color _background{0.68f, 0.80f, 0.90f, 1.0f};
     ui::Color _bars{0.05f, 0.05f, 0.07f, 1.0f};
+    // The last composed frame.
+    Composition _last;
+    std::vector<UiVertex> _lastVertices;
+    std::vector<UiPiece> _lastPieces;
+    float _composed = 0;
 };
 
 }  // namespace engine::render
