@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ExcerptLengthTest, LongInputIsCutAfterItsCharactersWithItsSize) {
-    const std::string word(10'000'000, 'a');
+    std::string word;
+    word.resize(10'000'000, 'a');
     EXPECT_EQ(engine::Excerpt(word), std::string(60, 'a') + "… (10000000 bytes)");
     // Characters, not bytes, are counted: sixty two-byte letters stay whole.
     const std::string letters = [] {
