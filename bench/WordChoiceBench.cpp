@@ -27,7 +27,8 @@ std::vector<std::string> Words(int count) {
     std::vector<std::string> words;
     for (int i = 0; i < count; ++i) {
         std::string word(4, 'a');
-        for (int at = 3, rest = i; at >= 0; --at, rest /= 26) word[static_cast<std::size_t>(at)] = char('a' + rest % 26);
+        for (int at = 3, rest = i; at >= 0; --at, rest /= 26)
+            word[static_cast<std::size_t>(at)] = char('a' + rest % 26);
         words.push_back(word);
     }
     return words;
@@ -36,7 +37,8 @@ std::vector<std::string> Words(int count) {
 /// The played list: every word but the last, in an order of its own (the pack's reversed).
 std::vector<std::u16string> PlayedAllButTheLast(const std::vector<std::string>& words) {
     std::vector<std::u16string> played;
-    for (auto word = words.rbegin() + 1; word != words.rend(); ++word) played.push_back(engine::text::ToUtf16(*word));
+    for (auto word = words.rbegin() + 1; word != words.rend(); ++word)
+        played.push_back(engine::text::ToUtf16(*word));
     return played;
 }
 
