@@ -362,9 +362,9 @@ TEST_F(ContentBinaryTest, UnusablePackFilesEndTheStartAtOnceWithStatusTwoAndOneL
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string hugeWord =
         R"({"Language":"English","Words":[")" + std::string(100000, 'a') + R"("],"Hints":["h"]})";
-    std::string letters;
-    letters.resize(10'000'000, 'a');
-    const std::string tooLarge = R"({"Language":"English","Words":[")" + letters + R"("],"Hints":["h"]})";
+    std::string tooLarge = R"({"Language":"English","Words":[")";
+    tooLarge.resize(tooLarge.size() + 10'000'000, 'a');  // a word of ten million letters
+    tooLarge += R"("],"Hints":["h"]})";
     const struct {
         std::string path;
         std::string rule;
