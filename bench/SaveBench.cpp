@@ -27,6 +27,16 @@ constexpr int WORDS = 10000;
 constexpr int MANY_WORDS = 100000;
 constexpr int MONO_ROUNDS = 100;
 
+/// The number in letters of an alphabet of ten, as a pack's words are letters only.
+std::u16string Spelled(int number, std::u16string_view digits) {
+    std::u16string letters;
+    do {
+        letters += digits[static_cast<std::size_t>(number % 10)];
+        number /= 10;
+    } while (number > 0);
+    return letters;
+}
+
 /// `words` words, about one in five a repeat, a third of them Cyrillic; a name, a character and
 /// twenty unlock marks.
 PlayerSave MakeRecord(int words) {
@@ -35,8 +45,9 @@ PlayerSave MakeRecord(int words) {
     save.SetPlayerName(u"Benchmark");
     save.SetCurrentCharacterSelected(u"Knight");
     for (int i = 0; i < words; ++i) {
-        const std::string number = std::to_string(i % (words * 4 / 5));
-        save.CompletedWords.push_back(engine::text::ToUtf16((i % 3 ? "word" : "слово") + number));
+        const int number = i % (words * 4 / 5);
+        save.CompletedWords.push_back(i % 3 ? u"word" + Spelled(number, u"abcdefghij")
+                                            : u"слово" + Spelled(number, u"абвгдежзий"));
     }
     for (int i = 0; i < 20; ++i)
         save.SetCharacterUnlockShown(engine::text::ToUtf16("Character" + std::to_string(i)));

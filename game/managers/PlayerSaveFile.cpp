@@ -119,17 +119,33 @@ public:
         _taken.reserve(most);
     }
 
-    /// Four units at a time, each group mixed in by multiplication, and every bit spread over all
-    /// others at the end (a multiplication alone carries low bits up, never high bits down).
-    static std::uint64_t HashOf(std::u16string_view text) {
+    /// A text's hash and the OR of its units (`engine::nrbf::direct::UnitsOr`), from one walk.
+    struct Scan {
+        std::uint64_t hash;
+        std::uint16_t unitsOr;
+    };
+
+    /// Four units at a time, each group mixed in by multiplication, and the high bits folded down
+    /// at the end: a multiplication carries low bits up, never high bits down, and the table's
+    /// place comes from the low bits, its tag from the high ones.
+    static Scan ScanOf(std::u16string_view text) {
         std::uint64_t hash = 0x9e3779b97f4a7c15 ^ text.size();
+        std::uint64_t all = 0;
         std::size_t i = 0;
-        for (; i + 4 <= text.size(); i += 4) hash = (hash ^ FourAt(text, i)) * 0xbf58476d1ce4e5b9;
-        if (i < text.size())
-            hash = (hash ^ RestFrom(text, i)) * 0xbf58476d1ce4e5b9;
-        hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccd;
-        hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53;
-        return hash ^ (hash >> 33);
+        for (; i + 4 <= text.size(); i += 4) {
+            const std::uint64_t four = FourAt(text, i);
+            all |= four;
+            hash = (hash ^ four) * 0xbf58476d1ce4e5b9;
+        }
+        if (i < text.size()) {
+            // The last four units, overlapping the ones before, when there are four.
+            const std::uint64_t rest = text.size() >= 4 ? FourAt(text, text.size() - 4) : RestFrom(text, i);
+            all |= rest;
+            hash = (hash ^ rest) * 0xbf58476d1ce4e5b9;
+        }
+        hash = (hash ^ (hash >> 29)) * 0xff51afd7ed558ccd;
+        all |= all >> 32;
+        return {hash ^ (hash >> 32), static_cast<std::uint16_t>(all | (all >> 16))};
     }
 
     /// Units i to i + 3 of the text as one number.
@@ -138,8 +154,8 @@ public:
         std::memcpy(&four, text.data() + i, sizeof four);
         return four;
     }
-    /// The units from i to the end (fewer than four), gathered in a register: a short copy through
-    /// memory would stall the next load.
+    /// The units from i to the end of a text of fewer than four, gathered in a register: a short
+    /// copy through memory would stall the next load.
     static std::uint64_t RestFrom(std::u16string_view text, std::size_t i) {
         std::uint64_t rest = 0;
         for (int shift = 0; i < text.size(); ++i, shift += 16) rest |= std::uint64_t{text[i]} << shift;
@@ -150,11 +166,11 @@ public:
     void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&_slots[hash & _mask]); }
 
     std::int32_t FindOrTake(const std::u16string& text, std::int32_t id) {
-        return FindOrTake(text, HashOf(text), id);
+        return FindOrTake(text, ScanOf(text).hash, id);
     }
 
     /// The id of an equal text taken before; else 0, and `id` (never 0) is taken for this one.
-    /// `hash` is the text's `HashOf`.
+    /// `hash` is the text's `ScanOf` hash.
     std::int32_t FindOrTake(const std::u16string& text, std::uint64_t hash, std::int32_t id) {
         const auto tag = static_cast<std::uint16_t>(hash >> 48);
         for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
@@ -313,13 +329,13 @@ private:
         // In blocks: a block's hashes first, so that the table's slots for them are on their way
         // from memory while the block's words are looked up and written.
         constexpr std::size_t BLOCK = 16;
-        std::uint64_t hashes[BLOCK];
+        TextIds::Scan scans[BLOCK];
         for (std::size_t start = 0; start < words.size(); start += BLOCK) {
             const std::size_t end = std::min(words.size(), start + BLOCK);
             std::size_t most = 0;
             for (std::size_t i = start; i < end; ++i) {
-                hashes[i - start] = TextIds::HashOf(words[i]);
-                _texts.Prefetch(hashes[i - start]);
+                scans[i - start] = TextIds::ScanOf(words[i]);
+                _texts.Prefetch(scans[i - start].hash);
                 most += direct::MaxStringRecordBytes(words[i].size());
             }
             char* at = out.Room(most);
@@ -330,10 +346,11 @@ private:
                     while (i + nulls < end && _save.IsNullWord(i + nulls)) ++nulls;
                     at = direct::NullRecords(at, static_cast<std::int32_t>(nulls));
                     i += nulls - 1;
-                } else if (const std::int32_t known = _texts.FindOrTake(word, hashes[i - start], _nextId)) {
+                } else if (const std::int32_t known =
+                               _texts.FindOrTake(word, scans[i - start].hash, _nextId)) {
                     at = direct::ReferenceRecord(at, known);
                 } else {
-                    at = direct::StringRecord(at, NewId(), word);
+                    at = direct::StringRecord(at, NewId(), word, scans[i - start].unitsOr);
                 }
             }
             out.Written(at);

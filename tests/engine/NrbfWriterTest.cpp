@@ -4,7 +4,10 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "engine/platform/Text.h"
 #include "engine/platform/nrbf/Reader.h"
 
 namespace {
@@ -129,3 +132,33 @@ TEST(NrbfWriter, EveryPrimitiveTypeReadsBackWithItsBits) {
 }
 
 }  // namespace
+
+// The fast forms of a text record (four units at a time, one or two bytes a unit) against a plain
+// conversion, over every mix of one-, two- and three-byte units up to a group of four and a
+// tail, and long texts that take the general form.
+TEST(NrbfWriter, TextRecordsHoldTheTextAsUtf8) {
+    std::vector<std::u16string> texts = {std::u16string(42, u'я'), std::u16string(43, u'a'), u"a\U0001F600b",
+                                         u"сло" + std::u16string(40, u'в')};
+    // ASCII, two-byte units with every bit set, the lowest bit only and the highest only (as in
+    // Cyrillic), and a three-byte unit.
+    const char16_t units[] = {u'z', u'\u07ff', u'\u0080', u'\u0400', u'€'};
+    for (std::size_t length = 0; length <= 7; ++length) {
+        std::size_t mixes = 1;
+        for (std::size_t i = 0; i < length; ++i) mixes *= 5;
+        for (std::size_t mix = 0; mix < mixes; ++mix) {
+            std::u16string text;
+            for (std::size_t rest = mix, i = 0; i < length; ++i, rest /= 5) text += units[rest % 5];
+            texts.push_back(text);
+        }
+    }
+    for (const std::u16string& text : texts) {
+        const std::string utf8 = engine::text::ToUtf8(text);
+        std::string record(direct::MaxStringRecordBytes(text.size()), '\0');
+        record.resize(static_cast<std::size_t>(direct::StringRecord(record.data(), 7, text) - record.data()));
+        ASSERT_LT(utf8.size(), 128u);  // a one-byte length prefix
+        ASSERT_EQ(record.size(), 6 + utf8.size()) << utf8;
+        EXPECT_EQ(Hex(record.substr(0, 5)), "06 07 00 00 00") << utf8;
+        EXPECT_EQ(static_cast<unsigned char>(record[5]), utf8.size()) << utf8;
+        EXPECT_EQ(record.substr(6), utf8) << utf8;
+    }
+}

@@ -63,25 +63,49 @@ char* Utf8(char* out, std::u16string_view text) {
     return out;
 }
 
+/// Units below U+0800 as UTF-8, without a branch per unit: both bytes of the two-byte form are
+/// written, and an ASCII unit keeps its first.
+char* TwoByteUnits(char* at, std::u16string_view units) {
+    for (char16_t unit : units) {
+        const bool two = unit >= 0x80;
+        at[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
+        at[1] = static_cast<char>(0x80 | (unit & 0x3f));
+        at += 1 + two;
+    }
+    return at;
+}
+
 }  // namespace
 
 namespace direct {
 
-char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text) {
+char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text, std::uint16_t unitsOr) {
     *out++ = static_cast<char>(RecordType::BinaryObjectString);
     out = Int32(out, id);
-    char16_t all = 0;
-    for (char16_t unit : text) all |= unit;
-    if (all < 0x800 && text.size() <= SHORT_TEXT_UNITS) {
-        // The one- and two-byte ranges of UTF-8 (Cyrillic among them), in one pass without a branch
-        // per unit: both bytes of the two-byte form are written, and an ASCII unit keeps its first.
+    if (unitsOr < 0x800 && text.size() <= SHORT_TEXT_UNITS) {
+        // The one- and two-byte ranges of UTF-8 (Cyrillic among them), four units at a time where
+        // all four take the same form, as in most words.
         char* at = out + 1;
-        for (char16_t unit : text) {
-            const bool two = unit >= 0x80;
-            at[0] = static_cast<char>(two ? 0xc0 | (unit >> 6) : unit);
-            at[1] = static_cast<char>(0x80 | (unit & 0x3f));
-            at += 1 + two;
+        std::size_t i = 0;
+        for (; i + 4 <= text.size(); i += 4) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, text.data() + i, sizeof four);
+            // Per unit, its bits 7 to 10: not zero for a unit of two bytes.
+            const std::uint64_t high = (four >> 7) & 0x000f000f000f000f;
+            if (((high + 0x7fff7fff7fff7fff) & 0x8000800080008000) == 0x8000800080008000) {
+                // 110xxxxx 10xxxxxx for each unit: the bits 6 to 10, then the bits 0 to 5.
+                const std::uint64_t pairs = 0x80c080c080c080c0 | ((four >> 6) & 0x001f001f001f001f) |
+                                            ((four & 0x003f003f003f003f) << 8);
+                std::memcpy(at, &pairs, sizeof pairs);
+                at += 8;
+            } else if (high == 0) {
+                NarrowFour(at, text.data() + i);
+                at += 4;
+            } else {
+                at = TwoByteUnits(at, text.substr(i, 4));
+            }
         }
+        at = TwoByteUnits(at, text.substr(i));
         *out = static_cast<char>(at - out - 1);
         return at;
     }

@@ -60,42 +60,56 @@ inline char* ReferenceRecord(char* out, std::int32_t id) {
     return Int32(out, id);
 }
 
-/// BinaryObjectString of a text that is not all ASCII (see `StringRecord`).
-char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text);
+/// The OR of all of a text's units, which tells the UTF-8 form it needs (see `StringRecord`).
+inline std::uint16_t UnitsOr(std::u16string_view text) {
+    std::uint16_t all = 0;
+    for (char16_t unit : text) all = static_cast<std::uint16_t>(all | unit);
+    return all;
+}
 
 /// Texts of up to this many units take at most 127 bytes of UTF-8, so their length prefix is one
 /// byte, known before the text is written.
 inline constexpr std::size_t SHORT_TEXT_UNITS = 42;
 
+/// BinaryObjectString of a short text of two-byte and ASCII units (Cyrillic among them), or of any
+/// text (see `StringRecord`).
+char* UnicodeStringRecord(char* out, std::int32_t id, std::u16string_view text, std::uint16_t unitsOr);
+
+/// Four ASCII units at `units` as four bytes at `out`.
+inline void NarrowFour(char* out, const char16_t* units) {
+    std::uint64_t four = 0;
+    std::memcpy(&four, units, sizeof four);
+    // The low bytes of the four units, packed into four bytes.
+    const std::uint64_t pairs = (four | (four >> 8)) & 0x0000ffff0000ffff;
+    const auto low = static_cast<std::uint32_t>(pairs | (pairs >> 16));
+    std::memcpy(out, &low, sizeof low);
+}
+
 /// BinaryObjectString: the text as UTF-8 (an unpaired surrogate as U+FFFD, as .NET writes it).
-/// A short ASCII text, the most common kind, is narrowed here four units at a time, in one pass.
-inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
+/// `unitsOr` is the text's `UnitsOr`, which callers that walk the text anyway (to hash it, say)
+/// have for free. A short ASCII text, the most common kind, is narrowed four units at a time.
+inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text, std::uint16_t unitsOr) {
     static_assert(std::endian::native == std::endian::little, "four units are read as one number");
     const std::size_t size = text.size();
-    if (size > SHORT_TEXT_UNITS)
-        return UnicodeStringRecord(out, id, text);
-    char* const bytes = out + 6;  // after the record type, the id and the one-byte length
-    std::uint64_t all = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, text.data() + i, sizeof four);
-        all |= four;
-        // The low bytes of four units, packed into four bytes.
-        const std::uint64_t pairs = (four | (four >> 8)) & 0x0000ffff0000ffff;
-        const auto low = static_cast<std::uint32_t>(pairs | (pairs >> 16));
-        std::memcpy(bytes + i, &low, sizeof low);
-    }
-    for (; i < size; ++i) {
-        all |= text[i];
-        bytes[i] = static_cast<char>(text[i]);
-    }
-    if ((all & 0xff80ff80ff80ff80) != 0)
-        return UnicodeStringRecord(out, id, text);
+    if (unitsOr >= 0x80 || size > SHORT_TEXT_UNITS)
+        return UnicodeStringRecord(out, id, text, unitsOr);
     out[0] = static_cast<char>(RecordType::BinaryObjectString);
     Int32(out + 1, id);
     out[5] = static_cast<char>(size);
+    char* const bytes = out + 6;
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(text[i]);
+        return bytes + size;
+    }
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) NarrowFour(bytes + i, text.data() + i);
+    if (i < size)
+        NarrowFour(bytes + size - 4, text.data() + size - 4);  // overlapping the four before
     return bytes + size;
+}
+
+inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
+    return StringRecord(out, id, text, UnitsOr(text));
 }
 
 /// A run of `count` null elements as `Writer::Nulls` writes it: at most 5 bytes.
