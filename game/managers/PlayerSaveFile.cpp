@@ -114,7 +114,8 @@ public:
             _slots.assign(std::max(slots, _slots.size()), Slot{});
             _record = 1;
         }
-        _mask = _slots.size() - 1;
+        // The front of a larger table, which a longer record left: a few slots stay close together.
+        _mask = slots - 1;
         _taken.clear();
         _taken.reserve(most);
     }
