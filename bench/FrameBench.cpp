@@ -1,12 +1,12 @@
 // What a drawn battle frame costs against an empty one, in the offscreen window on Mesa's software
-// renderer (four threads): the game's own battle screen, eight seconds after the play button (both
-// characters on their bases, the camera at rest), its arena drawn by the 3D pass and its UI over it,
-// against a clear and a swap of the same drawable. Every timed frame ends with glFinish, so the time
-// is the drawing's, not the queueing's. The battle frame is drawn again and again with the game held
-// still; a second line lets the game play on a frame between the timed ones, so that the characters'
-// idle animations move them and the shadow map is drawn again. A third line says what the 3D pass
-// drew: a whole frame (the first), and a moving frame on average, which draws again only what moved
-// and where its shadow may fall. Prints, for instance:
+// renderer (four threads, unless LP_NUM_THREADS says): the game's own battle screen, eight seconds
+// after the play button (both characters on their bases, the camera at rest), its arena drawn by the
+// 3D pass and its UI over it, against a clear and a swap of the same drawable. Every timed frame ends
+// with glFinish, so the time is the drawing's, not the queueing's. The battle frame is drawn again
+// and again with the game held still; a second line lets the game play on a frame between the timed
+// ones, so that the characters' idle animations move them and the shadow map is drawn again. A
+// third line says what the 3D pass drew: a whole frame (the first), and a moving frame on average,
+// which draws again only what moved and where its shadow may fall. Prints, for instance:
 //   battle frame: median 0.53 ms, p99 0.79 ms; empty frame: median 0.21 ms, p99 0.35 ms; ratio median 2.5,
 //   p99 2.3
 //   characters moving: median 1.99 ms, p99 2.90 ms; ratio median 9.5, p99 8.3
@@ -16,25 +16,18 @@
 // `--shot FILE.png` also writes the battle frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/ProcessState.h"
-#include "engine/core/Random.h"
-#include "engine/platform/DataDirectory.h"
+#include "bench/BattleWindow.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Png.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiRenderer.h"
-#include "game/scene/GameSession.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -66,40 +59,22 @@ Timing Summarise(std::vector<double> milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before Mesa loads: the same four rasteriser threads on every machine.
-    setenv("LP_NUM_THREADS", "4", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string shot;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--shot")
-            shot = argv[i + 1];
-
-    engine::ResetProcessState();
-    const auto dataDir = testing_support::MakeTempDir("word-duel-frame-bench");
-    engine::DataDirectory::SetPath(dataDir.string());
-    engine::Random::Seed(1);
-    engine::WindowOptions options;
-    options.vsync = false;
-    engine::Window window(options);
-    const glm::ivec2 drawable = window.DrawableSize();
-
-    const auto content = tarvel::SceneSetup::LoadSceneContent({});
-    tarvel::SceneSetup::GameSession session(content);
-    session.Play();
-    for (float t = 0; t < SETTLE_SECONDS; t += FRAME_STEP) session.Step(FRAME_STEP);
+    const std::string shot = bench::ShotArgument(argc, argv);
+    bench::BattleWindow game("word-duel-frame-bench");
+    for (float t = 0; t < SETTLE_SECONDS; t += FRAME_STEP) game.session.Step(FRAME_STEP);
 
     engine::Font font(engine::Font::FindFile());
     UiRenderer ui(font);
     ui.SetContentRoot(tarvel::SceneSetup::ContentRoot());  // the hearts and icons, as the game draws them
     ScenePass scenePass;
-    const auto battleFrame = [&] { ui.Compose(session.Scene(), scenePass, drawable); };
+    const auto battleFrame = [&] { ui.Compose(game.session.Scene(), scenePass, game.drawable); };
     const auto emptyFrame = [] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
     const auto still = [] {};
     // The game plays on between the timed frames: the characters' idle animations move them.
-    const auto playOn = [&] { session.Step(FRAME_STEP); };
+    const auto playOn = [&] { game.session.Step(FRAME_STEP); };
     /// What the 3D pass drew in the frames timed, summed.
     struct Drawn {
         int frames = 0;
@@ -119,7 +94,7 @@ int main(int argc, char** argv) {
             before();
             const double start = engine::Window::Seconds();
             draw();
-            window.Swap();
+            game.window.Swap();
             glFinish();
             into.push_back((engine::Window::Seconds() - start) * 1000.0);
             if (drawn)
@@ -131,7 +106,7 @@ int main(int argc, char** argv) {
     timed(still, battleFrame, discarded, 1, nullptr);
     const ScenePass::Stats whole = scenePass.LastFrame();  // the first frame draws everything
     if (!shot.empty())
-        WritePng(shot, UiRenderer::ReadPixels(drawable), drawable);
+        WritePng(shot, UiRenderer::ReadPixels(game.drawable), game.drawable);
     timed(still, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
     timed(playOn, battleFrame, discarded, WARM_UP_FRAMES, nullptr);
     timed(still, emptyFrame, discarded, WARM_UP_FRAMES, nullptr);
@@ -157,6 +132,5 @@ int main(int argc, char** argv) {
         "triangles\n",
         whole.drawCalls, whole.triangles, whole.shadowDrawCalls, whole.shadowTriangles, 100 * d.redrawn / n,
         d.drawCalls / n, d.triangles / n, d.shadowDrawCalls / n, d.shadowTriangles / n);
-    std::filesystem::remove_all(dataDir);
     return 0;
 }

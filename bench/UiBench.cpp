@@ -8,7 +8,6 @@
 // `--shot FILE.png` writes the dressed frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,11 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ProcessState.h"
-#include "engine/core/Random.h"
-#include "engine/platform/DataDirectory.h"
+#include "bench/BattleWindow.h"
 #include "engine/platform/Font.h"
-#include "engine/platform/Window.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Png.h"
 #include "engine/render/UiBatch.h"
@@ -31,8 +27,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scene/GameSession.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -84,39 +78,21 @@ void Dress(engine::Scene& scene, bool dressed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before Mesa loads: the same four rasteriser threads on every machine (unless LP_NUM_THREADS says).
-    setenv("LP_NUM_THREADS", "4", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string shot;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--shot")
-            shot = argv[i + 1];
-
-    engine::ResetProcessState();
-    const auto dataDir = testing_support::MakeTempDir("word-duel-ui-bench");
-    engine::DataDirectory::SetPath(dataDir.string());
-    engine::Random::Seed(1);
-    engine::WindowOptions options;
-    options.vsync = false;
-    engine::Window window(options);
-    const glm::ivec2 drawable = window.DrawableSize();
-
-    const auto content = tarvel::SceneSetup::LoadSceneContent({});
-    tarvel::SceneSetup::GameSession session(content);
-    session.Play();
-    for (int i = 0; i < 40; ++i) session.Step(0.05f);  // on the battle screen, the keyboard shown
+    const std::string shot = bench::ShotArgument(argc, argv);
+    bench::BattleWindow game("word-duel-ui-bench");
+    for (int i = 0; i < 40; ++i) game.session.Step(0.05f);  // on the battle screen, the keyboard shown
 
     engine::Font regular(engine::Font::FindFile(engine::Font::REGULAR_PATTERN));
     engine::Font bold(engine::Font::FindFile(engine::Font::BOLD_PATTERN));
     engine::render::UiRenderer ui(regular, bold);
-    std::filesystem::create_directories(dataDir / "Icons");
-    std::ofstream(dataDir / "Icons/Heart.svg") << HEART_SVG;
-    ui.SetContentRoot(dataDir.string());
+    std::filesystem::create_directories(game.dataDir / "Icons");
+    std::ofstream(game.dataDir / "Icons/Heart.svg") << HEART_SVG;
+    ui.SetContentRoot(game.dataDir.string());
 
     const auto uiFrame = [&] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ui.Draw(session.Scene(), drawable, engine::render::UiBackdrop::None);
+        ui.Draw(game.session.Scene(), game.drawable, engine::render::UiBackdrop::None);
     };
     const auto emptyFrame = [] {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
@@ -126,7 +102,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames; ++i) {
             const double start = engine::Window::Seconds();
             draw();
-            window.Swap();
+            game.window.Swap();
             glFinish();
             into.push_back((engine::Window::Seconds() - start) * 1000.0);
         }
@@ -134,12 +110,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> built, dressed, empty, discarded;
     if (!shot.empty()) {
-        Dress(session.Scene(), true);
+        Dress(game.session.Scene(), true);
         uiFrame();
-        engine::render::WritePng(shot, engine::render::UiRenderer::ReadPixels(drawable), drawable);
+        engine::render::WritePng(shot, engine::render::UiRenderer::ReadPixels(game.drawable), game.drawable);
     }
     const auto round = [&](bool dress, std::vector<double>& into, int frames) {
-        Dress(session.Scene(), dress);
+        Dress(game.session.Scene(), dress);
         timed(uiFrame, into, frames);
     };
     round(false, discarded, WARM_UP_FRAMES);
@@ -155,14 +131,14 @@ int main(int argc, char** argv) {
     // The dressed frame's triangles alone, built on the CPU, and the draw calls they take.
     engine::render::GlyphAtlas atlas(regular, bold);
     engine::render::UiSprites sprites;
-    sprites.SetRoot(dataDir.string());
+    sprites.SetRoot(game.dataDir.string());
     engine::render::UiBatch batch(atlas, &sprites);
-    const float scale = static_cast<float>(drawable.y) / engine::ui::Canvas::DEFAULT_SIZE.y;
+    const float scale = static_cast<float>(game.drawable.y) / engine::ui::Canvas::DEFAULT_SIZE.y;
     std::vector<double> building;
-    Dress(session.Scene(), true);
+    Dress(game.session.Scene(), true);
     for (int i = 0; i < WARM_UP_FRAMES + ROUNDS * FRAMES_PER_ROUND; ++i) {
         const double start = engine::Window::Seconds();
-        batch.Build(session.Scene(), scale);
+        batch.Build(game.session.Scene(), scale);
         if (i >= WARM_UP_FRAMES)
             building.push_back((engine::Window::Seconds() - start) * 1000.0);
     }
@@ -174,6 +150,5 @@ int main(int argc, char** argv) {
         e, b, b - e, d, d - e);
     std::printf("dressed: %zu draw calls, %zu vertices, built on the CPU in %.3f ms\n", batch.Draws().size(),
                 batch.Vertices().size(), Median(building));
-    std::filesystem::remove_all(dataDir);
     return 0;
 }

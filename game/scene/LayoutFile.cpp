@@ -1,10 +1,9 @@
 #include "game/scene/LayoutFile.h"
 
-#include <fstream>
-
+#include "engine/core/Excerpt.h"
 #include "engine/platform/Picture.h"
+#include "game/scriptable/ContentFile.h"
 #include "game/scriptable/CustomColor.h"
-#include "game/scriptable/LanguagePack.h"
 
 namespace tarvel::SceneSetup {
 namespace {
@@ -16,12 +15,7 @@ bool Between0And1(glm::vec2 value) {
 }  // namespace
 
 LayoutFile::LayoutFile(std::string path, TypeScale types) : _path(std::move(path)), _types(std::move(types)) {
-    std::ifstream file(_path);
-    if (!file)
-        Fail("file", "cannot be opened");
-    _json = nlohmann::json::parse(file, nullptr, false);
-    if (_json.is_discarded())
-        Fail("file", "is not valid JSON");
+    _json = Scriptable::ReadContentJson(_path);
     if (!_json.is_object())
         Fail("file", "must be a JSON object of named entries");
 }
@@ -117,11 +111,12 @@ std::vector<std::string> LayoutFile::Fields(const std::string& entry) {
 void LayoutFile::CheckAllRead() const {
     for (const auto& [entry, fields] : _json.items()) {
         const auto read = _read.find(entry);
+        // Names the file made up: shown short and printable, however long or strange.
         if (read == _read.end())
-            Fail(entry, "is not an object of this screen");
+            Fail(engine::Excerpt(entry), "is not an object of this screen");
         for (const auto& [field, value] : fields.items())
             if (!read->second.count(field))
-                Fail(entry, "has the unknown field '" + field + "'");
+                Fail(entry, "has the unknown field '" + engine::Excerpt(field) + "'");
     }
 }
 
@@ -142,7 +137,7 @@ const nlohmann::json* LayoutFile::Field(const std::string& entry, const std::str
 }
 
 void LayoutFile::Fail(const std::string& entry, const std::string& rule) const {
-    throw Scriptable::ContentError(_path + ": " + entry + ": " + rule);
+    Scriptable::FailContent(_path, entry, rule);
 }
 
 Palette LoadPalette(const std::string& path) {
@@ -153,7 +148,7 @@ Palette LoadPalette(const std::string& path) {
         for (const auto& color : colors)
             if (color.Tag == tag)
                 return color.Color;
-        throw Scriptable::ContentError(path + ": colors: needs the tag '" + tag + "'");
+        Scriptable::FailContent(path, "colors", "needs the tag '" + tag + "'");
     };
     Palette palette;
     palette.ink = tagged("ink");
@@ -178,8 +173,9 @@ Palette LoadPalette(const std::string& path) {
     // A tag nobody paints with is a colour the designer believes is on screen and is not.
     for (const auto& color : colors)
         if (!used.count(color.Tag))
-            throw Scriptable::ContentError(path + ": colors: the tag '" + color.Tag +
-                                           "' is not a colour of the palette");
+            Scriptable::FailContent(
+                path, "colors",
+                "the tag '" + engine::Excerpt(color.Tag) + "' is not a colour of the palette");
     return palette;
 }
 

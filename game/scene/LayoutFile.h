@@ -20,8 +20,9 @@ namespace tarvel::SceneSetup {
 
 class LayoutFile {
 public:
-    /// Reads the file; throws ContentError when it cannot be read or is not a JSON object. Font sizes
-    /// may name the sizes of `types`.
+    /// Reads the file as every JSON content file is read (ReadContentJson: a regular file of bounded
+    /// size, UTF-8, JSON; a syntax error names its line and column); throws ContentError for those
+    /// and when it is not a JSON object. Font sizes may name the sizes of `types`.
     explicit LayoutFile(std::string path, TypeScale types = {});
 
     /// "anchor" [x, y] between 0 and 1, "size" [width, height] above 0, and optionally "position"

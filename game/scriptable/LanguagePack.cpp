@@ -124,17 +124,16 @@ LanguagePack ParseLanguagePack(std::string_view bytes, const std::string& path, 
                             "has " + std::to_string(length) + " characters; a hint has at most " +
                                 std::to_string(LanguagePack::MAX_HINT_CHARACTERS));
         }
-        if (const auto [earlier, first] = firstIndex.try_emplace(word, i); !first) {
-            if (rules == PackRules::Names)
-                FailContent(path, entry, "the word is already in the pack");
-            if (repeats++ == 0)
-                firstRepeat = entry + " repeats Words[" + std::to_string(earlier->second) + "]";
-        }
+        if (const auto [earlier, first] = firstIndex.try_emplace(word, i); !first && repeats++ == 0)
+            firstRepeat = entry + " repeats Words[" + std::to_string(earlier->second) + "]";
     }
+    // Harmless content, so not refused; but said once, in case the repeat was a slip.
     if (repeats > 0)
         engine::Log::Info(path + ": " + firstRepeat +
                           (repeats > 1 ? " (and " + std::to_string(repeats - 1) + " more repeats)" : "") +
-                          "; a repeated word is served once, with the hint of its first occurrence");
+                          (rules == PackRules::Words
+                               ? "; a repeated word is served once, with the hint of its first occurrence"
+                               : "; a repeated name stays in the list, drawn as often as it is listed"));
     return pack;
 }
 

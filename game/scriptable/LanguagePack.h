@@ -50,8 +50,10 @@ enum class PackRules {
     /// repeats an earlier one is kept (it is served once, with the first hint) and logged as an
     /// information line.
     Words,
-    /// Opponent names: letters of the pack's alphabet only, at most MAX_WORD_LETTERS, no repeats;
-    /// hints not needed.
+    /// Opponent names: letters of the pack's alphabet only, in any case, at most MAX_WORD_LETTERS;
+    /// hints not needed. A name that repeats an earlier one (exact comparison) is kept where it
+    /// stands, so the draw from the list picks it as often as it is listed, and logged as an
+    /// information line.
     Names,
 };
 

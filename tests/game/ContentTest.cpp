@@ -221,9 +221,26 @@ TEST_F(ContentTest, NamePacksNeedNoHintsAndMayBeCapitalisedButStillFollowTheAlph
     const std::string bad = Write("bad.json", R"({"Language": "English", "Words": ["bob", "Bob", "bo b"]})");
     const std::string message = ErrorOf([&] { LoadLanguagePack(bad, PackRules::Names); });
     EXPECT_NE(message.find(R"(Words[2] "bo b")"), std::string::npos) << message;
-    const std::string twice = Write("twice.json", R"({"Language": "English", "Words": ["bob", "bob"]})");
-    EXPECT_NE(ErrorOf([&] { LoadLanguagePack(twice, PackRules::Names); }).find("already in the pack"),
-              std::string::npos);
+}
+
+TEST_F(ContentTest, ARepeatedNameIsKeptWhereItIsListedAndTheRepeatIsLoggedOnce) {
+    engine::RecordingLog log;
+    log.Attach();
+    const std::string differentCase =
+        Write("case.json", R"({"Language": "English", "Words": ["Bob", "bob"]})");
+    EXPECT_EQ(LoadLanguagePack(differentCase, PackRules::Names).Words.size(), 2u);
+    EXPECT_TRUE(log.Lines().empty()) << "names differing in case are different names";
+
+    // The panel draws uniformly from the list: a name listed three times comes three times as often.
+    const std::string path = Write(
+        "names.json", R"({"Language": "English", "Words": ["bob", "Zorro", "Bob", "bob", "Zorro", "bob"]})");
+    const LanguagePack pack = LoadLanguagePack(path, PackRules::Names);
+    EXPECT_EQ(pack.Words, (std::vector<std::u16string>{u"bob", u"Zorro", u"Bob", u"bob", u"Zorro", u"bob"}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(log.Lines()[0].text, path +
+                                       R"(: Words[3] "bob" repeats Words[0] (and 2 more repeats); )"
+                                       "a repeated name stays in the list, drawn as often as it is listed");
 }
 
 TEST_F(ContentTest, BadColorListsAreRefusedNamingFileEntryAndRule) {

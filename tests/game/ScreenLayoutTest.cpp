@@ -1,9 +1,11 @@
-// The screens' layout content, the palette and the theme: what bad layout content is refused with,
-// the defaults of a placement, font sizes by the type scale, and that a bad screen file or a missing
-// picture stops the start before the scene exists.
+// The screens' layout content, the palette and the theme: what bad layout content is refused with
+// (a file that is no JSON object, or not one at all, as every content file is), the defaults of a
+// placement, font sizes by the type scale, and that a bad screen file or a missing picture stops
+// the start before the scene exists.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -75,6 +77,10 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
          "has the unknown field 'fontsize'"},
         {"misspelt entry", "Menu", [](json& j) { j["Titel"] = j["Title"]; }, "Titel",
          "is not an object of this screen"},
+        {"unknown entry of a thousand letters", "Menu", [](json& j) { j[std::string(1000, 'T')] = 1; },
+         std::string(60, 'T') + "… (1000 bytes)", "is not an object of this screen"},
+        {"unknown field with a line break", "Menu", [](json& j) { j["Title"]["font\nSize"] = 1; }, "Title",
+         "has the unknown field 'font\\nSize'"},
         {"pivot off the object", "Battle",
          [](json& j) {
              j["BackToMenuButton"]["pivot"] = {0, -1};
@@ -125,19 +131,56 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
     }
 }
 
-TEST_F(ScreenLayoutTest, FilesThatAreNoObjectOfEntriesAreRefused) {
-    const std::pair<std::string, std::string> cases[] = {
-        {R"({"Title": {"anchor": [0.5, 0.25])", "file: is not valid JSON"},
-        {R"([{"anchor": [0.5, 0.25]}])", "file: must be a JSON object"},
+TEST_F(ScreenLayoutTest, BrokenScreenFilesAreRefusedNamingTheFileAndWhereTheyGoWrong) {
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.json");
+    // One byte over the limit, and otherwise a good screen file.
+    std::string large = R"({"Title": {"anchor": [0.5, 0.25], "size": [900, 200]}})";
+    large.append(tarvel::Scriptable::MAX_CONTENT_FILE_BYTES + 1 - large.size(), ' ');
+    const struct {
+        std::string name;
+        std::string path;
+        std::string rule;  ///< how the message goes on after "FILE: file: "
+    } cases[] = {
+        {"a comma missing on the second line",
+         Write("comma.json", "{\n  \"Title\": {\"anchor\": [0.5, 0.25] \"size\": [900, 200]}\n}"),
+         "is not valid JSON: line 2, column 40: syntax error while parsing object"},
+        {"cut short", Write("short.json", R"({"Title": {"anchor": [0.5, 0.25])"),
+         "is not valid JSON: line 1, column 33: syntax error while parsing object"},
+        {"not UTF-8", Write("latin1.json", "{\"Title\": \"\xff\"}"),
+         "must be UTF-8 text: line 1, column 12: the byte \\xFF is not UTF-8"},
+        {"a list, not an object", Write("list.json", R"([{"anchor": [0.5, 0.25]}])"),
+         "must be a JSON object of named entries"},
+        {"a FIFO", fifo, "is a FIFO, not a regular file"},  // opening it must not wait for a writer
+        {"a folder", (dir / "folder.json").string(), "is a folder, not a file"},
+        {"too large", Write("large.json", large), "is larger than 4 MB (4194305 bytes)"},
+        {"absent", (dir / "absent.json").string(), "cannot be opened: No such file or directory"},
     };
-    for (const auto& [bytes, rule] : cases) {
-        const std::string path = Write("Menu.json", bytes);
-        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(path, Types()); });
-        EXPECT_NE(message.find(path + ": " + rule), std::string::npos) << message;
+    const tarvel::SceneSetup::TypeScale types = Types();
+    const std::pair<std::string, std::function<void(const std::string&)>> loaders[] = {
+        {"menu", [&](const std::string& p) { tarvel::SceneSetup::LoadMenuLayout(p, types); }},
+        {"battle", [&](const std::string& p) { tarvel::SceneSetup::LoadBattleLayout(p, types); }},
+        {"selector", [&](const std::string& p) { tarvel::SceneSetup::LoadSelectorLayout(p, types); }},
+        {"panel", [&](const std::string& p) { tarvel::SceneSetup::LoadPanelLayout(p, types); }},
+        {"debug", [&](const std::string& p) { tarvel::SceneSetup::LoadDebugLayout(p, types); }},
+        {"result popup", [&](const std::string& p) { tarvel::SceneSetup::LoadResultPopupLayout(p, types); }},
+        {"unlock popup", [&](const std::string& p) { tarvel::SceneSetup::LoadUnlockPopupLayout(p, types); }},
+        {"theme", [&](const std::string& p) { tarvel::SceneSetup::LoadTheme(p, ContentRoot()); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [screen, load] : loaders) {
+            SCOPED_TRACE(c.name + ", as the " + screen);
+            try {
+                load(c.path);
+                ADD_FAILURE() << "loaded";
+            } catch (const ContentError& error) {
+                const std::string message = error.what();
+                EXPECT_EQ(message.rfind(c.path + ": file: " + c.rule, 0), 0u) << message;
+                EXPECT_EQ(error.File(), c.path) << "the start tells a bad pack from bad game content by it";
+            }
+        }
     }
-    const std::string absent = (dir / "absent.json").string();
-    EXPECT_NE(ErrorOf([&] { tarvel::SceneSetup::LoadMenuLayout(absent, Types()); }).find(absent + ": file: "),
-              std::string::npos);
 }
 
 TEST_F(ScreenLayoutTest, APlacementPivotsOnItsAnchorAndSitsOnItUnlessToldOtherwise) {
