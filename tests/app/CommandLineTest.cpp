@@ -3,7 +3,9 @@
 // and the game as `cmake --install` lays it out.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -151,6 +153,51 @@ TEST_F(CommandLineTest, ATraceThatCannotBeWrittenSaysWhyAndFailsTheRun) {
     written.insert(written.end(), {"--trace", (root / "trace.jsonl").string()});
     EXPECT_EQ(Run(written).exitCode, 0);
     EXPECT_FALSE(Bytes(root / "trace.jsonl").empty());
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenSaysWhyAndFailsTheRun) {
+    // The export is longer than stdio's buffer: its write fails before the last flush.
+    nlohmann::json record = {{"exp", 9}, {"words", nlohmann::json::array()}};
+    for (int i = 0; i < 2000; ++i) record["words"].push_back("word" + std::to_string(i));
+    ASSERT_EQ(testing_support::WordDuelProcess(root)
+                  .Run({"save", "import", "-", "--data-dir", data.string()}, record.dump())
+                  .exitCode,
+              0);
+    // A full disk takes nothing: an export kept as a backup must not end well with nothing in it.
+    const Arguments cases[] = {
+        {"save", "export"},
+        {"save", "show"},
+        {"save", "path"},
+        {"simulate", "--battles", "1"},
+        {"--version"},
+        {"--help"},
+        {"save", "import", "--help"},
+    };
+    for (Arguments arguments : cases) {
+        const std::string context = arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : "");
+        arguments.insert(arguments.end(), {"--data-dir", data.string()});
+        std::string command = "'" + std::string(WORD_DUEL_BINARY) + "'";
+        for (const std::string& argument : arguments) command += " '" + argument + "'";
+        command += " > /dev/full 2> '" + (root / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        const std::string err = Bytes(root / "stderr");
+        ASSERT_TRUE(WIFEXITED(status)) << context;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << context << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << context << ": " << err;
+        EXPECT_NE(err.find("standard output"), std::string::npos) << context << ": " << err;
+        EXPECT_NE(err.find("No space left on device"), std::string::npos) << context << ": " << err;
+    }
+    // With the trace on standard output, the trace's own line says it, once.
+    const fs::path script = root / "quit.txt";
+    std::ofstream(script) << "quit\n";
+    const std::string traced = "'" + std::string(WORD_DUEL_BINARY) + "' --headless --script '" +
+                               script.string() + "' --trace - --data-dir '" + data.string() +
+                               "' > /dev/full 2> '" + (root / "stderr").string() + "'";
+    const int status = std::system(traced.c_str());
+    const std::string err = Bytes(root / "stderr");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
 }
 
 TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
