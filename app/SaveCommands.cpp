@@ -210,7 +210,7 @@ void AddSaveCommands(CommandLine& commandLine) {
 
     CLI::App* addExp = debug->add_subcommand("add-exp", "Add one experience point and save");
     addExp->add_option("--times", options->times, "Repeat, saving each time")
-        ->check(CLI::PositiveNumber)
+        ->check(CountFromOne())
         ->type_name("N");
     runs(addExp, [options] { return Debug(SaveUtils::AddExp, options->times); });
     runs(debug->add_subcommand("add-level", "Add one level (5 points) and save"),

@@ -108,7 +108,7 @@ void AddSimulateCommand(CommandLine& commandLine) {
         "simulate",
         "Play whole battles headless, the opponent against an automatic player, on a copy of the record");
     simulate->add_option("--battles", options->battles, "How many battles")
-        ->check(CLI::PositiveNumber)
+        ->check(CountFromOne())
         ->type_name("N")
         ->required();
     simulate->add_flag("--save", options->save,

@@ -70,6 +70,22 @@ TEST_F(CommandLineTest, ASeedIsADecimalUnsignedSixtyFourBitNumberOnly) {
     EXPECT_EQ(words("007"), words("7"));
 }
 
+TEST_F(CommandLineTest, ACountIsAWholeNumberFromOneAndSaysSo) {
+    const Arguments counted[] = {{"simulate", "--battles"}, {"debug", "add-exp", "--times"}};
+    for (const Arguments& command : counted) {
+        for (const char* count : {"0", "-3", "x", "1.5", "", "99999999999", "2147483648"}) {
+            Arguments arguments = command;
+            arguments.insert(arguments.end(), {count, "--data-dir", data.string()});
+            const Finished run = Run(arguments);
+            const std::string context = command.back() + " '" + count + "'";
+            ExpectRefused(run,
+                          command.back() + ": '" + count + "' is not a whole number from 1 to 2147483647",
+                          context);
+            EXPECT_LT(run.err.size(), 120u) << context << ": " << run.err;
+        }
+    }
+}
+
 TEST_F(CommandLineTest, TheDataDirectoryMustBeAFolderOrNothingYet) {
     const fs::path file = root / "a file";
     std::ofstream(file) << "not a folder";
