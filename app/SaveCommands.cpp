@@ -126,6 +126,19 @@ std::string ImportText(const std::string& record, std::string& error) {
     return std::move(read.bytes);
 }
 
+/// Why the game could not read `save` back from its save file, or empty when it can: an imported
+/// record meets the reader's limits too, or the next start would keep it aside as damaged.
+std::string UnreadableAsSaveFile(const PlayerSave& save) {
+    const std::string bytes = PlayerSaveFile::Encode(save);
+    if (bytes.size() > PlayerSaveFile::MAX_FILE_BYTES)
+        return "the record would take " + std::to_string(bytes.size()) +
+               " bytes as a save file; the game reads save files of at most " +
+               std::to_string(PlayerSaveFile::MAX_FILE_BYTES) + " bytes";
+    if (const PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes); !decoded.save)
+        return "the game could not read it back from its save file: " + decoded.error;
+    return {};
+}
+
 int Import(const std::string& path, const std::string& record) {
     std::string error;
     const std::string json = ImportText(record, error);
@@ -137,6 +150,8 @@ int Import(const std::string& path, const std::string& record) {
     if (parsed.save->GetPlayerExp() < 0)
         return Refuse("import: exp: must not be negative (" + std::to_string(parsed.save->GetPlayerExp()) +
                       ")");
+    if (const std::string unreadable = UnreadableAsSaveFile(*parsed.save); !unreadable.empty())
+        return Refuse("import: " + unreadable);
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())
         return Fail("import: " + written.error);

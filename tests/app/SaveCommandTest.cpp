@@ -168,11 +168,22 @@ TEST_F(SaveCommandTest, ImportTakesAFileOrStandardInputAndRefusesWhatNoRecordCan
 
     const std::string before = Contents(SavePath());
     std::ofstream(_root / "negative.json") << R"({"exp":-3})";
+    // Records the game could not read back from its save file, which would then be kept aside as
+    // damaged at the next start, with all progress: one past the file's size, one past the
+    // reader's memory for its size.
+    std::string longName = R"({"name":")";
+    longName.resize(longName.size() + 9'000'000, 'a');
+    std::ofstream(_root / "long name.json") << longName << R"("})";
+    nlohmann::json nulls = {{"words", nlohmann::json::array()}};
+    for (int i = 0; i < 10'000; ++i) nulls["words"].push_back(nullptr);
+    std::ofstream(_root / "nulls.json") << nulls.dump();
     const std::pair<std::string, std::string> refused[] = {
         {R"({"exp":-1})", "exp: must not be negative (-1)"},
         {(_root / "negative.json").string(), "exp: must not be negative (-3)"},
         {(_root / "no such file").string(), "is neither a JSON object nor a file"},
         {_root.string(), "is not a regular file"},
+        {(_root / "long name.json").string(), "the game reads save files of at most 8388608 bytes"},
+        {(_root / "nulls.json").string(), "the game could not read it back"},
     };
     for (const auto& [argument, message] : refused) {
         Finished run = RunBinary({"save", "import", argument, "--data-dir", Data()});
