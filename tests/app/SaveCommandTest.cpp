@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -219,6 +221,29 @@ TEST_F(SaveCommandTest, ADamagedSaveIsReportedByShowAndKeptAsideByTheGame) {
         << names[1];
     EXPECT_EQ(Contents(_data / names[1]), damaged);
     EXPECT_EQ(Show()["exp"], 6);
+}
+
+TEST_F(SaveCommandTest, ASaveFileThatCannotBeReadIsNamedOnceWithTheReason) {
+    const auto folder = [&] { fs::create_directory(SavePath()); };
+    const auto fifo = [&] { ASSERT_EQ(mkfifo(SavePath().c_str(), 0600), 0); };
+    const auto large = [&] {
+        std::ofstream(SavePath()) << "";
+        fs::resize_file(SavePath(), 9 * 1024 * 1024);
+    };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {folder, "is not a regular file but a folder"},
+        {fifo, "is not a regular file but a FIFO"},
+        {large, "is larger than 8388608 bytes"},
+    };
+    for (const auto& [make, reason] : cases) {
+        make();
+        for (const char* command : {"show", "export"}) {
+            const Finished run = RunBinary({"save", command, "--data-dir", Data()});
+            EXPECT_EQ(run.exitCode, 1) << reason;
+            EXPECT_EQ(run.err, "word-duel: " + SavePath() + " " + reason + "\n");
+        }
+        fs::remove(SavePath());
+    }
 }
 
 TEST_F(SaveCommandTest, DebugCommandsEditTheSaveOfTheDataDirectory) {
