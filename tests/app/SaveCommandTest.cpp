@@ -143,16 +143,27 @@ TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
 TEST_F(SaveCommandTest, ImportRefusesBadJsonNamingTheFieldAndWritesNothing) {
     ASSERT_EQ(RunBinary({"save", "import", R"({"exp":8})", "--data-dir", Data()}).exitCode, 0);
     const std::string before = Contents(SavePath());
-    const std::pair<const char*, const char*> cases[] = {
+    // A long text that goes wrong at its end: the message says where, without echoing it.
+    const std::string longName = R"({"name":")" + std::string(100'000, 'a');
+    const std::pair<std::string, std::string> cases[] = {
         {R"({"exp":8,"colour":"red"})", "colour"},
         {R"({"words":["a",1]})", "words[1]"},
         {R"({"exp":8)", "not valid JSON"},
+        {longName + "\x01\"}",
+         "line 1, column 100010: syntax error while parsing value - invalid string: "
+         "control character U+0001"},
+        {longName + "\xff\"}",
+         "line 1, column 100010: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte"},
+        {"{\n  \"exp\": 8,\n  \"name\": \"Ada\",,\n}", "line 3, column 17"},
     };
-    for (auto [json, field] : cases) {
+    for (const auto& [json, field] : cases) {
         Finished imported = RunBinary({"save", "import", json, "--data-dir", Data()});
-        EXPECT_EQ(imported.exitCode, 2) << json;
-        EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err;
-        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1) << imported.err;
+        EXPECT_EQ(imported.exitCode, 2) << json.substr(0, 40);
+        EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err.substr(0, 300);
+        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1)
+            << imported.err.substr(0, 300);
+        EXPECT_LT(imported.err.size(), 200u) << imported.err.substr(0, 300);
     }
     EXPECT_EQ(Contents(SavePath()), before);
 }
