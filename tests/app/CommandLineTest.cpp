@@ -101,6 +101,22 @@ TEST_F(CommandLineTest, TheDataDirectoryMustBeAFolderOrNothingYet) {
     EXPECT_TRUE(fs::is_regular_file(root / "new" / "folder" / "PlayerSave.save"));
 }
 
+TEST_F(CommandLineTest, TheDefaultDataDirectoryFollowsTheXdgRules) {
+    // An empty or relative XDG_DATA_HOME is to be ignored: it must not put the folder under / or
+    // under the folder the game was started from.
+    const fs::path home = root / "home";
+    const std::pair<std::string, fs::path> cases[] = {
+        {"XDG_DATA_HOME=" + (root / "xdg").string(), root / "xdg"},
+        {"XDG_DATA_HOME=", home / ".local/share"},
+        {"XDG_DATA_HOME=relative/data", home / ".local/share"},
+    };
+    for (const auto& [xdg, base] : cases) {
+        const Finished run = Run({"save", "path"}, {xdg, "HOME=" + home.string()});
+        EXPECT_EQ(run.exitCode, 0) << xdg << ": " << run.err;
+        EXPECT_EQ(run.out, (base / "tarvel/WordDuel/PlayerSave.save").string() + "\n") << xdg;
+    }
+}
+
 TEST_F(CommandLineTest, WrongArgumentsAreOneLineThatPointsAtTheHelp) {
     const std::pair<Arguments, std::string> cases[] = {
         {{"--no-such-option"}, "--no-such-option"},
