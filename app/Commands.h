@@ -28,6 +28,12 @@ inline CLI::Validator CountFromOne() {
         "");
 }
 
+/// "PATH: REASON" for a save file that cannot be read; a reason that begins with the path already
+/// ("PATH is not a regular file but a FIFO") is given as it is.
+inline std::string SaveFileProblem(const std::string& path, const std::string& reason) {
+    return reason.starts_with(path + " ") ? reason : path + ": " + reason;
+}
+
 /// Options accepted before or after any subcommand.
 struct GlobalOptions {
     std::string dataDir;                ///< --data-dir; empty: WORD_DUEL_DATA_DIR or the platform's folder

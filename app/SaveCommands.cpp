@@ -53,9 +53,8 @@ int Refuse(const std::string& message) {
 /// is reported (status 1) and left as it is.
 int WithRecord(const std::string& path, const std::function<void(const PlayerSave&)>& use) {
     PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(path);
-    // Some reasons begin with the path already ("F is not a regular file but a FIFO").
     if (read.outcome == PlayerSaveFile::Outcome::Unreadable)
-        return Fail(read.error.starts_with(path + " ") ? read.error : path + ": " + read.error);
+        return Fail(SaveFileProblem(path, read.error));
     use(read.save);
     return 0;
 }

@@ -3,11 +3,13 @@
 // and the game as `cmake --install` lays it out.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -253,6 +255,37 @@ TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     const auto record = nlohmann::json::parse(Run({"save", "export", "--data-dir", data.string()}).out);
     EXPECT_EQ(record["exp"], 9 + summary["playerWins"].get<int>());
     EXPECT_EQ(record["words"].size(), 4u);
+}
+
+TEST_F(CommandLineTest, SimulateOnACopySaysWhenTheRecordCannotBeReadAndLeavesItAsItIs) {
+    const fs::path save = data / "PlayerSave.save";
+    const auto damaged = [&] {
+        std::ofstream(save, std::ios::binary) << std::string("\0\1\0\0\0garbage", 12);
+    };
+    const auto fifo = [&] { ASSERT_EQ(mkfifo(save.c_str(), 0600), 0); };
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {damaged, save.string() + ": "},
+        {fifo, save.string() + " is not a regular file but a FIFO"},
+    };
+    for (const auto& [make, reason] : cases) {
+        make();
+        const std::string before = fs::is_regular_file(save) ? Bytes(save) : "";
+        const Finished run = Run({"simulate", "--battles", "1", "--seed", "2", "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["battles"], 1);
+        // One line about the player's own file, not about a copy of it that is gone.
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_EQ(run.err.rfind("word-duel: " + reason, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("the battles start from a new record; the file stays as it is"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("simulate-"), std::string::npos) << run.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+        if (!before.empty()) {
+            EXPECT_EQ(Bytes(save), before);
+        }
+        fs::remove(save);
+    }
 }
 
 TEST_F(CommandLineTest, SimulatePrintsItsSummaryThenFailsSayingHowManySavesFailed) {
