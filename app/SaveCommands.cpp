@@ -179,9 +179,15 @@ void NeedsACommand(CLI::App* group) {
     });
 }
 
-void AddFileOption(CLI::App* command, SaveOptions& options) {
-    command->add_option("--file", options.file, "A save file other than the one in the data directory")
-        ->type_name("FILE");
+/// `--file FILE`. A file to read must be there: a new record shown for a mistyped name would
+/// mislead (the data directory's own file may be missing: that is a new player).
+enum class FileUse { Read, Write };
+void AddFileOption(CLI::App* command, SaveOptions& options, FileUse use) {
+    CLI::Option* file =
+        command->add_option("--file", options.file, "A save file other than the one in the data directory")
+            ->type_name("FILE");
+    if (use == FileUse::Read)
+        file->check(CLI::Validator(CLI::ExistingFile).description(""));
 }
 
 }  // namespace
@@ -202,12 +208,12 @@ void AddSaveCommands(CommandLine& commandLine) {
 
     CLI::App* show = save->add_subcommand(
         "show", "Print the record for a person: name, level, experience, words played, character");
-    AddFileOption(show, *options);
+    AddFileOption(show, *options, FileUse::Read);
     runs(show, [options] { return Show(SaveFile(*options)); });
 
     CLI::App* exported =
         save->add_subcommand("export", "Print the record as one JSON object, as import takes it");
-    AddFileOption(exported, *options);
+    AddFileOption(exported, *options, FileUse::Read);
     runs(exported, [options] { return Export(SaveFile(*options)); });
 
     CLI::App* imported = save->add_subcommand("import", "Replace the record with one given as JSON");
@@ -216,7 +222,7 @@ void AddSaveCommands(CommandLine& commandLine) {
                      R"(The record as JSON text, e.g. {"exp":12,"name":"Ada","words":["cat"]}; )"
                      "or a file holding it; - reads it from standard input")
         ->required();
-    AddFileOption(imported, *options);
+    AddFileOption(imported, *options, FileUse::Write);
     runs(imported, [options] { return Import(SaveFile(*options), options->record); });
 
     CLI::App* debug =

@@ -102,6 +102,21 @@ TEST_F(SaveCommandTest, ShowAndExportPrintANewRecordWhenThereIsNoFileAndMakeNone
     EXPECT_TRUE(DataNames().empty());
 }
 
+TEST_F(SaveCommandTest, ShowAndExportOfAFileNamedThatIsNotThereAreRefused) {
+    // A file named with --file is the one wanted: a slip of the keyboard must not show a new record.
+    const std::string missing = (_root / "no such.save").string();
+    for (const char* command : {"show", "export"}) {
+        const Finished run = RunBinary({"save", command, "--file", missing});
+        EXPECT_EQ(run.exitCode, 2) << command;
+        EXPECT_TRUE(run.out.empty()) << command << ": " << run.out;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("--file: File does not exist: " + missing), std::string::npos) << run.err;
+    }
+    // Import makes the file it names.
+    EXPECT_EQ(RunBinary({"save", "import", R"({"exp":8})", "--file", missing}).exitCode, 0);
+    EXPECT_EQ(RunBinary({"save", "export", "--file", missing}).out.rfind(R"({"exp":8,)", 0), 0u);
+}
+
 TEST_F(SaveCommandTest, ShowSummarisesTheRecordForAPerson) {
     ASSERT_EQ(RunBinary({"save", "import",
                          R"({"exp":47,"name":"Ёжик","words":["кот","cat","кот"],"selected":"Knight"})",
