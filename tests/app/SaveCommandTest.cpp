@@ -268,7 +268,14 @@ TEST_F(SaveCommandTest, ASaveFileThatCannotBeReadIsNamedOnceWithTheReason) {
             EXPECT_EQ(run.exitCode, 1) << reason;
             EXPECT_EQ(run.err, "word-duel: " + SavePath() + " " + reason + "\n");
         }
-        fs::remove(SavePath());
+        // The game keeps it aside, and its line names it once too.
+        const Finished game = RunBinary({"debug", "add-exp", "--data-dir", Data()});
+        EXPECT_EQ(game.exitCode, 0) << game.err;
+        EXPECT_EQ(game.err.rfind(
+                      "Save file " + SavePath() + " is unreadable (it " + reason + "); kept aside as ", 0),
+                  0u)
+            << game.err;
+        for (const std::string& name : DataNames()) fs::remove_all(_data / name);
     }
 }
 
