@@ -3,12 +3,36 @@
 /// each front end or tool adds to it.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace app {
+
+/// A count on the command line (`--battles N`, `--times N`): a whole number from 1 to 2147483647.
+/// Anything else is refused with a line that says so, and what it takes.
+inline CLI::Validator CountFromOne() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            int count = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, count);
+            if (!text.empty() && error == std::errc() && stop == end && count >= 1)
+                return std::string();
+            return "'" + text + "' is not a whole number from 1 to " +
+                   std::to_string(std::numeric_limits<int>::max());
+        },
+        "");
+}
+
+/// "PATH: REASON" for a save file that cannot be read; a reason that begins with the path already
+/// ("PATH is not a regular file but a FIFO") is given as it is.
+inline std::string SaveFileProblem(const std::string& path, const std::string& reason) {
+    return reason.starts_with(path + " ") ? reason : path + ": " + reason;
+}
 
 /// Options accepted before or after any subcommand.
 struct GlobalOptions {

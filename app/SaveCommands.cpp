@@ -54,7 +54,7 @@ int Refuse(const std::string& message) {
 int WithRecord(const std::string& path, const std::function<void(const PlayerSave&)>& use) {
     PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(path);
     if (read.outcome == PlayerSaveFile::Outcome::Unreadable)
-        return Fail(path + ": " + read.error);
+        return Fail(SaveFileProblem(path, read.error));
     use(read.save);
     return 0;
 }
@@ -126,6 +126,19 @@ std::string ImportText(const std::string& record, std::string& error) {
     return std::move(read.bytes);
 }
 
+/// Why the game could not read `save` back from its save file, or empty when it can: an imported
+/// record meets the reader's limits too, or the next start would keep it aside as damaged.
+std::string UnreadableAsSaveFile(const PlayerSave& save) {
+    const std::string bytes = PlayerSaveFile::Encode(save);
+    if (bytes.size() > PlayerSaveFile::MAX_FILE_BYTES)
+        return "the record would take " + std::to_string(bytes.size()) +
+               " bytes as a save file; the game reads save files of at most " +
+               std::to_string(PlayerSaveFile::MAX_FILE_BYTES) + " bytes";
+    if (const PlayerSaveFile::Decoded decoded = PlayerSaveFile::Decode(bytes); !decoded.save)
+        return "the game could not read it back from its save file: " + decoded.error;
+    return {};
+}
+
 int Import(const std::string& path, const std::string& record) {
     std::string error;
     const std::string json = ImportText(record, error);
@@ -137,6 +150,8 @@ int Import(const std::string& path, const std::string& record) {
     if (parsed.save->GetPlayerExp() < 0)
         return Refuse("import: exp: must not be negative (" + std::to_string(parsed.save->GetPlayerExp()) +
                       ")");
+    if (const std::string unreadable = UnreadableAsSaveFile(*parsed.save); !unreadable.empty())
+        return Refuse("import: " + unreadable);
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())
         return Fail("import: " + written.error);
@@ -164,9 +179,15 @@ void NeedsACommand(CLI::App* group) {
     });
 }
 
-void AddFileOption(CLI::App* command, SaveOptions& options) {
-    command->add_option("--file", options.file, "A save file other than the one in the data directory")
-        ->type_name("FILE");
+/// `--file FILE`. A file to read must be there: a new record shown for a mistyped name would
+/// mislead (the data directory's own file may be missing: that is a new player).
+enum class FileUse { Read, Write };
+void AddFileOption(CLI::App* command, SaveOptions& options, FileUse use) {
+    CLI::Option* file =
+        command->add_option("--file", options.file, "A save file other than the one in the data directory")
+            ->type_name("FILE");
+    if (use == FileUse::Read)
+        file->check(CLI::Validator(CLI::ExistingFile).description(""));
 }
 
 }  // namespace
@@ -187,12 +208,12 @@ void AddSaveCommands(CommandLine& commandLine) {
 
     CLI::App* show = save->add_subcommand(
         "show", "Print the record for a person: name, level, experience, words played, character");
-    AddFileOption(show, *options);
+    AddFileOption(show, *options, FileUse::Read);
     runs(show, [options] { return Show(SaveFile(*options)); });
 
     CLI::App* exported =
         save->add_subcommand("export", "Print the record as one JSON object, as import takes it");
-    AddFileOption(exported, *options);
+    AddFileOption(exported, *options, FileUse::Read);
     runs(exported, [options] { return Export(SaveFile(*options)); });
 
     CLI::App* imported = save->add_subcommand("import", "Replace the record with one given as JSON");
@@ -201,7 +222,7 @@ void AddSaveCommands(CommandLine& commandLine) {
                      R"(The record as JSON text, e.g. {"exp":12,"name":"Ada","words":["cat"]}; )"
                      "or a file holding it; - reads it from standard input")
         ->required();
-    AddFileOption(imported, *options);
+    AddFileOption(imported, *options, FileUse::Write);
     runs(imported, [options] { return Import(SaveFile(*options), options->record); });
 
     CLI::App* debug =
@@ -210,7 +231,7 @@ void AddSaveCommands(CommandLine& commandLine) {
 
     CLI::App* addExp = debug->add_subcommand("add-exp", "Add one experience point and save");
     addExp->add_option("--times", options->times, "Repeat, saving each time")
-        ->check(CLI::PositiveNumber)
+        ->check(CountFromOne())
         ->type_name("N");
     runs(addExp, [options] { return Debug(SaveUtils::AddExp, options->times); });
     runs(debug->add_subcommand("add-level", "Add one level (5 points) and save"),

@@ -11,12 +11,14 @@
 #include "app/Simulation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvel::Managers::PlayerSaveFile;
 using tarvel::Managers::SaveManager;
 
 struct SimulateOptions {
@@ -73,7 +75,15 @@ int Simulate(const CommandLine& commandLine, const SimulateOptions& options) {
                          copy->Error().c_str());
             return 1;
         }
-        copy->Take(SaveManager::SavePath());
+        // A record that cannot be read is the player's to see to: said here, about their own file,
+        // and left out of the copy (which would keep it aside in a folder that goes with the copy).
+        const std::string own = SaveManager::SavePath();
+        if (const auto read = PlayerSaveFile::Read(own); read.outcome == PlayerSaveFile::Outcome::Unreadable)
+            std::fprintf(stderr,
+                         "word-duel: %s; the battles start from a new record; the file stays as it is\n",
+                         SaveFileProblem(own, read.error).c_str());
+        else
+            copy->Take(own);
         engine::DataDirectory::SetPath(copy->Path().string());
     }
     engine::Log::UseErrorConsole();
@@ -108,7 +118,7 @@ void AddSimulateCommand(CommandLine& commandLine) {
         "simulate",
         "Play whole battles headless, the opponent against an automatic player, on a copy of the record");
     simulate->add_option("--battles", options->battles, "How many battles")
-        ->check(CLI::PositiveNumber)
+        ->check(CountFromOne())
         ->type_name("N")
         ->required();
     simulate->add_flag("--save", options->save,

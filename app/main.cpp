@@ -1,6 +1,8 @@
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -87,6 +89,26 @@ int WrongArgument(const std::string& message) {
     return 2;
 }
 
+/// `code`, or 1 with a line that says why when standard output did not take all that was written
+/// to it (a full disk): an export that looks done but holds nothing would be lost data.
+int WithStandardOutputWritten(int code) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && std::cout && !std::ferror(stdout))
+        return code;
+    int error = errno;
+    if (error == 0) {
+        // An earlier write failed, and nothing holds its errno any more: one more byte asks why.
+        std::clearerr(stdout);
+        if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+            error = errno;
+    }
+    std::fprintf(stderr, "word-duel: cannot write to standard output: %s\n",
+                 error ? std::strerror(error) : "write error");
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +127,7 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
-        return cli.exit(done);
+        return WithStandardOutputWritten(cli.exit(done));
     } catch (const CLI::ParseError& error) {
         return WrongArgument(error.what());
     }
@@ -129,13 +151,16 @@ int main(int argc, char** argv) {
     }
 
     int code = commandLine.run ? commandLine.run() : 0;
-    std::cout.flush();
-    if (const std::string failure = engine::Trace::Close(); !failure.empty()) {
+    // A trace on standard output flushes it here, and tells of its failure itself.
+    const std::string traceFailure = engine::Trace::Close();
+    if (!traceFailure.empty()) {
         std::fprintf(stderr, "word-duel: the trace %s was cut short: %s\n",
                      engine::Excerpt(options.trace == "-" ? "(standard output)" : options.trace).c_str(),
-                     failure.c_str());
+                     traceFailure.c_str());
         if (code == 0)
             code = 1;
     }
-    return code;
+    if (!traceFailure.empty() && options.trace == "-")
+        return code;
+    return WithStandardOutputWritten(code);
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/DataDirectory.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,10 @@ std::string& DataDirectory::Stored() {
 const std::string& DataDirectory::Path() {
     std::string& path = Stored();
     if (path.empty()) {
+        // The XDG rules ignore an XDG_DATA_HOME that is empty or relative; SDL would take it as it
+        // is and make the folder under / or under the folder the game started in.
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/')
+            ::unsetenv("XDG_DATA_HOME");
         if (char* pref = SDL_GetPrefPath("tarvel", "WordDuel")) {
             path = pref;
             SDL_free(pref);

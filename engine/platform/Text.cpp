@@ -4,6 +4,8 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <cstring>
+
 #include "engine/core/ProcessState.h"
 
 namespace engine::text {
@@ -53,6 +55,13 @@ std::string ToUtf8(std::u16string_view utf16) {
 std::u16string ToUpper(std::u16string_view text) {
     icu::UnicodeString s = Wrap(text);
     s.toUpper(Culture());
+    return Unwrap(s);
+}
+
+std::u16string ToUpperAsInitial(std::u16string_view text) {
+    const bool greek = std::strcmp(Culture().getLanguage(), "el") == 0;
+    icu::UnicodeString s = Wrap(text);
+    s.toUpper(greek ? icu::Locale::getRoot() : Culture());
     return Unwrap(s);
 }
 

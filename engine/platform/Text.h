@@ -18,6 +18,10 @@ std::string ToUtf8(std::u16string_view utf16);
 /// Culture-aware case mapping of a whole text.
 std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);
+/// Culture-aware upper case of text that begins a word followed by lower-case letters (a name's
+/// first character): the culture's rules, less Greek's dropping of accents, which belongs to words
+/// written all in capitals (άννα begins Άννα, in capitals ΑΝΝΑ).
+std::u16string ToUpperAsInitial(std::u16string_view text);
 
 /// Sets the culture used by the case mappings ("en_US", "ru_RU", "tr_TR", ...). The default is the
 /// process locale from the environment.

@@ -52,13 +52,16 @@ LoadManager& LoadManager::Instance() {
     if (read.outcome == PlayerSaveFile::Outcome::Read)
         return std::move(read.save);
     if (read.outcome == PlayerSaveFile::Outcome::Unreadable) {
+        // Some reasons begin with the path ("PATH is not a regular file but a FIFO"): named once.
+        const std::string reason =
+            read.error.starts_with(path + " ") ? "it" + read.error.substr(path.size()) : read.error;
         // Never lose a record the player might want back: keep the file beside the new one.
         std::string moveError;
         if (std::optional<std::string> aside = KeepAside(path, moveError))
-            engine::Log::Error("Save file " + path + " is unreadable (" + read.error + "); kept aside as " +
+            engine::Log::Error("Save file " + path + " is unreadable (" + reason + "); kept aside as " +
                                *aside);
         else
-            engine::Log::Error("Save file " + path + " is unreadable (" + read.error +
+            engine::Log::Error("Save file " + path + " is unreadable (" + reason +
                                ") and could not be kept aside: " + moveError);
     }
     engine::Log::Info("Created new playerSave");

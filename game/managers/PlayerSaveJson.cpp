@@ -134,8 +134,11 @@ PlayerSaveJson::Parsed PlayerSaveJson::FromJson(std::string_view text) {
     try {
         json = Json::parse(text);
     } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag,
+        // and without the input the parser last read, which may be long and not printable.
         std::string message = error.what();
+        if (const std::size_t quoted = message.find("; last read: "); quoted != std::string::npos)
+            message.erase(quoted);
         const std::size_t tag = message.find("] ");
         return {std::nullopt,
                 "not valid JSON: " + (tag == std::string::npos ? message : message.substr(tag + 2))};

@@ -46,7 +46,7 @@ std::u16string StringsOperations::FirstCharToUpper(const std::u16string& input) 
                                    ? 2
                                    : 1;
     const std::u16string first = input.substr(0, length);
-    std::u16string upper = engine::text::ToUpper(first);
+    std::u16string upper = engine::text::ToUpperAsInitial(first);
     // One character becomes one: where the upper case is longer ("ß" gives "SS"), the character stays
     // as it was, as a conversion of that one character would leave it.
     const bool oneCharacter =

@@ -3,9 +3,13 @@
 // and the game as `cmake --install` lays it out.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -68,6 +72,22 @@ TEST_F(CommandLineTest, ASeedIsADecimalUnsignedSixtyFourBitNumberOnly) {
     EXPECT_EQ(words("007"), words("7"));
 }
 
+TEST_F(CommandLineTest, ACountIsAWholeNumberFromOneAndSaysSo) {
+    const Arguments counted[] = {{"simulate", "--battles"}, {"debug", "add-exp", "--times"}};
+    for (const Arguments& command : counted) {
+        for (const char* count : {"0", "-3", "x", "1.5", "", "99999999999", "2147483648"}) {
+            Arguments arguments = command;
+            arguments.insert(arguments.end(), {count, "--data-dir", data.string()});
+            const Finished run = Run(arguments);
+            const std::string context = command.back() + " '" + count + "'";
+            ExpectRefused(run,
+                          command.back() + ": '" + count + "' is not a whole number from 1 to 2147483647",
+                          context);
+            EXPECT_LT(run.err.size(), 120u) << context << ": " << run.err;
+        }
+    }
+}
+
 TEST_F(CommandLineTest, TheDataDirectoryMustBeAFolderOrNothingYet) {
     const fs::path file = root / "a file";
     std::ofstream(file) << "not a folder";
@@ -81,6 +101,22 @@ TEST_F(CommandLineTest, TheDataDirectoryMustBeAFolderOrNothingYet) {
     const Finished made = Run({"debug", "add-exp", "--data-dir", (root / "new" / "folder").string()});
     EXPECT_EQ(made.exitCode, 0) << made.err;
     EXPECT_TRUE(fs::is_regular_file(root / "new" / "folder" / "PlayerSave.save"));
+}
+
+TEST_F(CommandLineTest, TheDefaultDataDirectoryFollowsTheXdgRules) {
+    // An empty or relative XDG_DATA_HOME is to be ignored: it must not put the folder under / or
+    // under the folder the game was started from.
+    const fs::path home = root / "home";
+    const std::pair<std::string, fs::path> cases[] = {
+        {"XDG_DATA_HOME=" + (root / "xdg").string(), root / "xdg"},
+        {"XDG_DATA_HOME=", home / ".local/share"},
+        {"XDG_DATA_HOME=relative/data", home / ".local/share"},
+    };
+    for (const auto& [xdg, base] : cases) {
+        const Finished run = Run({"save", "path"}, {xdg, "HOME=" + home.string()});
+        EXPECT_EQ(run.exitCode, 0) << xdg << ": " << run.err;
+        EXPECT_EQ(run.out, (base / "tarvel/WordDuel/PlayerSave.save").string() + "\n") << xdg;
+    }
 }
 
 TEST_F(CommandLineTest, WrongArgumentsAreOneLineThatPointsAtTheHelp) {
@@ -153,6 +189,51 @@ TEST_F(CommandLineTest, ATraceThatCannotBeWrittenSaysWhyAndFailsTheRun) {
     EXPECT_FALSE(Bytes(root / "trace.jsonl").empty());
 }
 
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenSaysWhyAndFailsTheRun) {
+    // The export is longer than stdio's buffer: its write fails before the last flush.
+    nlohmann::json record = {{"exp", 9}, {"words", nlohmann::json::array()}};
+    for (int i = 0; i < 2000; ++i) record["words"].push_back("word" + std::to_string(i));
+    ASSERT_EQ(testing_support::WordDuelProcess(root)
+                  .Run({"save", "import", "-", "--data-dir", data.string()}, record.dump())
+                  .exitCode,
+              0);
+    // A full disk takes nothing: an export kept as a backup must not end well with nothing in it.
+    const Arguments cases[] = {
+        {"save", "export"},
+        {"save", "show"},
+        {"save", "path"},
+        {"simulate", "--battles", "1"},
+        {"--version"},
+        {"--help"},
+        {"save", "import", "--help"},
+    };
+    for (Arguments arguments : cases) {
+        const std::string context = arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : "");
+        arguments.insert(arguments.end(), {"--data-dir", data.string()});
+        std::string command = "'" + std::string(WORD_DUEL_BINARY) + "'";
+        for (const std::string& argument : arguments) command += " '" + argument + "'";
+        command += " > /dev/full 2> '" + (root / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        const std::string err = Bytes(root / "stderr");
+        ASSERT_TRUE(WIFEXITED(status)) << context;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << context << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << context << ": " << err;
+        EXPECT_NE(err.find("standard output"), std::string::npos) << context << ": " << err;
+        EXPECT_NE(err.find("No space left on device"), std::string::npos) << context << ": " << err;
+    }
+    // With the trace on standard output, the trace's own line says it, once.
+    const fs::path script = root / "quit.txt";
+    std::ofstream(script) << "quit\n";
+    const std::string traced = "'" + std::string(WORD_DUEL_BINARY) + "' --headless --script '" +
+                               script.string() + "' --trace - --data-dir '" + data.string() +
+                               "' > /dev/full 2> '" + (root / "stderr").string() + "'";
+    const int status = std::system(traced.c_str());
+    const std::string err = Bytes(root / "stderr");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+}
+
 TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     const fs::path save = data / "PlayerSave.save";
     ASSERT_EQ(Run({"save", "import", R"({"exp":9,"words":["cat"]})", "--data-dir", data.string()}).exitCode,
@@ -174,6 +255,37 @@ TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     const auto record = nlohmann::json::parse(Run({"save", "export", "--data-dir", data.string()}).out);
     EXPECT_EQ(record["exp"], 9 + summary["playerWins"].get<int>());
     EXPECT_EQ(record["words"].size(), 4u);
+}
+
+TEST_F(CommandLineTest, SimulateOnACopySaysWhenTheRecordCannotBeReadAndLeavesItAsItIs) {
+    const fs::path save = data / "PlayerSave.save";
+    const auto damaged = [&] {
+        std::ofstream(save, std::ios::binary) << std::string("\0\1\0\0\0garbage", 12);
+    };
+    const auto fifo = [&] { ASSERT_EQ(mkfifo(save.c_str(), 0600), 0); };
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {damaged, save.string() + ": "},
+        {fifo, save.string() + " is not a regular file but a FIFO"},
+    };
+    for (const auto& [make, reason] : cases) {
+        make();
+        const std::string before = fs::is_regular_file(save) ? Bytes(save) : "";
+        const Finished run = Run({"simulate", "--battles", "1", "--seed", "2", "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["battles"], 1);
+        // One line about the player's own file, not about a copy of it that is gone.
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_EQ(run.err.rfind("word-duel: " + reason, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("the battles start from a new record; the file stays as it is"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("simulate-"), std::string::npos) << run.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+        if (!before.empty()) {
+            EXPECT_EQ(Bytes(save), before);
+        }
+        fs::remove(save);
+    }
 }
 
 TEST_F(CommandLineTest, SimulatePrintsItsSummaryThenFailsSayingHowManySavesFailed) {

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -100,6 +102,21 @@ TEST_F(SaveCommandTest, ShowAndExportPrintANewRecordWhenThereIsNoFileAndMakeNone
     EXPECT_TRUE(DataNames().empty());
 }
 
+TEST_F(SaveCommandTest, ShowAndExportOfAFileNamedThatIsNotThereAreRefused) {
+    // A file named with --file is the one wanted: a slip of the keyboard must not show a new record.
+    const std::string missing = (_root / "no such.save").string();
+    for (const char* command : {"show", "export"}) {
+        const Finished run = RunBinary({"save", command, "--file", missing});
+        EXPECT_EQ(run.exitCode, 2) << command;
+        EXPECT_TRUE(run.out.empty()) << command << ": " << run.out;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("--file: File does not exist: " + missing), std::string::npos) << run.err;
+    }
+    // Import makes the file it names.
+    EXPECT_EQ(RunBinary({"save", "import", R"({"exp":8})", "--file", missing}).exitCode, 0);
+    EXPECT_EQ(RunBinary({"save", "export", "--file", missing}).out.rfind(R"({"exp":8,)", 0), 0u);
+}
+
 TEST_F(SaveCommandTest, ShowSummarisesTheRecordForAPerson) {
     ASSERT_EQ(RunBinary({"save", "import",
                          R"({"exp":47,"name":"Ёжик","words":["кот","cat","кот"],"selected":"Knight"})",
@@ -141,16 +158,27 @@ TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
 TEST_F(SaveCommandTest, ImportRefusesBadJsonNamingTheFieldAndWritesNothing) {
     ASSERT_EQ(RunBinary({"save", "import", R"({"exp":8})", "--data-dir", Data()}).exitCode, 0);
     const std::string before = Contents(SavePath());
-    const std::pair<const char*, const char*> cases[] = {
+    // A long text that goes wrong at its end: the message says where, without echoing it.
+    const std::string longName = R"({"name":")" + std::string(100'000, 'a');
+    const std::pair<std::string, std::string> cases[] = {
         {R"({"exp":8,"colour":"red"})", "colour"},
         {R"({"words":["a",1]})", "words[1]"},
         {R"({"exp":8)", "not valid JSON"},
+        {longName + "\x01\"}",
+         "line 1, column 100010: syntax error while parsing value - invalid string: "
+         "control character U+0001"},
+        {longName + "\xff\"}",
+         "line 1, column 100010: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte"},
+        {"{\n  \"exp\": 8,\n  \"name\": \"Ada\",,\n}", "line 3, column 17"},
     };
-    for (auto [json, field] : cases) {
+    for (const auto& [json, field] : cases) {
         Finished imported = RunBinary({"save", "import", json, "--data-dir", Data()});
-        EXPECT_EQ(imported.exitCode, 2) << json;
-        EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err;
-        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1) << imported.err;
+        EXPECT_EQ(imported.exitCode, 2) << json.substr(0, 40);
+        EXPECT_NE(imported.err.find(field), std::string::npos) << imported.err.substr(0, 300);
+        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1)
+            << imported.err.substr(0, 300);
+        EXPECT_LT(imported.err.size(), 200u) << imported.err.substr(0, 300);
     }
     EXPECT_EQ(Contents(SavePath()), before);
 }
@@ -168,11 +196,22 @@ TEST_F(SaveCommandTest, ImportTakesAFileOrStandardInputAndRefusesWhatNoRecordCan
 
     const std::string before = Contents(SavePath());
     std::ofstream(_root / "negative.json") << R"({"exp":-3})";
+    // Records the game could not read back from its save file, which would then be kept aside as
+    // damaged at the next start, with all progress: one past the file's size, one past the
+    // reader's memory for its size.
+    std::string longName = R"({"name":")";
+    longName.resize(longName.size() + 9'000'000, 'a');
+    std::ofstream(_root / "long name.json") << longName << R"("})";
+    nlohmann::json nulls = {{"words", nlohmann::json::array()}};
+    for (int i = 0; i < 10'000; ++i) nulls["words"].push_back(nullptr);
+    std::ofstream(_root / "nulls.json") << nulls.dump();
     const std::pair<std::string, std::string> refused[] = {
         {R"({"exp":-1})", "exp: must not be negative (-1)"},
         {(_root / "negative.json").string(), "exp: must not be negative (-3)"},
         {(_root / "no such file").string(), "is neither a JSON object nor a file"},
         {_root.string(), "is not a regular file"},
+        {(_root / "long name.json").string(), "the game reads save files of at most 8388608 bytes"},
+        {(_root / "nulls.json").string(), "the game could not read it back"},
     };
     for (const auto& [argument, message] : refused) {
         Finished run = RunBinary({"save", "import", argument, "--data-dir", Data()});
@@ -208,6 +247,36 @@ TEST_F(SaveCommandTest, ADamagedSaveIsReportedByShowAndKeptAsideByTheGame) {
         << names[1];
     EXPECT_EQ(Contents(_data / names[1]), damaged);
     EXPECT_EQ(Show()["exp"], 6);
+}
+
+TEST_F(SaveCommandTest, ASaveFileThatCannotBeReadIsNamedOnceWithTheReason) {
+    const auto folder = [&] { fs::create_directory(SavePath()); };
+    const auto fifo = [&] { ASSERT_EQ(mkfifo(SavePath().c_str(), 0600), 0); };
+    const auto large = [&] {
+        std::ofstream(SavePath()) << "";
+        fs::resize_file(SavePath(), 9 * 1024 * 1024);
+    };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {folder, "is not a regular file but a folder"},
+        {fifo, "is not a regular file but a FIFO"},
+        {large, "is larger than 8388608 bytes"},
+    };
+    for (const auto& [make, reason] : cases) {
+        make();
+        for (const char* command : {"show", "export"}) {
+            const Finished run = RunBinary({"save", command, "--data-dir", Data()});
+            EXPECT_EQ(run.exitCode, 1) << reason;
+            EXPECT_EQ(run.err, "word-duel: " + SavePath() + " " + reason + "\n");
+        }
+        // The game keeps it aside, and its line names it once too.
+        const Finished game = RunBinary({"debug", "add-exp", "--data-dir", Data()});
+        EXPECT_EQ(game.exitCode, 0) << game.err;
+        EXPECT_EQ(game.err.rfind(
+                      "Save file " + SavePath() + " is unreadable (it " + reason + "); kept aside as ", 0),
+                  0u)
+            << game.err;
+        for (const std::string& name : DataNames()) fs::remove_all(_data / name);
+    }
 }
 
 TEST_F(SaveCommandTest, DebugCommandsEditTheSaveOfTheDataDirectory) {

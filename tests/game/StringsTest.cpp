@@ -133,10 +133,29 @@ TEST_F(StringsTest, FirstCharToUpperChangesOnlyTheFirstCharacter) {
 }
 
 TEST_F(StringsTest, FirstCharToUpperFollowsTheCurrentCulture) {
-    engine::text::SetCulture("tr_TR");
-    EXPECT_EQ(StringsOperations::FirstCharToUpper(u"istanbul"), u"İstanbul");
-    engine::text::SetCulture("en_US");
-    EXPECT_EQ(StringsOperations::FirstCharToUpper(u"istanbul"), u"Istanbul");
+    const struct {
+        const char* culture;
+        std::u16string input;
+        std::u16string expected;
+    } cases[] = {
+        {"tr_TR", u"istanbul", u"İstanbul"},
+        {"az_AZ", u"ilham", u"İlham"},
+        {"en_US", u"istanbul", u"Istanbul"},
+        {"tr_TR", u"ılgaz", u"Ilgaz"},
+        // Greek drops the accents of a word written all in capitals, but a capital initial keeps
+        // its accent: Άννα, not Αννα, and ή is one character in upper case too.
+        {"el_GR", u"άννα", u"Άννα"},
+        {"el_GR", u"ήρα", u"Ήρα"},
+        {"el_GR", u"ώρα", u"Ώρα"},
+        {"el_GR", u"νίκη", u"Νίκη"},
+        {"el_GR", u"ΐρις", u"ΐρις"},  // its upper case is three characters: it stays
+        {"de_DE", u"ßtraße", u"ßtraße"},
+    };
+    for (const auto& c : cases) {
+        engine::text::SetCulture(c.culture);
+        EXPECT_EQ(StringsOperations::FirstCharToUpper(c.input), c.expected)
+            << c.culture << " " << Utf8(c.input);
+    }
 }
 
 TEST_F(StringsTest, FirstCharToUpperOfEmptyTextIsAnArgumentError) {

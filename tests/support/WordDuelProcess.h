@@ -84,12 +84,19 @@ public:
     }
 
 private:
-    /// The environment without the game's own variables, plus `extra`.
+    /// The environment without the game's own variables, plus `extra`, whose entries replace the
+    /// environment's own of the same names.
     static std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+        const auto replaced = [&](std::string_view entry) {
+            const std::string_view name = entry.substr(0, entry.find('=') + 1);
+            return std::any_of(extra.begin(), extra.end(),
+                               [&](const std::string& other) { return other.rfind(name, 0) == 0; });
+        };
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             const std::string_view text(*entry);
-            if (text.rfind("WORD_DUEL_DATA_DIR=", 0) != 0 && text.rfind("WORD_DUEL_CONTENT=", 0) != 0)
+            if (text.rfind("WORD_DUEL_DATA_DIR=", 0) != 0 && text.rfind("WORD_DUEL_CONTENT=", 0) != 0 &&
+                !replaced(text))
                 env.emplace_back(text);
         }
         env.insert(env.end(), extra.begin(), extra.end());
