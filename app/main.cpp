@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -150,7 +151,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    int code = commandLine.run ? commandLine.run() : 0;
+    int code = 0;
+    try {
+        code = commandLine.run ? commandLine.run() : 0;
+    } catch (const std::bad_alloc&) {
+        // Inputs are bounded; this is a machine or a memory limit too small for the game itself.
+        std::fputs("word-duel: out of memory\n", stderr);
+        code = 1;
+    }
     // A trace on standard output flushes it here, and tells of its failure itself.
     const std::string traceFailure = engine::Trace::Close();
     if (!traceFailure.empty()) {
