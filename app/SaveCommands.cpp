@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -71,9 +72,13 @@ std::string Summary(const PlayerSave& save) {
     std::ostringstream out;
     out << "Name:         " << Shown(save.StoredPlayerName(), "(none chosen yet)") << '\n'
         << "Level:        " << level << '\n'
-        << "Experience:   " << exp << " points, " << exp % PlayerSave::EXP_PER_LEVEL << " of "
-        << PlayerSave::EXP_PER_LEVEL << " toward level " << level + 1 << '\n'
-        << "Words played: " << save.CompletedWords.size() << '\n'
+        << "Experience:   " << exp << " points, ";
+    if (exp == std::numeric_limits<int>::max())
+        out << "the most a record holds\n";  // experience stops growing here
+    else
+        out << exp % PlayerSave::EXP_PER_LEVEL << " of " << PlayerSave::EXP_PER_LEVEL << " toward level "
+            << level + 1 << '\n';
+    out << "Words played: " << save.CompletedWords.size() << '\n'
         << "Character:    " << Shown(save.StoredCharacterSelected(), "(none selected yet)") << '\n';
     return out.str();
 }

@@ -137,6 +137,12 @@ TEST_F(SaveCommandTest, ShowSummarisesTheRecordForAPerson) {
         RunBinary({"save", "import", R"({"name":"Al\u001b[2Jex\nmore"})", "--data-dir", Data()}).exitCode, 0);
     show = RunBinary({"save", "show", "--data-dir", Data()});
     EXPECT_NE(show.out.find("Name:         Al\\u001B[2Jex\\nmore\n"), std::string::npos) << show.out;
+
+    // At the most experience a record can hold, no level is ahead.
+    ASSERT_EQ(RunBinary({"save", "import", R"({"exp":2147483647})", "--data-dir", Data()}).exitCode, 0);
+    show = RunBinary({"save", "show", "--data-dir", Data()});
+    EXPECT_NE(show.out.find("Experience:   2147483647 points, the most a record holds\n"), std::string::npos)
+        << show.out;
 }
 
 TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
