@@ -101,23 +101,21 @@ private:
 };
 
 /// The texts written so far and their object ids, so that each text is written once: open
-/// addressing on a hash of the text. A slot holds 16 bits of the hash and the text's place among
-/// the texts taken, which gives the text and its id. Slots are marked with the record they were
-/// taken for, so that the table serves record after record without being cleared.
+/// addressing on a hash of the text. A slot of four bytes holds 8 bits of the hash and the text's
+/// place among the texts taken, which gives the text and its id: a small table, cleared for each
+/// record, stays in the cache better than a larger one that need not be.
 class TextIds {
 public:
     /// Empty, with room for `most` texts.
     void Reset(std::size_t most) {
         std::size_t slots = 16;
         while (slots < 2 * most) slots *= 2;  // at most half full
-        if (slots > _slots.size() || ++_record == 0) {
-            _slots.assign(std::max(slots, _slots.size()), Slot{});
-            _record = 1;
-        }
-        // The front of a larger table, which a longer record left: a few slots stay close together.
+        if (slots > _slots.size())
+            _slots.resize(slots);
+        std::fill_n(_slots.begin(), slots, FREE);
         _mask = slots - 1;
         _taken.clear();
-        _taken.reserve(most);
+        _taken.reserve(std::min(most, MOST_TEXTS));
     }
 
     /// A text's hash and the OR of its units (`engine::nrbf::direct::UnitsOr`), from one walk.
@@ -173,16 +171,18 @@ public:
     /// The id of an equal text taken before; else 0, and `id` (never 0) is taken for this one.
     /// `hash` is the text's `ScanOf` hash.
     std::int32_t FindOrTake(const std::u16string& text, std::uint64_t hash, std::int32_t id) {
-        const auto tag = static_cast<std::uint16_t>(hash >> 48);
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 56) << PLACE_BITS;
         for (std::size_t at = hash & _mask;; at = (at + 1) & _mask) {
-            Slot& slot = _slots[at];
-            if (slot.record != _record) {
-                slot = {_record, tag, static_cast<std::uint32_t>(_taken.size())};
+            std::uint32_t& slot = _slots[at];
+            if (slot == FREE) {
+                if (_taken.size() == MOST_TEXTS)
+                    return 0;  // written again rather than referred to: still a sound stream
+                slot = tag | static_cast<std::uint32_t>(_taken.size());
                 _taken.push_back({text.data(), static_cast<std::uint32_t>(text.size()), id});
                 return 0;
             }
-            if (slot.tag == tag) {
-                const Taken& taken = _taken[slot.place];
+            if ((slot & ~PLACE_MASK) == tag) {
+                const Taken& taken = _taken[slot & PLACE_MASK];
                 if (taken.size == text.size() && std::equal(text.begin(), text.end(), taken.text))
                     return taken.id;
             }
@@ -190,25 +190,26 @@ public:
     }
 
 private:
-    struct Slot {
-        std::uint16_t record = 0;  ///< the record the slot was taken for; free for any other
-        std::uint16_t tag = 0;
-        std::uint32_t place = 0;
-    };
+    static constexpr int PLACE_BITS = 24;
+    static constexpr std::uint32_t PLACE_MASK = (1u << PLACE_BITS) - 1;
+    /// A slot no text has taken: a place no table holds.
+    static constexpr std::uint32_t FREE = PLACE_MASK;
+    /// Texts beyond these many, far more than a save file holds, are not looked up.
+    static constexpr std::size_t MOST_TEXTS = PLACE_MASK;
+
     struct Taken {
         const char16_t* text;  ///< the units, which outlive the table
         std::uint32_t size;
         std::int32_t id;
     };
 
-    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _slots;
     std::size_t _mask = 0;
-    std::uint16_t _record = 0;
     std::vector<Taken> _taken;
 };
 
 /// What encoding needs beside the record, kept from one save to the next: the memory taken for one
-/// record serves the next, neither taken anew nor cleared.
+/// record serves the next.
 struct Scratch {
     Buffer bytes;
     TextIds texts;
