@@ -108,6 +108,7 @@ inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text, 
     return bytes + size;
 }
 
+/// As above, for a caller that has not walked the text.
 inline char* StringRecord(char* out, std::int32_t id, std::u16string_view text) {
     return StringRecord(out, id, text, UnitsOr(text));
 }
