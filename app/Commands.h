@@ -4,13 +4,31 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "engine/platform/DataDirectory.h"
+
 namespace app {
+
+/// How long a command that may write the record waits for another Word Duel to let go of the data
+/// folder before it refuses.
+inline constexpr std::chrono::milliseconds WRITER_WAIT{2000};
+
+/// Takes the data folder's one-writer lock for this process (see DataDirectory::HoldForWriting),
+/// waiting up to `wait`, before the record is read. Empty when held, else the line that says which
+/// process keeps the folder, also printed to standard error.
+inline std::string HoldDataFolder(std::chrono::milliseconds wait) {
+    std::string busy = engine::DataDirectory::HoldForWriting(wait);
+    if (!busy.empty())
+        std::fprintf(stderr, "word-duel: %s\n", busy.c_str());
+    return busy;
+}
 
 /// A count on the command line (`--battles N`, `--times N`): a whole number from 1 to 2147483647.
 /// Anything else is refused with a line that says so, and what it takes.
@@ -33,6 +51,10 @@ inline CLI::Validator CountFromOne() {
 inline std::string SaveFileProblem(const std::string& path, const std::string& reason) {
     return reason.starts_with(path + " ") ? reason : path + ": " + reason;
 }
+
+/// 0 when the game's last save went through (or none was made); else 1, after a line that says the
+/// record on disk misses the progress since and why. Said when the game ends.
+int LastSaveOutcome();
 
 /// Options accepted before or after any subcommand.
 struct GlobalOptions {

@@ -7,6 +7,7 @@
 #include "app/Script.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/core/Log.h"
+#include "game/managers/SaveManager.h"
 
 namespace app {
 namespace {
@@ -28,6 +29,8 @@ std::optional<std::vector<ScriptAction>> ReadScript(const std::string& path) {
 
 int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>& script,
                 const std::string& scriptName) {
+    if (!HoldDataFolder(WRITER_WAIT).empty())
+        return 1;
     const auto content = LoadContentOrExplain(commandLine.options);
     if (!content)
         return content.ExitStatus();
@@ -40,10 +43,19 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;
     }
-    return 0;
+    return LastSaveOutcome();
 }
 
 }  // namespace
+
+int LastSaveOutcome() {
+    const tarvel::Managers::SaveManager* saves = tarvel::Managers::SaveManager::Existing();
+    if (!saves || saves->LastSaveError().empty())
+        return 0;
+    std::fprintf(stderr, "word-duel: the last save failed, so the record on disk misses the latest progress: %s\n",
+                 saves->LastSaveError().c_str());
+    return 1;
+}
 
 void AddGameCommand(CommandLine& commandLine) {
     auto game = std::make_shared<GameOptions>();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -157,6 +158,20 @@ int Import(const std::string& path, const std::string& record) {
                       ")");
     if (const std::string unreadable = UnreadableAsSaveFile(*parsed.save); !unreadable.empty())
         return Refuse("import: " + unreadable);
+    // The folder of the file written is locked as the data folder is, so that a game playing on
+    // that file never overwrites the import with its own record (nor the import a save under way).
+    std::optional<engine::storage::LockResult> other;
+    if (path == SaveManager::SavePath()) {
+        if (!HoldDataFolder(WRITER_WAIT).empty())
+            return 1;
+    } else {
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        other = engine::storage::LockFolder(folder.empty() ? "." : folder, WRITER_WAIT);
+        if (other->outcome == engine::storage::LockOutcome::InUse)
+            return Fail("the data folder " + (folder.empty() ? std::string(".") : folder) +
+                        " is in use by another Word Duel" +
+                        (other->holder > 0 ? " (pid " + std::to_string(other->holder) + ")" : ""));
+    }
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())
         return Fail("import: " + written.error);
@@ -166,9 +181,18 @@ int Import(const std::string& path, const std::string& record) {
 /// Runs a debug operation on the record of the data directory, as the game would: through the save
 /// manager, with its log lines on the console. Fails if the last save did.
 int Debug(const std::function<void()>& operation, int times) {
+    if (!HoldDataFolder(WRITER_WAIT).empty())
+        return 1;
     engine::Log::UseConsole();
     for (int i = 0; i < times; ++i) operation();
     return SaveManager::Instance().LastSaveError().empty() ? 0 : 1;
+}
+
+/// `debug clear-save`: 1 when the file is still there after it (the folder refused the delete).
+int ClearSave() {
+    if (const int code = Debug(SaveUtils::ClearSave, 1); code != 0)
+        return code;
+    return engine::storage::Exists(SaveManager::SavePath()) ? 1 : 0;
 }
 
 /// `group` alone is not a command: it says which of its commands there are. (An unknown word after
@@ -246,7 +270,7 @@ void AddSaveCommands(CommandLine& commandLine) {
     runs(debug->add_subcommand("clear-completed-words", "Forget the words already played and save"),
          [] { return Debug(SaveUtils::ClearCompletedWords, 1); });
     runs(debug->add_subcommand("clear-save", "Delete the save file; the next start makes a new record"),
-         [] { return Debug(SaveUtils::ClearSave, 1); });
+         [] { return ClearSave(); });
 }
 
 }  // namespace app

@@ -68,6 +68,8 @@ int Simulate(const CommandLine& commandLine, const SimulateOptions& options) {
         return content.ExitStatus();
     // Unless asked to keep it, the progress is the copy's: the player's own record stays as it is.
     std::unique_ptr<RecordCopy> copy;
+    if (options.save && !HoldDataFolder(WRITER_WAIT).empty())
+        return 1;
     if (!options.save) {
         copy = std::make_unique<RecordCopy>();
         if (copy->Path().empty()) {

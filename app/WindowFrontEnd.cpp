@@ -263,6 +263,11 @@ void WindowGame::Play() {
 
 int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>* script,
                   const std::string& scriptName) {
+    // A second window on the same folder would overwrite the first one's progress with its own.
+    if (const std::string busy = HoldDataFolder(std::chrono::milliseconds(0)); !busy.empty()) {
+        engine::Window::ShowErrorBox("Word Duel", busy);
+        return 1;
+    }
     const auto content = LoadContentOrExplain(options);
     if (!content)
         return content.ExitStatus();
@@ -289,7 +294,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;
     }
-    return 0;
+    return LastSaveOutcome();
 }
 
 }  // namespace app

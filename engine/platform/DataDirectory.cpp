@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/ProcessState.h"
+#include "engine/platform/Storage.h"
 
 namespace engine {
 
@@ -47,6 +48,48 @@ void DataDirectory::Configure(const std::string& commandLinePath) {
     }
 }
 
-static const bool kDataDirectoryReset = (OnProcessReset([] { DataDirectory::SetPath({}); }), true);
+namespace {
+
+storage::FolderLock& HeldLock() {
+    static storage::FolderLock lock;
+    return lock;
+}
+
+}  // namespace
+
+std::string DataDirectory::HoldForWriting(std::chrono::milliseconds wait) {
+    const std::string& path = Path();
+    if (HeldLock().Covers(path))
+        return {};
+    storage::LockResult result = storage::LockFolder(path, wait);
+    if (result.outcome == storage::LockOutcome::InUse)
+        return "the data folder " + path + " is in use by another Word Duel" +
+               (result.holder > 0 ? " (pid " + std::to_string(result.holder) + ")" : "");
+    HeldLock() = std::move(result.lock);
+    return {};
+}
+
+bool DataDirectory::HeldForWriting() {
+    return HeldLock().Covers(Path());
+}
+
+void DataDirectory::MakeAgainIfGone() {
+    const std::string& path = Path();
+    if (path.empty() || storage::Exists(path))
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    if (HeldLock().Held()) {
+        storage::LockResult result = storage::LockFolder(path, std::chrono::milliseconds(0));
+        if (result.outcome == storage::LockOutcome::Held)
+            HeldLock() = std::move(result.lock);
+    }
+}
+
+static const bool kDataDirectoryReset = (OnProcessReset([] {
+                                             DataDirectory::SetPath({});
+                                             HeldLock() = storage::FolderLock();
+                                         }),
+                                         true);
 
 }  // namespace engine

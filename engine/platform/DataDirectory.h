@@ -2,6 +2,7 @@
 /// The persistent data directory: the platform's per-user data folder for the game, unless the
 /// command line or the environment names another.
 
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,19 @@ public:
     static void SetPath(std::string path);
     /// The path `--data-dir`, then WORD_DUEL_DATA_DIR, then the platform would give.
     static void Configure(const std::string& commandLinePath);
+
+    /// Takes the one-writer lock of the data directory (see storage::LockFolder) for this process,
+    /// waiting up to `wait` while another process holds it, and keeps it until the process ends or
+    /// the next process-state reset. Every process that may write the record takes it before it
+    /// reads the record. Returns the empty text when held (or when the folder cannot be opened at
+    /// all: then the saves fail and say why), else the line for the player: "the data folder D is
+    /// in use by another Word Duel (pid N)". Holding it already, returns at once.
+    static std::string HoldForWriting(std::chrono::milliseconds wait);
+    /// Whether this process holds the lock on the folder at the path now.
+    static bool HeldForWriting();
+    /// Makes the folder again when it is gone (removed while the game runs), before a save. A
+    /// process that held the lock of the old folder takes the new one's too, if it is free.
+    static void MakeAgainIfGone();
 
 private:
     static std::string& Stored();

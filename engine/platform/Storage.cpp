@@ -3,15 +3,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace engine::storage {
 namespace {
@@ -23,6 +29,12 @@ std::string Reason(std::string_view what, const std::string& path, int error) {
     text += ": ";
     text += std::strerror(error);
     return text;
+}
+
+/// The failure of a call that has just set errno, with its reason and its code.
+Status Failed(std::string_view what, const std::string& path) {
+    const int error = errno;
+    return {Reason(what, path, error), error};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -55,18 +67,32 @@ const char* KindOf(mode_t mode) {
 /// The marker between a file's name and the writer's process id in its temporary file's name.
 constexpr std::string_view TEMPORARY_MARK = ".tmp-";
 
-/// The process id a temporary file's name ends in, written as the writer writes it (decimal, no
-/// sign, no leading zero); nothing for any other text.
-std::optional<pid_t> WriterOf(std::string_view suffix) {
-    if (suffix.empty() || suffix.size() > 10 || suffix[0] < '1' || suffix[0] > '9')
+/// A decimal number as the writer writes it (no sign, no leading zero), up to `most`.
+std::optional<long long> Decimal(std::string_view text, long long most) {
+    if (text.empty() || text.size() > 10 || text[0] < '1' || text[0] > '9')
         return std::nullopt;
-    long long pid = 0;
-    const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
-    if (error != std::errc() || end != suffix.data() + suffix.size() ||
-        pid > std::numeric_limits<pid_t>::max())
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value > most)
         return std::nullopt;
-    return static_cast<pid_t>(pid);
+    return value;
 }
+
+/// The process id a temporary file's name ends in: "<pid>", or "<pid>-<n>" for a fresh name taken
+/// when the first was in use; nothing for any other text.
+std::optional<pid_t> WriterOf(std::string_view suffix) {
+    const std::size_t dash = suffix.find('-');
+    if (dash != std::string_view::npos &&
+        !Decimal(suffix.substr(dash + 1), std::numeric_limits<int>::max()))
+        return std::nullopt;
+    const std::optional<long long> pid = Decimal(suffix.substr(0, dash), std::numeric_limits<pid_t>::max());
+    if (!pid)
+        return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+/// How many names a writer tries before it gives up: names are taken only by files left behind.
+constexpr int TEMPORARY_ATTEMPTS = 100;
 
 /// Closes on scope exit; `Release` hands the descriptor back to be closed by hand.
 class FileDescriptor {
@@ -156,14 +182,19 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-AtomicWriter::AtomicWriter(std::string path)
-    : _path(std::move(path)),
-      // One temporary name per process: a writer killed mid-write leaves at most this file, which
-      // its next write reuses, and two processes never write into the same temporary file.
-      _temporary(_path + std::string(TEMPORARY_MARK) + std::to_string(::getpid())),
-      _fd(::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+AtomicWriter::AtomicWriter(std::string path, std::size_t maxBytes) : _path(std::move(path)), _maxBytes(maxBytes) {
+    // Names of this process: two processes never write into the same temporary file. A name that
+    // is taken (a file a killed writer of the same pid left, or a link someone planted) is never
+    // opened: O_EXCL refuses anything there, links included, and the next name is tried.
+    const std::string base = _path + std::string(TEMPORARY_MARK) + std::to_string(::getpid());
+    for (int attempt = 1; attempt <= TEMPORARY_ATTEMPTS; ++attempt) {
+        _temporary = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        _fd = ::open(_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (_fd >= 0 || errno != EEXIST)
+            break;
+    }
     if (_fd < 0)
-        _failure = Reason("cannot create", _temporary, errno);
+        _failure = Failed("cannot create", _temporary);
 }
 
 AtomicWriter::~AtomicWriter() {
@@ -174,11 +205,15 @@ AtomicWriter::~AtomicWriter() {
 }
 
 Status AtomicWriter::Append(std::string_view bytes) {
-    if (!_failure.empty())
-        return {_failure};
+    if (!_failure.Ok())
+        return _failure;
+    if (bytes.size() > _maxBytes - _written) {
+        _failure = {_path + " would be larger than " + std::to_string(_maxBytes) + " bytes", EFBIG};
+        return _failure;
+    }
     if (!WriteAll(_fd, bytes)) {
-        _failure = Reason("cannot write", _temporary, errno);
-        return {_failure};
+        _failure = Failed("cannot write", _temporary);
+        return _failure;
     }
 #ifdef __linux__
     // Only starts the writing back, without waiting: the flush in Commit still makes it durable.
@@ -190,37 +225,42 @@ Status AtomicWriter::Append(std::string_view bytes) {
 }
 
 Status AtomicWriter::Commit() {
-    if (!_failure.empty())
-        return {_failure};
+    if (!_failure.Ok()) {
+        if (_fd >= 0) {
+            ::close(std::exchange(_fd, -1));
+            ::unlink(_temporary.c_str());
+        }
+        return _failure;
+    }
     if (_fd < 0)
         return {"the file " + _path + " was committed before"};
     FileDescriptor file(_fd);
     _fd = -1;
-    std::string failure;
+    Status failure;
     if (::fsync(file.Get()) != 0) {
-        failure = Reason("cannot flush", _temporary, errno);
+        failure = Failed("cannot flush", _temporary);
     } else if (::close(file.Release()) != 0) {
-        failure = Reason("cannot close", _temporary, errno);
+        failure = Failed("cannot close", _temporary);
     } else if (::rename(_temporary.c_str(), _path.c_str()) != 0) {
-        failure = Reason("cannot replace", _path, errno);
+        failure = Failed("cannot replace", _path);
     }
-    if (!failure.empty()) {
+    if (!failure.Ok()) {
         ::unlink(_temporary.c_str());
-        return {failure};
+        return failure;
     }
 
     // The rename is durable only once the directory itself reaches the disk.
     const std::string directory = DirectoryOf(_path);
     FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
-        return {Reason("cannot open the folder", directory, errno)};
+        return Failed("cannot open the folder", directory);
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
-        return {Reason("cannot flush the folder", directory, errno)};
+        return Failed("cannot flush the folder", directory);
     return {};
 }
 
-Status WriteAtomically(const std::string& path, std::string_view bytes) {
-    AtomicWriter writer(path);
+Status WriteAtomically(const std::string& path, std::string_view bytes, std::size_t maxBytes) {
+    AtomicWriter writer(path, maxBytes);
     if (Status appended = writer.Append(bytes); !appended.Ok())
         return appended;
     return writer.Commit();
@@ -249,7 +289,7 @@ std::size_t RemoveOrphanedTemporaries(const std::string& path) {
 
 Status Delete(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
-        return {Reason("cannot delete", path, errno)};
+        return Failed("cannot delete", path);
     return {};
 }
 
@@ -272,6 +312,101 @@ Status MoveWithoutReplacing(const std::string& from, const std::string& to) {
         return {};
     }
     return {Reason("cannot move", from, linkError)};
+}
+
+FolderLock::~FolderLock() {
+    if (_fd >= 0)
+        ::close(_fd);  // closing the one descriptor releases the lock
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0)
+            ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+    }
+    return *this;
+}
+
+bool FolderLock::Covers(const std::string& folder) const {
+    struct stat held {};
+    struct stat now {};
+    return _fd >= 0 && ::fstat(_fd, &held) == 0 && ::stat(folder.c_str(), &now) == 0 &&
+           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
+namespace {
+
+/// The holder of a flock on the file `info` names, from the lines of /proc/locks:
+///   "3: FLOCK  ADVISORY  WRITE 4711 08:01:1234567 0 EOF"
+/// (a waiter's line has "->" after the number). The device is the kernel's major:minor in hex.
+int HolderOf(const struct stat& info) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    int sameInode = 0;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        long long pid = 0;
+        if (!(fields >> number >> kind) || kind != "FLOCK" || !(fields >> mode >> access >> pid >> file))
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != info.st_ino)
+            continue;
+        if (major == ::major(info.st_dev) && minor == ::minor(info.st_dev))
+            return static_cast<int>(pid);
+        // Some file systems (overlays) show another device than stat does: the inode alone is
+        // taken when no line matches both.
+        sameInode = static_cast<int>(pid);
+    }
+    return sameInode;
+}
+
+}  // namespace
+
+LockResult LockFolder(const std::string& folder, std::chrono::milliseconds wait) {
+    LockResult result;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = Reason("cannot open the folder", folder, errno);
+        return result;
+    }
+    FolderLock lock(fd);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            result.outcome = LockOutcome::Held;
+            result.lock = std::move(lock);
+            return result;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
+            result.error = Reason("cannot lock the folder", folder, errno);
+            return result;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    struct stat info {};
+    result.outcome = LockOutcome::InUse;
+    if (::fstat(fd, &info) == 0)
+        result.holder = HolderOf(info);
+    // A holder that is gone from the table may have just let go: one last try.
+    if (result.holder == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        result.outcome = LockOutcome::Held;
+        result.lock = std::move(lock);
+    }
+    return result;
+}
+
+int FolderLockHolder(const std::string& folder) {
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 ? HolderOf(info) : 0;
 }
 
 }  // namespace engine::storage

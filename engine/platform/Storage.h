@@ -3,7 +3,9 @@
 /// file atomically, deletes and moves. Nothing here throws; every failure comes back as a reason a
 /// person can read ("cannot create /d/f.tmp-12: No space left on device").
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,9 @@ namespace engine::storage {
 /// The outcome of an operation that yields nothing: empty `error` on success.
 struct [[nodiscard]] Status {
     std::string error;
+    /// The system's error number behind `error` (ENOSPC, EACCES, ...; EFBIG for a file over its
+    /// limit), or 0 when there is none.
+    int code = 0;
 
     bool Ok() const { return error.empty(); }
 };
@@ -42,8 +47,11 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes);
 /// that removes its temporary file.
 class AtomicWriter {
 public:
-    /// Creates the temporary file beside `path`; a failure shows in `Append` and `Commit`.
-    explicit AtomicWriter(std::string path);
+    /// Creates the temporary file beside `path`, "<path>.tmp-<pid>", or "<path>.tmp-<pid>-<n>" when
+    /// that name is taken (by anything: a leftover file, a planted link, which is never followed),
+    /// readable and writable by its owner only. A failure shows in `Append` and `Commit`. A file
+    /// that would grow past `maxBytes` is refused (code EFBIG), so the old file stays.
+    explicit AtomicWriter(std::string path, std::size_t maxBytes = SIZE_MAX);
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
     ~AtomicWriter();
@@ -51,6 +59,7 @@ public:
     /// Writes the next piece and starts it towards the disk. After a failure, does nothing.
     Status Append(std::string_view bytes);
     /// Flushes the file to disk, renames it over the path and flushes the directory. Once only.
+    /// After a failure, removes the temporary file and replaces nothing.
     Status Commit();
 
 private:
@@ -58,17 +67,19 @@ private:
     std::string _temporary;
     int _fd = -1;
     std::size_t _written = 0;
-    std::string _failure;
+    std::size_t _maxBytes;
+    Status _failure;
 };
 
 /// Replaces the file at `path` with `bytes` so that a crash or power cut at any moment leaves
 /// either the old file or the new one whole: writes a temporary file in the same directory,
 /// flushes it to disk, renames it over `path` and flushes the directory. On failure the old file
 /// is untouched and the temporary file removed.
-Status WriteAtomically(const std::string& path, std::string_view bytes);
+Status WriteAtomically(const std::string& path, std::string_view bytes, std::size_t maxBytes = SIZE_MAX);
 
 /// Removes the temporary files that `WriteAtomically` left beside `path` in processes that ended
-/// while writing (killed, or the power cut): "<path>.tmp-<pid>" where no process <pid> runs. The
+/// while writing (killed, or the power cut): "<path>.tmp-<pid>" and "<path>.tmp-<pid>-<n>" where no
+/// process <pid> runs. The
 /// files of running processes and every other name stay. Returns how many files were removed.
 std::size_t RemoveOrphanedTemporaries(const std::string& path);
 
@@ -77,5 +88,49 @@ Status Delete(const std::string& path);
 
 /// Renames `from` to `to` in the same file system, never replacing an existing `to`.
 Status MoveWithoutReplacing(const std::string& from, const std::string& to);
+
+/// A process's hold on a folder against every other process that asks for it: flock(LOCK_EX) on a
+/// descriptor of the folder itself. No file is made for it, every path to the folder (a link, a
+/// bind mount) meets the same lock, and the system frees it when the process ends, however it ends
+/// (kill -9 included). The descriptor is not passed on to programs the process starts.
+class FolderLock {
+public:
+    /// Holds nothing.
+    FolderLock() = default;
+    /// Takes over `fd`, a descriptor of a folder that this process has locked, and closes it at the end.
+    explicit FolderLock(int fd) : _fd(fd) {}
+    /// Releases the lock.
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+
+    bool Held() const { return _fd >= 0; }
+    /// True if the lock is held on the folder that is at `folder` now (not on one removed since).
+    bool Covers(const std::string& folder) const;
+
+private:
+    int _fd = -1;
+};
+
+enum class LockOutcome {
+    Held,    ///< `lock` holds the folder
+    InUse,   ///< another process held it all the time given; `holder` says which, if it can be told
+    Failed,  ///< the folder could not be opened or locked; see `error`
+};
+
+struct [[nodiscard]] LockResult {
+    LockOutcome outcome = LockOutcome::Failed;
+    FolderLock lock;
+    int holder = 0;  ///< InUse: the process id of the holder, 0 if the system did not tell
+    std::string error;
+};
+
+/// Locks `folder`, trying again until `wait` has passed while another process holds it (a zero
+/// `wait`: one try). A second lock of this process on the same folder is refused as well.
+LockResult LockFolder(const std::string& folder, std::chrono::milliseconds wait);
+
+/// The process that holds a lock taken by `LockFolder` on `folder`, read from the system's table
+/// of locks (/proc/locks); 0 if none is found.
+int FolderLockHolder(const std::string& folder);
 
 }  // namespace engine::storage

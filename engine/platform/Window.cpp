@@ -45,6 +45,12 @@ struct Window::Sdl {
     std::vector<SDL_GameController*> controllers;
 };
 
+bool Window::ShowErrorBox(const std::string& title, const std::string& message) {
+    if (IsOnlyDrawingOffscreen(std::getenv("SDL_VIDEODRIVER")) || (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")))
+        return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
     // A finger makes one Press, not a finger event and a made-up mouse click too.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

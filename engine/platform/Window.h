@@ -88,6 +88,10 @@ public:
     static double Seconds();
     /// Sleeps this thread for a while.
     static void Sleep(double seconds);
+    /// Shows `message` in a message box titled `title` and waits until the player closes it, when
+    /// there is a display to show it on; SDL's offscreen and dummy drivers, asked for by
+    /// SDL_VIDEODRIVER, show nothing. Needs no open window. Returns whether the box was shown.
+    static bool ShowErrorBox(const std::string& title, const std::string& message);
 
     /// A text field at `area` (window points: left, top, width, height) takes typed text from now on:
     /// the screen keyboard shows where there is one, and an input method puts its candidates beside

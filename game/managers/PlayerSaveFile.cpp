@@ -554,7 +554,8 @@ PlayerSaveFile::ReadResult PlayerSaveFile::Read(const std::string& path) {
 }
 
 engine::storage::Status PlayerSaveFile::Write(const std::string& path, const PlayerSave& save) {
-    engine::storage::AtomicWriter file(path);
+    // The reader's limit: a file it would refuse never replaces one it reads.
+    engine::storage::AtomicWriter file(path, MAX_FILE_BYTES);
     Scratch& scratch = ThisThreadsScratch();
     scratch.bytes.Clear();
     Encoder(save, scratch.texts, &file).Run(scratch.bytes);

@@ -54,6 +54,8 @@ public:
     static ReadResult Read(const std::string& path);
 
     /// Encodes and writes atomically: the file holds the old record or the new one, never a part.
+    /// A record whose file would be larger than `MAX_FILE_BYTES` is not written (code EFBIG): the
+    /// old file stays, as the reader would refuse the new one.
     /// A long record goes to the file in pieces as it is encoded, so that encoding and writing
     /// overlap.
     static engine::storage::Status Write(const std::string& path, const PlayerSave& save);

@@ -1,5 +1,7 @@
 #include "game/managers/SaveManager.h"
 
+#include <cerrno>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
@@ -24,6 +26,43 @@ SaveManager& SaveManager::Instance() {
     });
 }
 
+SaveManager* SaveManager::Existing() {
+    return Registry::Get();
+}
+
+std::string SaveManager::NoticeFor(int code) {
+    const char* reason = "the game could not write its save file";
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT:
+            reason = "the disk is full";
+            break;
+        case EACCES:
+        case EPERM:
+            reason = "the game may not write to its data folder";
+            break;
+        case EROFS:
+            reason = "the disk is read-only";
+            break;
+        case EISDIR:
+            reason = "a folder stands in the save file's place";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            reason = "the data folder is gone and cannot be made again";
+            break;
+        case EFBIG:
+            reason = "the record has grown too large to save";
+            break;
+        case EIO:
+            reason = "the disk failed to write";
+            break;
+        default:
+            break;
+    }
+    return std::string("Progress not saved: ") + reason;
+}
+
 std::string SaveManager::SavePath() {
     return engine::DataDirectory::Path() + PLAYER_SAVE_PATH_POSTFIX;
 }
@@ -33,13 +72,16 @@ void SaveManager::PreloadSave() {
 }
 
 bool SaveManager::Save() {
+    engine::DataDirectory::MakeAgainIfGone();
     engine::storage::Status written = PlayerSaveFile::Write(SavePath(), PlayerSave);
     if (!written.Ok()) {
         _lastSaveError = std::move(written.error);
+        _lastSaveNotice = NoticeFor(written.code);
         engine::Log::Error("Save failed, the record stays in memory: " + _lastSaveError);
         return false;
     }
     _lastSaveError.clear();
+    _lastSaveNotice.clear();
     engine::Trace::Write("save");
     return true;
 }

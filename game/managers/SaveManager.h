@@ -28,19 +28,30 @@ public:
     /// `PlayerSave` = `LoadManager::Instance().Load()`.
     void PreloadSave();
 
-    /// Writes the whole record to the save file, replacing the old file atomically. On success
-    /// traces {"kind":"save"} and returns true. On failure (no space, no permission, the folder
-    /// gone) logs an error line with the reason, keeps the record in memory and returns false;
-    /// the next call tries again.
+    /// Writes the whole record to the save file, replacing the old file atomically; makes the data
+    /// folder again first if it was removed. On success traces {"kind":"save"} and returns true. On
+    /// failure (no space, no permission, a folder in the file's place, a record too large) logs an
+    /// error line with the reason, keeps the record in memory and returns false; the next call
+    /// tries again.
     bool Save();
 
     /// Why the last `Save()` failed; empty if it succeeded or none was made.
     const std::string& LastSaveError() const { return _lastSaveError; }
+    /// The last failure for a player, "Progress not saved: the disk is full" (UTF-8); empty if the
+    /// last save succeeded or none was made.
+    const std::string& LastSaveNotice() const { return _lastSaveNotice; }
+    /// The failure behind the system's error `code` (of storage::Status), as a player reads it:
+    /// "Progress not saved: " and the reason ("the disk is full", ...).
+    static std::string NoticeFor(int code);
+
+    /// The manager if one was made; null before the first `Instance()`.
+    static SaveManager* Existing();
 
 private:
     SaveManager() = default;
 
     std::string _lastSaveError;
+    std::string _lastSaveNotice;
 };
 
 }  // namespace tarvel::Managers

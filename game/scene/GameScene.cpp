@@ -85,6 +85,7 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", types);
     content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
     content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
+    content.saveNotice = LoadSaveNoticeLayout(root + "/Screens/SaveNotice.json", types);
     return content;
 }
 
@@ -114,6 +115,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildExperiencePanel(scene, canvas, content);
         BuildPopups(scene, canvas, content);             // over the screens and the panel
         BuildDebugPanel(scene, canvas, content, built);  // over everything
+        BuildSaveNotice(scene, canvas, content);         // beside the debug panel, over the rest
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
         // After the screens: the arena's controllers follow the keyboard's events.

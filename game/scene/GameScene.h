@@ -22,6 +22,7 @@
 #include "game/scene/Layout.h"
 #include "game/scene/MenuScreen.h"
 #include "game/scene/PopupScreens.h"
+#include "game/scene/SaveNotice.h"
 #include "game/scene/SelectorScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
@@ -53,6 +54,7 @@ struct SceneContent {
     SelectorLayout selector;  ///< Screens/Selector.json
     PanelLayout panel;        ///< Screens/Panel.json
     DebugLayout debug;        ///< Screens/Debug.json
+    SaveNoticeLayout saveNotice;  ///< Screens/SaveNotice.json
 
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json

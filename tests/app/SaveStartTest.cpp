@@ -142,9 +142,14 @@ TEST_F(SaveStartTest, TemporaryFilesOfEndedSavesAreRemovedAndOnlyThose) {
     const std::string gone = std::to_string(ended);
     const std::string running = std::to_string(::getpid());
 
-    const std::vector<std::string> removed = {"PlayerSave.save.tmp-" + gone};
+    const std::vector<std::string> removed = {"PlayerSave.save.tmp-" + gone,
+                                              "PlayerSave.save.tmp-" + gone + "-2"};  // a fresh name
     const std::vector<std::string> kept = {
-        "PlayerSave.save.tmp-" + running,     // a save under way in a running process
+        "PlayerSave.save.tmp-" + running,         // a save under way in a running process
+        "PlayerSave.save.tmp-" + running + "-3",  //
+        "PlayerSave.save.tmp-" + gone + "-",      // not a name the game writes
+        "PlayerSave.save.tmp-" + gone + "-02",    //
+        "PlayerSave.save.tmp-" + gone + "-2-3",   //
         "PlayerSave.save.tmp-0" + gone,       // not a name the game writes
         "PlayerSave.save.tmp-" + gone + "x",  //
         "PlayerSave.save.tmp-",               //

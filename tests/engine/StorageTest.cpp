@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -98,13 +103,87 @@ TEST_F(StorageTest, FailedWritesGiveTheReasonAndLeaveTheOldFile) {
     storage::Status status = storage::WriteAtomically(gone, "data");
     EXPECT_NE(status.error.find(gone), std::string::npos) << status.error;
     EXPECT_NE(status.error.find("No such file or directory"), std::string::npos) << status.error;
+    EXPECT_EQ(status.code, ENOENT);
 
     fs::create_directory(PathOf("taken"));
     fs::create_directory(PathOf("taken/inside"));
     status = storage::WriteAtomically(PathOf("taken"), "data");
     EXPECT_FALSE(status.Ok());
+    EXPECT_EQ(status.code, EISDIR);
     EXPECT_TRUE(fs::is_directory(PathOf("taken/inside")));
     EXPECT_EQ(Names(), std::vector<std::string>{"taken"}) << "the temporary file is removed";
+}
+
+TEST_F(StorageTest, TemporaryFilesAreNewOwnerOnlyFilesThatNeverFollowALink) {
+    const std::string path = PathOf("record.save");
+    const std::string mine = path + ".tmp-" + std::to_string(::getpid());
+    std::ofstream(PathOf("victim.txt")) << "precious";
+    fs::create_symlink("victim.txt", mine);             // planted where the first name goes
+    std::ofstream(mine + "-2") << "left by a killed writer";  // and the next name taken too
+
+    ASSERT_TRUE(storage::WriteAtomically(path, "new record").Ok());
+    EXPECT_EQ(Contents(PathOf("victim.txt")), "precious");
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    EXPECT_EQ(Contents(path), "new record");
+    EXPECT_EQ(Contents(mine + "-2"), "left by a killed writer") << "a taken name is left alone";
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"record.save", "record.save.tmp-" + std::to_string(::getpid()),
+                                                  "record.save.tmp-" + std::to_string(::getpid()) + "-2",
+                                                  "victim.txt"}));
+}
+
+TEST_F(StorageTest, AFileOverItsLimitIsRefusedAndTheOldOneStays) {
+    const std::string path = PathOf("record.save");
+    ASSERT_TRUE(storage::WriteAtomically(path, "old", 10).Ok());
+    ASSERT_TRUE(storage::WriteAtomically(path, "0123456789", 10).Ok()) << "the limit itself is allowed";
+
+    storage::Status status = storage::WriteAtomically(path, "0123456789A", 10);
+    EXPECT_EQ(status.code, EFBIG);
+    EXPECT_NE(status.error.find("larger than 10 bytes"), std::string::npos) << status.error;
+
+    // Piece by piece, the piece that goes past the limit fails, and so does the commit.
+    storage::AtomicWriter writer(path, 10);
+    ASSERT_TRUE(writer.Append("012345").Ok());
+    EXPECT_EQ(writer.Append("6789A").code, EFBIG);
+    EXPECT_EQ(writer.Commit().code, EFBIG);
+    EXPECT_EQ(Contents(path), "0123456789");
+    EXPECT_EQ(Names(), std::vector<std::string>{"record.save"});
+}
+
+TEST_F(StorageTest, AFolderLockIsOneHolderAtATimeThroughEveryPathToTheFolder) {
+    fs::create_directory(PathOf("data"));
+    fs::create_directory_symlink("data", PathOf("link"));
+    storage::LockResult first = storage::LockFolder(PathOf("data"), std::chrono::milliseconds(0));
+    ASSERT_EQ(first.outcome, storage::LockOutcome::Held) << first.error;
+    EXPECT_TRUE(first.lock.Covers(PathOf("link")));
+
+    for (const std::string& path : {PathOf("data"), PathOf("link"), PathOf("data/../data/")}) {
+        const auto start = std::chrono::steady_clock::now();
+        storage::LockResult second = storage::LockFolder(path, std::chrono::milliseconds(100));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "it waited";
+        EXPECT_EQ(second.outcome, storage::LockOutcome::InUse) << path;
+        EXPECT_FALSE(second.lock.Held()) << path;
+        EXPECT_EQ(second.holder, ::getpid()) << path;
+    }
+    EXPECT_EQ(storage::FolderLockHolder(PathOf("link")), ::getpid());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data", "link"})) << "no file is made for the lock";
+    EXPECT_TRUE(fs::is_empty(PathOf("data")));
+
+    first.lock = storage::FolderLock();
+    EXPECT_EQ(storage::FolderLockHolder(PathOf("data")), 0);
+    storage::LockResult again = storage::LockFolder(PathOf("link"), std::chrono::milliseconds(0));
+    EXPECT_EQ(again.outcome, storage::LockOutcome::Held) << again.error;
+
+    // A folder removed and made again is another folder: the old lock does not cover it.
+    again.lock = storage::FolderLock();
+    storage::LockResult old = storage::LockFolder(PathOf("data"), std::chrono::milliseconds(0));
+    fs::remove(PathOf("data"));
+    fs::create_directory(PathOf("data"));
+    EXPECT_FALSE(old.lock.Covers(PathOf("data")));
+    EXPECT_EQ(storage::LockFolder(PathOf("missing"), std::chrono::milliseconds(0)).outcome,
+              storage::LockOutcome::Failed);
 }
 
 TEST_F(StorageTest, ReadTellsMissingFromUnreadableAndCapsTheSize) {

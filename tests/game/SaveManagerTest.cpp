@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -176,20 +177,59 @@ TEST_F(SaveManagerTest, DamagedFilesInTheSameSecondAreAllKept) {
 TEST_F(SaveManagerTest, AFailedSaveIsReportedAndRetriedByTheNextOne) {
     SaveManager& saves = SaveManager::Instance();
     saves.PlayerSave.SetPlayerExp(11);
-    fs::remove_all(_folder);  // the data directory is gone
+    fs::create_directories(SavePath() + "/inside");  // a folder stands where the file goes
 
     EXPECT_FALSE(saves.Save());
-    EXPECT_NE(saves.LastSaveError().find("No such file or directory"), std::string::npos)
-        << saves.LastSaveError();
+    EXPECT_NE(saves.LastSaveError().find("Is a directory"), std::string::npos) << saves.LastSaveError();
+    EXPECT_EQ(saves.LastSaveNotice(), "Progress not saved: a folder stands in the save file's place");
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, saves.LastSaveError()));
     EXPECT_EQ(SaveLinesInTrace(), 0) << "a failed save is not reported as done";
     EXPECT_EQ(saves.PlayerSave.GetPlayerExp(), 11);
 
-    fs::create_directory(_folder);
+    fs::remove_all(SavePath());
     EXPECT_TRUE(saves.Save());
     EXPECT_TRUE(saves.LastSaveError().empty());
+    EXPECT_TRUE(saves.LastSaveNotice().empty());
     EXPECT_EQ(SaveLinesInTrace(), 1);
     EXPECT_EQ(OnDisk().GetPlayerExp(), 11);
+}
+
+TEST_F(SaveManagerTest, ADataFolderRemovedWhileTheGameRunsIsMadeAgain) {
+    SaveManager& saves = SaveManager::Instance();
+    saves.PlayerSave.SetPlayerExp(12);
+    fs::remove_all(_folder);
+    EXPECT_TRUE(saves.Save()) << saves.LastSaveError();
+    EXPECT_EQ(OnDisk().GetPlayerExp(), 12);
+}
+
+TEST_F(SaveManagerTest, ARecordTheReaderWouldRefuseNeverReplacesTheFile) {
+    SaveManager& saves = SaveManager::Instance();
+    saves.PlayerSave.SetPlayerExp(13);
+    ASSERT_TRUE(saves.Save());
+    // A name of 4.2 million units takes more than the reader's 8 MB as UTF-8 (2 bytes each).
+    saves.PlayerSave.SetPlayerName(std::u16string(PlayerSaveFile::MAX_FILE_BYTES / 2 + 1000, u'ё'));
+    saves.PlayerSave.SetPlayerExp(14);
+    EXPECT_FALSE(saves.Save());
+    EXPECT_EQ(saves.LastSaveNotice(), "Progress not saved: the record has grown too large to save");
+    EXPECT_EQ(OnDisk().GetPlayerExp(), 13) << "the old file stays";
+    EXPECT_EQ(Names(), std::vector<std::string>{"PlayerSave.save"});
+}
+
+TEST(SaveNoticeTest, EveryReasonIsWordedForAPlayer) {
+    const std::pair<int, const char*> cases[] = {
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk is full"},
+        {EACCES, "the game may not write to its data folder"},
+        {EROFS, "the disk is read-only"},
+        {EISDIR, "a folder stands in the save file's place"},
+        {ENOTDIR, "the data folder is gone and cannot be made again"},
+        {EFBIG, "the record has grown too large to save"},
+        {EIO, "the disk failed to write"},
+        {0, "the game could not write its save file"},
+        {EXDEV, "the game could not write its save file"},
+    };
+    for (auto [code, reason] : cases)
+        EXPECT_EQ(SaveManager::NoticeFor(code), std::string("Progress not saved: ") + reason) << code;
 }
 
 TEST_F(SaveManagerTest, DebugOperationsChangeTheRecordAndSave) {
