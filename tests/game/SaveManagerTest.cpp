@@ -215,7 +215,7 @@ TEST_F(SaveManagerTest, ARecordTheReaderWouldRefuseNeverReplacesTheFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"PlayerSave.save"});
 }
 
-TEST(SaveNoticeTest, EveryReasonIsWordedForAPlayer) {
+TEST(SaveFailureWordsTest, EveryReasonIsWordedForAPlayer) {
     const std::pair<int, const char*> cases[] = {
         {ENOSPC, "the disk is full"},
         {EDQUOT, "the disk is full"},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -205,6 +206,12 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     Session().SetDebugTools(true);
     Script("wait 0.2");
     CheckEveryLabel("menu with the debug panel", {u"Debug", u"Reset save"});
+
+    // A folder where the save file goes: the next save fails and the notice tells why.
+    std::filesystem::remove(DataDir() / "PlayerSave.save");
+    std::filesystem::create_directories(DataDir() / "PlayerSave.save" / "inside");
+    Script("click PlayerNameField\ntype A\nwait 0.1\npress-enter");
+    CheckEveryLabel("menu, a save failed", {u"Progress not saved: a folder stands in the save file's place"});
     EXPECT_EQ(FailureCount(), 0u) << FailureCount() << " labels below WCAG AA in " << States()
                                   << " states:" << Failures();
 }
