@@ -188,11 +188,12 @@ int Debug(const std::function<void()>& operation, int times) {
     return SaveManager::Instance().LastSaveError().empty() ? 0 : 1;
 }
 
-/// `debug clear-save`: 1 when the file is still there after it (the folder refused the delete).
+/// `debug clear-save`: 1 when the file could not be deleted.
 int ClearSave() {
-    if (const int code = Debug(SaveUtils::ClearSave, 1); code != 0)
+    bool cleared = true;
+    if (const int code = Debug([&cleared] { cleared = SaveUtils::ClearSave(); }, 1); code != 0)
         return code;
-    return engine::storage::Exists(SaveManager::SavePath()) ? 1 : 0;
+    return cleared ? 0 : 1;
 }
 
 /// `group` alone is not a command: it says which of its commands there are. (An unknown word after

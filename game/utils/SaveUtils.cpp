@@ -15,20 +15,22 @@ void AddPoints(int points) {
 
 }  // namespace
 
-void SaveUtils::DeleteSave() {
+bool SaveUtils::DeleteSave() {
     const std::string path = Managers::SaveManager::SavePath();
     if (!engine::storage::Exists(path))
-        return;
+        return true;
     engine::storage::Status deleted = engine::storage::Delete(path);
     if (deleted.Ok())
         engine::Log::Info("Save cleared");
     else
         engine::Log::Error("Save not cleared: " + deleted.error);
+    return deleted.Ok();
 }
 
-void SaveUtils::ClearSave() {
-    DeleteSave();
+bool SaveUtils::ClearSave() {
+    const bool deleted = DeleteSave();
     Managers::SaveManager::Instance();
+    return deleted;
 }
 
 void SaveUtils::AddExp() {

@@ -6,10 +6,12 @@ namespace tarvel::Utils {
 class SaveUtils {
 public:
     /// Deletes the save file if there is one and logs "Save cleared"; otherwise does nothing.
-    /// The record in memory is left as it is.
-    static void DeleteSave();
+    /// The record in memory is left as it is. False when the file could not be deleted (logged as
+    /// "Save not cleared: " and the reason).
+    static bool DeleteSave();
     /// `DeleteSave`, then `SaveManager::Instance()`: a manager not yet made starts from a new record.
-    static void ClearSave();
+    /// False when the delete failed.
+    static bool ClearSave();
     /// Adds 1 point, then saves.
     static void AddExp();
     /// Adds 5 points (one level), then saves.

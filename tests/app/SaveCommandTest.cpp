@@ -315,6 +315,12 @@ TEST_F(SaveCommandTest, AFailedSaveExitsWithItsReason) {
     EXPECT_NE(add.err.find("Save failed"), std::string::npos) << add.err;
     EXPECT_NE(add.err.find("Not a directory"), std::string::npos) << add.err;
     EXPECT_EQ(add.err.find("unreadable"), std::string::npos) << "no file is not a damaged file: " << add.err;
+
+    // A save file that cannot be deleted (a folder in its place, which fails as root too).
+    fs::create_directories(_data / "PlayerSave.save" / "inside");
+    Finished clear = RunBinary({"debug", "clear-save", "--data-dir", Data()});
+    EXPECT_EQ(clear.exitCode, 1);
+    EXPECT_NE(clear.err.find("Save not cleared: cannot delete"), std::string::npos) << clear.err;
 }
 
 TEST_F(SaveCommandTest, KillingTheGameWhileItSavesNeverLeavesAnUnreadableFile) {

@@ -191,3 +191,48 @@ TEST_F(SaveStartTest, AWinAtTheLargestExperienceKeepsItInsteadOfWrapping) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A record whose save file is `bytes` long: one long word makes up the size.
+PlayerSave RecordOfSize(std::size_t bytes) {
+    PlayerSave save = testing_support::Record(20, u"Top", {}, u"Scout", {});
+    save.CompletedWords = {u""};
+    for (int round = 0; round < 4; ++round) {
+        const std::size_t now = PlayerSaveFile::Encode(save).size();
+        save.CompletedWords[0].resize(save.CompletedWords[0].size() + bytes - now, u'w');
+    }
+    return save;
+}
+
+}  // namespace
+
+TEST_F(SaveStartTest, AGameWhoseLastSaveFailedSaysSoAndExitsWithOne) {
+    // A record a few bytes under the reader's limit: the word won makes it too large to save.
+    const PlayerSave record = RecordOfSize(PlayerSaveFile::MAX_FILE_BYTES - 4);
+    const std::string bytes = PlayerSaveFile::Encode(record);
+    ASSERT_EQ(bytes.size(), PlayerSaveFile::MAX_FILE_BYTES - 4);
+    const fs::path script = _root / "win.txt";
+    std::ofstream(script)
+        << "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\nquit\n";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);  // for the window
+    for (const bool headless : {true, false}) {
+        std::ofstream(SavePath(), std::ios::binary) << bytes;
+        std::vector<std::string> arguments = {"--language", "ru", "--seed", "3", "--script", script.string()};
+        if (headless)
+            arguments.push_back("--headless");
+        const Finished run = Run(arguments, 120);
+        EXPECT_EQ(run.exitCode, 1) << (headless ? "headless: " : "window: ") << run.err;
+        EXPECT_NE(run.err.find("Save failed"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("word-duel: the last save failed, so the record on disk misses the latest "
+                               "progress: " +
+                               SavePath().string() + " would be larger than 8388608 bytes\n"),
+                  std::string::npos)
+            << run.err;
+        std::ifstream in(SavePath(), std::ios::binary);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        EXPECT_TRUE(kept.str() == bytes) << "the old file stays whole";
+        EXPECT_EQ(DataNames(), std::vector<std::string>{"PlayerSave.save"});
+    }
+}

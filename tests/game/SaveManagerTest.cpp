@@ -261,17 +261,23 @@ TEST_F(SaveManagerTest, DebugOperationsChangeTheRecordAndSave) {
 }
 
 TEST_F(SaveManagerTest, DeletingTheSaveLogsOnlyWhenThereWasOne) {
-    SaveUtils::DeleteSave();
+    EXPECT_TRUE(SaveUtils::DeleteSave());
     EXPECT_TRUE(log.Lines().empty());
 
     SaveUtils::AddExp();
     log.Clear();
-    SaveUtils::DeleteSave();
+    EXPECT_TRUE(SaveUtils::DeleteSave());
     EXPECT_TRUE(log.Has(LogLevel::Info, "Save cleared"));
     EXPECT_TRUE(Names().empty());
     log.Clear();
-    SaveUtils::DeleteSave();
+    EXPECT_TRUE(SaveUtils::DeleteSave());
     EXPECT_TRUE(log.Lines().empty()) << "the second press finds no file";
+
+    // A folder in the file's place cannot be deleted as a file: that is a failure, and says so.
+    fs::create_directories(SavePath() + "/inside");
+    EXPECT_FALSE(SaveUtils::DeleteSave());
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "Save not cleared: cannot delete " + SavePath()));
+    EXPECT_TRUE(fs::is_directory(SavePath() + "/inside"));
 }
 
 TEST_F(SaveManagerTest, ClearingTheSaveReachesTheGameOnlyAtTheNextStart) {

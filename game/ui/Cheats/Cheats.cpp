@@ -15,7 +15,7 @@ void UIResetSaveButton::Awake() {
 }
 
 void UIResetSaveButton::ResetSave() {
-    Utils::SaveUtils::ClearSave();
+    (void)Utils::SaveUtils::ClearSave();  // a failure is logged, and the button stays
 }
 
 void UITimeScale::Awake() {
