@@ -52,7 +52,8 @@ int LastSaveOutcome() {
     const tarvel::Managers::SaveManager* saves = tarvel::Managers::SaveManager::Existing();
     if (!saves || saves->LastSaveError().empty())
         return 0;
-    std::fprintf(stderr, "word-duel: the last save failed, so the record on disk misses the latest progress: %s\n",
+    std::fprintf(stderr,
+                 "word-duel: the last save failed, so the record on disk misses the latest progress: %s\n",
                  saves->LastSaveError().c_str());
     return 1;
 }

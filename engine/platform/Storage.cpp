@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <limits>
 #include <optional>
+#include <sstream>
+#include <thread>
 #include <utility>
 
 namespace engine::storage {
@@ -82,8 +82,7 @@ std::optional<long long> Decimal(std::string_view text, long long most) {
 /// when the first was in use; nothing for any other text.
 std::optional<pid_t> WriterOf(std::string_view suffix) {
     const std::size_t dash = suffix.find('-');
-    if (dash != std::string_view::npos &&
-        !Decimal(suffix.substr(dash + 1), std::numeric_limits<int>::max()))
+    if (dash != std::string_view::npos && !Decimal(suffix.substr(dash + 1), std::numeric_limits<int>::max()))
         return std::nullopt;
     const std::optional<long long> pid = Decimal(suffix.substr(0, dash), std::numeric_limits<pid_t>::max());
     if (!pid)
@@ -182,7 +181,8 @@ ReadResult ReadWhole(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-AtomicWriter::AtomicWriter(std::string path, std::size_t maxBytes) : _path(std::move(path)), _maxBytes(maxBytes) {
+AtomicWriter::AtomicWriter(std::string path, std::size_t maxBytes)
+    : _path(std::move(path)), _maxBytes(maxBytes) {
     // Names of this process: two processes never write into the same temporary file. A name that
     // is taken (a file a killed writer of the same pid left, or a link someone planted) is never
     // opened: O_EXCL refuses anything there, links included, and the next name is tried.

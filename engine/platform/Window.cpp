@@ -46,7 +46,8 @@ struct Window::Sdl {
 };
 
 bool Window::ShowErrorBox(const std::string& title, const std::string& message) {
-    if (IsOnlyDrawingOffscreen(std::getenv("SDL_VIDEODRIVER")) || (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")))
+    if (IsOnlyDrawingOffscreen(std::getenv("SDL_VIDEODRIVER")) ||
+        (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")))
         return false;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }

@@ -48,12 +48,12 @@ struct SceneContent {
     BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
-    Style style;              ///< Colors/Palette.json and Screens/Theme.json
-    MenuLayout menu;          ///< Screens/Menu.json
-    BattleLayout battle;      ///< Screens/Battle.json
-    SelectorLayout selector;  ///< Screens/Selector.json
-    PanelLayout panel;        ///< Screens/Panel.json
-    DebugLayout debug;        ///< Screens/Debug.json
+    Style style;                  ///< Colors/Palette.json and Screens/Theme.json
+    MenuLayout menu;              ///< Screens/Menu.json
+    BattleLayout battle;          ///< Screens/Battle.json
+    SelectorLayout selector;      ///< Screens/Selector.json
+    PanelLayout panel;            ///< Screens/Panel.json
+    DebugLayout debug;            ///< Screens/Debug.json
     SaveNoticeLayout saveNotice;  ///< Screens/SaveNotice.json
 
     // The popups over the screens

@@ -48,8 +48,8 @@ protected:
 
     /// A window on the data folder, on SDL's offscreen driver, once it holds the folder's lock.
     pid_t StartWindow() {
-        const pid_t pid = Process("window").Start({"--data-dir", _data.string()}, {},
-                                                  {"SDL_VIDEODRIVER=offscreen"}, true);
+        const pid_t pid =
+            Process("window").Start({"--data-dir", _data.string()}, {}, {"SDL_VIDEODRIVER=offscreen"}, true);
         EXPECT_GT(pid, 0);
         _started.push_back(pid);
         const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -67,9 +67,9 @@ protected:
 };
 
 TEST_F(DataFolderLockTest, WhileAWindowRunsWritersAreRefusedAndReadersGoOn) {
-    ASSERT_EQ(Process("setup").Run({"save", "import", R"({"exp":15,"name":"Ada"})", "--data-dir", Data()})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Process("setup").Run({"save", "import", R"({"exp":15,"name":"Ada"})", "--data-dir", Data()}).exitCode,
+        0);
     const pid_t window = StartWindow();
     const std::string busy = "is in use by another Word Duel (pid " + std::to_string(window) + ")\n";
     fs::create_directory_symlink(_data, _root / "link");
@@ -95,9 +95,11 @@ TEST_F(DataFolderLockTest, WhileAWindowRunsWritersAreRefusedAndReadersGoOn) {
         const Finished run = Process("writer").Run(command);
         const auto waited = Clock::now() - start;
         EXPECT_EQ(run.exitCode, 1) << command[0] << " " << command[1] << ": " << run.err;
-        EXPECT_NE(run.err.find(busy), std::string::npos) << command[0] << " " << command[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(busy), std::string::npos)
+            << command[0] << " " << command[1] << ": " << run.err;
         EXPECT_EQ(run.ErrorLines(), 1) << run.err;
-        EXPECT_GE(waited, std::chrono::milliseconds(1900)) << command[0] << " " << command[1] << " waits first";
+        EXPECT_GE(waited, std::chrono::milliseconds(1900))
+            << command[0] << " " << command[1] << " waits first";
     }
 
     // Readers do not wait, and the record is as it was.
@@ -113,15 +115,17 @@ TEST_F(DataFolderLockTest, WhileAWindowRunsWritersAreRefusedAndReadersGoOn) {
     _started.clear();
     const Finished after = Process("after").Run({"debug", "add-exp", "--data-dir", Data()});
     EXPECT_EQ(after.exitCode, 0) << after.err;
-    EXPECT_EQ(nlohmann::json::parse(Process("reader").Run({"save", "export", "--data-dir", Data()}).out)["exp"],
-              16);
+    EXPECT_EQ(
+        nlohmann::json::parse(Process("reader").Run({"save", "export", "--data-dir", Data()}).out)["exp"],
+        16);
 }
 
 TEST_F(DataFolderLockTest, TwoSimulationsSavingOnOneRecordLoseNoWin) {
     std::vector<pid_t> runs;
     for (const char* seed : {"1", "2"})
-        runs.push_back(Process(std::string("run") + seed)
-                           .Start({"simulate", "--battles", "40", "--save", "--seed", seed, "--data-dir", Data()}));
+        runs.push_back(
+            Process(std::string("run") + seed)
+                .Start({"simulate", "--battles", "40", "--save", "--seed", seed, "--data-dir", Data()}));
     int expected = 5;  // a new record's
     int done = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -150,11 +150,11 @@ TEST_F(SaveStartTest, TemporaryFilesOfEndedSavesAreRemovedAndOnlyThose) {
         "PlayerSave.save.tmp-" + gone + "-",      // not a name the game writes
         "PlayerSave.save.tmp-" + gone + "-02",    //
         "PlayerSave.save.tmp-" + gone + "-2-3",   //
-        "PlayerSave.save.tmp-0" + gone,       // not a name the game writes
-        "PlayerSave.save.tmp-" + gone + "x",  //
-        "PlayerSave.save.tmp-",               //
-        "PlayerSave.save.tmp--" + gone,       //
-        "Other.save.tmp-" + gone,             // another file's temporary
+        "PlayerSave.save.tmp-0" + gone,           // not a name the game writes
+        "PlayerSave.save.tmp-" + gone + "x",      //
+        "PlayerSave.save.tmp-",                   //
+        "PlayerSave.save.tmp--" + gone,           //
+        "Other.save.tmp-" + gone,                 // another file's temporary
         "PlayerSave.save.damaged-20260101T000000Z",
     };
     for (const auto* names : {&removed, &kept})

@@ -118,7 +118,7 @@ TEST_F(StorageTest, TemporaryFilesAreNewOwnerOnlyFilesThatNeverFollowALink) {
     const std::string path = PathOf("record.save");
     const std::string mine = path + ".tmp-" + std::to_string(::getpid());
     std::ofstream(PathOf("victim.txt")) << "precious";
-    fs::create_symlink("victim.txt", mine);             // planted where the first name goes
+    fs::create_symlink("victim.txt", mine);                   // planted where the first name goes
     std::ofstream(mine + "-2") << "left by a killed writer";  // and the next name taken too
 
     ASSERT_TRUE(storage::WriteAtomically(path, "new record").Ok());
@@ -129,9 +129,9 @@ TEST_F(StorageTest, TemporaryFilesAreNewOwnerOnlyFilesThatNeverFollowALink) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"record.save", "record.save.tmp-" + std::to_string(::getpid()),
-                                                  "record.save.tmp-" + std::to_string(::getpid()) + "-2",
-                                                  "victim.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           "record.save", "record.save.tmp-" + std::to_string(::getpid()),
+                           "record.save.tmp-" + std::to_string(::getpid()) + "-2", "victim.txt"}));
 }
 
 TEST_F(StorageTest, AFileOverItsLimitIsRefusedAndTheOldOneStays) {

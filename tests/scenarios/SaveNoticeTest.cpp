@@ -65,7 +65,8 @@ protected:
         engine::ui::LayoutPass(Session().Scene());
         batch.Build(Session().Scene(), scale);
         label->SetColor(color);
-        Rect bounds{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+        Rect bounds{glm::vec2(std::numeric_limits<float>::max()),
+                    glm::vec2(std::numeric_limits<float>::lowest())};
         for (const UiVertex& vertex : batch.Vertices())
             if (static_cast<int>(vertex.style.y) == UiVertex::GLYPH &&
                 glm::all(glm::lessThan(glm::abs(vertex.color - glm::vec4(MARKER)), glm::vec4(1e-4f)))) {
