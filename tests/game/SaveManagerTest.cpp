@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,6 +16,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/Storage.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/utils/SaveUtils.h"
 
@@ -194,12 +197,16 @@ TEST_F(SaveManagerTest, AFailedSaveIsReportedAndRetriedByTheNextOne) {
     EXPECT_EQ(OnDisk().GetPlayerExp(), 11);
 }
 
-TEST_F(SaveManagerTest, ADataFolderRemovedWhileTheGameRunsIsMadeAgain) {
+TEST_F(SaveManagerTest, ADataFolderRemovedWhileTheGameRunsIsMadeAgainAndLockedAgain) {
+    ASSERT_EQ(engine::DataDirectory::HoldForWriting(std::chrono::milliseconds(0)), "");
     SaveManager& saves = SaveManager::Instance();
     saves.PlayerSave.SetPlayerExp(12);
     fs::remove_all(_folder);
+    EXPECT_FALSE(engine::DataDirectory::HeldForWriting()) << "the lock was on the folder removed";
     EXPECT_TRUE(saves.Save()) << saves.LastSaveError();
     EXPECT_EQ(OnDisk().GetPlayerExp(), 12);
+    EXPECT_TRUE(engine::DataDirectory::HeldForWriting()) << "the new folder is this process's too";
+    EXPECT_EQ(engine::storage::FolderLockHolder(_folder.string()), ::getpid());
 }
 
 TEST_F(SaveManagerTest, ARecordTheReaderWouldRefuseNeverReplacesTheFile) {
