@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/managers/SaveManager.h"
 #include "game/scene/GameScene.h"
 
 namespace app {
@@ -294,7 +295,13 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;
     }
-    return LastSaveOutcome();
+    const int code = LastSaveOutcome();
+    // A player who started the game from the desktop has no terminal to read the line in.
+    if (code != 0 && !script)
+        engine::Window::ShowErrorBox("Word Duel", tarvel::Managers::SaveManager::Existing()->LastSaveNotice() +
+                                                      ". What you did since the last save that went "
+                                                      "through is not on disk.");
+    return code;
 }
 
 }  // namespace app

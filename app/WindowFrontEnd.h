@@ -113,7 +113,9 @@ private:
 
 /// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes, or
 /// plays `script` (when given) in fixed frames. Returns the exit code; 1 with a one-line message
-/// when there is no display or no font, or the script fails.
+/// when there is no display or no font, or the script fails; 1 with a line and a message box when
+/// another Word Duel holds the data folder (nothing is loaded then), or when the last save failed
+/// (the box only without a script, which runs unattended).
 int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>* script = nullptr,
                   const std::string& scriptName = {});
 
