@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/Text.h"
 #include "game/managers/PlayerSaveFile.h"
@@ -166,11 +167,11 @@ int Import(const std::string& path, const std::string& record) {
             return 1;
     } else {
         std::string folder = std::filesystem::path(path).parent_path().string();
-        other = engine::storage::LockFolder(folder.empty() ? "." : folder, WRITER_WAIT);
+        if (folder.empty())
+            folder = ".";
+        other = engine::storage::LockFolder(folder, WRITER_WAIT);
         if (other->outcome == engine::storage::LockOutcome::InUse)
-            return Fail("the data folder " + (folder.empty() ? std::string(".") : folder) +
-                        " is in use by another Word Duel" +
-                        (other->holder > 0 ? " (pid " + std::to_string(other->holder) + ")" : ""));
+            return Fail(engine::DataDirectory::InUseLine(folder, other->holder));
     }
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())

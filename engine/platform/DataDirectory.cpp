@@ -63,10 +63,14 @@ std::string DataDirectory::HoldForWriting(std::chrono::milliseconds wait) {
         return {};
     storage::LockResult result = storage::LockFolder(path, wait);
     if (result.outcome == storage::LockOutcome::InUse)
-        return "the data folder " + path + " is in use by another Word Duel" +
-               (result.holder > 0 ? " (pid " + std::to_string(result.holder) + ")" : "");
+        return InUseLine(path, result.holder);
     HeldLock() = std::move(result.lock);
     return {};
+}
+
+std::string DataDirectory::InUseLine(const std::string& folder, int holder) {
+    return "the data folder " + folder + " is in use by another Word Duel" +
+           (holder > 0 ? " (pid " + std::to_string(holder) + ")" : "");
 }
 
 bool DataDirectory::HeldForWriting() {

@@ -25,6 +25,8 @@ public:
     /// all: then the saves fail and say why), else the line for the player: "the data folder D is
     /// in use by another Word Duel (pid N)". Holding it already, returns at once.
     static std::string HoldForWriting(std::chrono::milliseconds wait);
+    /// "the data folder F is in use by another Word Duel (pid N)"; without the pid when `holder` is 0.
+    static std::string InUseLine(const std::string& folder, int holder);
     /// Whether this process holds the lock on the folder at the path now.
     static bool HeldForWriting();
     /// Makes the folder again when it is gone (removed while the game runs), before a save. A
