@@ -298,9 +298,10 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
     const int code = LastSaveOutcome();
     // A player who started the game from the desktop has no terminal to read the line in.
     if (code != 0 && !script)
-        engine::Window::ShowErrorBox("Word Duel", tarvel::Managers::SaveManager::Existing()->LastSaveNotice() +
-                                                      ". What you did since the last save that went "
-                                                      "through is not on disk.");
+        engine::Window::ShowErrorBox("Word Duel",
+                                     tarvel::Managers::SaveManager::Existing()->LastSaveNotice() +
+                                         ". What you did since the last save that went "
+                                         "through is not on disk.");
     return code;
 }
 
