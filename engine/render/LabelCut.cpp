@@ -26,7 +26,8 @@ void Decode(std::u16string_view text, std::size_t from, std::size_t to, std::vec
     for (std::size_t i = from; i < to; ++i) {
         const char16_t unit = text[i];
         if (IsHigh(unit) && i + 1 < to && IsLow(text[i + 1])) {
-            points.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            points.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                             (text[i + 1] - 0xDC00));
             ++i;
         } else if (IsHigh(unit) || IsLow(unit)) {
             points.push_back(0xFFFD);
