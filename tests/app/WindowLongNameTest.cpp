@@ -36,10 +36,9 @@ protected:
 
 TEST_F(WindowLongNameTest, AMillionCharacterNameReachesABattleAndTakesTyping) {
     const std::string name(1'000'000, 'a');
-    const testing_support::Finished imported =
-        testing_support::WordDuelProcess(DataDir())
-            .Run({"save", "import", "-", "--data-dir", DataDir().string()},
-                 nlohmann::json{{"exp", 9}, {"name", name}}.dump());
+    const testing_support::Finished imported = testing_support::WordDuelProcess(DataDir()).Run(
+        {"save", "import", "-", "--data-dir", DataDir().string()},
+        nlohmann::json{{"exp", 9}, {"name", name}}.dump());
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
 
     content = tarvel::SceneSetup::LoadSceneContent({});
