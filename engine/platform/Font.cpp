@@ -62,10 +62,10 @@ std::string Font::FallbackFile(const std::string& pattern) {
 }
 
 std::string Font::FindFile(const std::string& pattern) {
-    const std::string found = AskFontconfig(pattern);
+    std::string found = AskFontconfig(pattern);
     if (IsFile(found))
         return found;
-    const std::string fallback = FallbackFile(pattern);
+    std::string fallback = FallbackFile(pattern);
     if (IsFile(fallback))
         return fallback;
     throw FontError("no font is installed for '" + pattern + "', nor at " + fallback +
