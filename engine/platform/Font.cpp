@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -17,12 +19,15 @@ struct Font::Face {
     int pixelSize = 0;
 };
 
-std::string Font::FindFile(const std::string& pattern) {
+namespace {
+
+/// The file fontconfig picks for the pattern; empty when it finds none.
+std::string AskFontconfig(const std::string& pattern) {
     // A configuration of our own, destroyed after the one question, rather than fontconfig's
     // process-wide one that lives until exit.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
-        throw FontError("fontconfig cannot start");
+        return {};
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!wanted) {
         FcConfigDestroy(config);
@@ -40,9 +45,31 @@ std::string Font::FindFile(const std::string& pattern) {
     if (match)
         FcPatternDestroy(match);
     FcConfigDestroy(config);
-    if (file.empty())
-        throw FontError("no font is installed for '" + pattern + "' (install fonts-dejavu-core)");
     return file;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string Font::FallbackFile(const std::string& pattern) {
+    const bool bold = pattern.find("weight=bold") != std::string::npos;
+    return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::string Font::FindFile(const std::string& pattern) {
+    std::string found = AskFontconfig(pattern);
+    if (IsFile(found))
+        return found;
+    std::string fallback = FallbackFile(pattern);
+    if (IsFile(fallback))
+        return fallback;
+    throw FontError("no font is installed for '" + pattern + "', nor at " + fallback +
+                    " (install fonts-dejavu-core)");
 }
 
 Font::Font(const std::string& file) : _file(file), _face(std::make_unique<Face>()) {

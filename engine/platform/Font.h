@@ -42,9 +42,14 @@ public:
     static constexpr const char* DEFAULT_PATTERN = BOLD_PATTERN;
 
     /// The file fontconfig picks for a pattern ("DejaVu Sans", "DejaVu Sans:weight=bold"). A pattern
-    /// that no installed font matches gets fontconfig's nearest font. Throws FontError when there
-    /// is no font at all.
+    /// that no installed font matches gets fontconfig's nearest font. When fontconfig finds nothing
+    /// (no configuration, a damaged cache) or a file that is gone, the pattern's file of DejaVu Sans
+    /// where fonts-dejavu-core installs it (FallbackFile), if it is there. Throws FontError when
+    /// there is no font at all.
     static std::string FindFile(const std::string& pattern = DEFAULT_PATTERN);
+    /// Where fonts-dejavu-core puts the face of a pattern: the bold file for a bold weight, the
+    /// regular one for anything else.
+    static std::string FallbackFile(const std::string& pattern);
 
     /// Opens the font file. Throws FontError when FreeType cannot read it.
     explicit Font(const std::string& file);

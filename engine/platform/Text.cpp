@@ -1,10 +1,14 @@
 #include "engine/platform/Text.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/core/ProcessState.h"
 
@@ -69,6 +73,60 @@ std::u16string ToLower(std::u16string_view text) {
     icu::UnicodeString s = Wrap(text);
     s.toLower(Culture());
     return Unwrap(s);
+}
+
+struct CharacterBreaks::Iterator {
+    std::unique_ptr<icu::BreakIterator> breaks;
+    UText* text = nullptr;
+    ~Iterator() { utext_close(text); }
+};
+
+CharacterBreaks::CharacterBreaks(std::u16string_view text)
+    : _iterator(std::make_unique<Iterator>()),
+      _size(std::min<std::size_t>(text.size(), static_cast<std::size_t>(INT32_MAX))) {
+    UErrorCode status = U_ZERO_ERROR;
+    // Character boundaries are the same in every culture: the root's rules.
+    _iterator->breaks.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    _iterator->text = utext_openUChars(nullptr, text.data(), static_cast<int64_t>(_size), &status);
+    if (U_SUCCESS(status) && _iterator->breaks)
+        _iterator->breaks->setText(_iterator->text, status);
+    if (U_FAILURE(status) || !_iterator->breaks)
+        throw std::runtime_error(std::string("ICU cannot find character boundaries: ") + u_errorName(status));
+}
+
+CharacterBreaks::~CharacterBreaks() = default;
+
+std::size_t CharacterBreaks::Following(std::size_t offset) {
+    if (offset >= _size)
+        return _size;
+    const int32_t next = _iterator->breaks->following(static_cast<int32_t>(offset));
+    return next == icu::BreakIterator::DONE ? _size : static_cast<std::size_t>(next);
+}
+
+std::size_t CharacterBreaks::Preceding(std::size_t offset) {
+    if (offset == 0)
+        return 0;
+    if (offset > _size)
+        return _size;
+    const int32_t previous = _iterator->breaks->preceding(static_cast<int32_t>(offset));
+    std::size_t found = previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
+    // ICU moves an offset inside a surrogate pair back to the pair's start before it looks: the
+    // boundary at that start is still before `offset`.
+    for (std::size_t next = Following(found); next < offset; next = Following(found)) found = next;
+    return found;
+}
+
+bool CharacterBreaks::IsBoundary(std::size_t offset) {
+    if (offset == 0 || offset == _size)
+        return true;
+    return offset < _size && _iterator->breaks->isBoundary(static_cast<int32_t>(offset));
+}
+
+std::size_t CharacterCut(std::u16string_view text, std::size_t limit) {
+    if (limit >= text.size())
+        return text.size();
+    CharacterBreaks breaks(text);
+    return breaks.IsBoundary(limit) ? limit : breaks.Preceding(limit);
 }
 
 void SetCulture(const std::string& locale) {

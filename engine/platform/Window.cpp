@@ -213,9 +213,17 @@ std::vector<InputEvent> Window::PollEvents() {
             default:
                 continue;
         }
-        events.push_back(std::move(input));
+        AddEvent(events, std::move(input));
     }
     return events;
+}
+
+void Window::AddEvent(std::vector<InputEvent>& events, InputEvent input) {
+    if (input.kind == InputEvent::Kind::Text && !events.empty() &&
+        events.back().kind == InputEvent::Kind::Text)
+        events.back().text += input.text;
+    else
+        events.push_back(std::move(input));
 }
 
 int Window::RefreshRate() const {

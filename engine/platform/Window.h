@@ -74,8 +74,12 @@ public:
     glm::ivec2 DrawableSize() const;
 
     /// Everything that happened since the last call. Controllers that come and go are taken care of
-    /// here too.
+    /// here too. Text committed in one go is one Text event, though SDL hands a long one over in
+    /// pieces (see AddEvent).
     std::vector<InputEvent> PollEvents();
+    /// Appends `input` to `events`, but a Text event straight after another joins its text: pieces
+    /// of one commit, so that no character (an emoji with its joiners) is split between two.
+    static void AddEvent(std::vector<InputEvent>& events, InputEvent input);
     /// Shows the frame drawn; waits for the display's refresh when vsync is on (and the driver
     /// honours it: some say yes and do not).
     void Swap();

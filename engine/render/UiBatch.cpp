@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Text.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/LabelCut.h"
 #include "engine/render/UiSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -414,6 +417,15 @@ bool UiBatch::Lay(TextLayout& layout, int pixelSize, glm::vec2 box) {
             }
         }
         for (std::size_t i = word; i < end; ++i) {
+            // A word wider than the rect, when words break, goes on at the next line at the first
+            // character that would cross the rect's edge.
+            if (layout.breakWords && !layout.singleLine && i > line.first && layout.characterStarts[i] &&
+                pen + kerning(text[i - 1], text[i]) + advance(text[i]) > box.x) {
+                finish(i, pen);
+                line = {};
+                line.first = i;
+                pen = 0;
+            }
             if (i > line.first)
                 pen += kerning(text[i - 1], text[i]);
             layout.pens[i] = pen;
@@ -443,7 +455,7 @@ bool UiBatch::Lay(TextLayout& layout, int pixelSize, glm::vec2 box) {
     return widest <= box.x + 0.5f && height <= box.y + 0.5f;
 }
 
-const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box) {
+const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box, bool keepsEnd) {
     TextLayout& layout = _layouts[&text];
     layout.builtIn = _build;
     const int horizontal = static_cast<int>(text.GetHorizontalAlignment());
@@ -451,9 +463,10 @@ const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box
     if (layout.scale == _scale && layout.box == box && layout.fontSize == text.FontSize() &&
         layout.minSize == text.BestFitMinSize() && layout.bold == text.Bold() &&
         layout.singleLine == text.SingleLine() && layout.horizontal == horizontal &&
-        layout.vertical == vertical && layout.text == text.GetText())
+        layout.vertical == vertical && layout.revision == text.Revision() && layout.keepsEnd == keepsEnd)
         return layout;
-    layout.text = text.GetText();
+    layout.revision = text.Revision();
+    layout.keepsEnd = keepsEnd;
     layout.fontSize = text.FontSize();
     layout.minSize = text.BestFitMinSize();
     layout.box = box;
@@ -462,14 +475,29 @@ const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box
     layout.singleLine = text.SingleLine();
     layout.horizontal = horizontal;
     layout.vertical = vertical;
-    CodePoints(layout.text, layout.singleLine, layout.codepoints);
+    layout.breakWords = false;
 
     const int largest = std::max(1, static_cast<int>(std::lround(text.FontSize() * _scale)));
     const int smallest = layout.minSize > 0
                              ? std::clamp(static_cast<int>(std::lround(layout.minSize * _scale)), 1, largest)
                              : largest;
-    if (!Lay(layout, largest, box) && smallest < largest) {
-        // The largest size that fits, by halving the range: a smaller font never needs more room.
+    // Only what can be shown is laid out: a single line cut to the rect at the smallest size it may
+    // take (a text cut there fits no larger size either), any text to MAX_SHOWN_UNITS.
+    const std::u16string& whole = text.GetText();
+    Font& font = _atlas.GetFont(layout.bold);
+    const TextMeasure measure{
+        [&](char32_t codepoint) { return Advance(codepoint, smallest, layout.bold); },
+        [&](char32_t left, char32_t right) { return font.Kerning(left, right, smallest); }};
+    const float width = layout.singleLine ? box.x : std::numeric_limits<float>::infinity();
+    const std::u16string shown =
+        CutToLabel(whole, width, measure, keepsEnd ? CutKeeps::End : CutKeeps::Start);
+    layout.cut = shown != whole;
+    CodePoints(shown, layout.singleLine, layout.codepoints);
+
+    // The largest size that fits, by halving the range: a smaller font never needs more room.
+    const auto fit = [&] {
+        if (Lay(layout, largest, box) || smallest >= largest)
+            return;
         int low = smallest;  // the answer when nothing fits
         int high = largest - 1;
         while (low < high) {
@@ -480,6 +508,22 @@ const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box
                 high = middle - 1;
         }
         Lay(layout, low, box);
+    };
+    fit();
+    if (layout.minSize > 0 && !layout.singleLine && !Lay(layout, layout.pixelSize, box)) {
+        // Even the smallest size leaves a word wider than the rect, or too many lines: long words
+        // break between characters, and the fit is sought again.
+        layout.breakWords = true;
+        layout.characterStarts.assign(layout.codepoints.size(), false);
+        text::CharacterBreaks breaks(shown);
+        std::size_t unit = 0;
+        for (std::size_t point = 0; point < layout.codepoints.size(); ++point) {
+            layout.characterStarts[point] = breaks.IsBoundary(unit);
+            const bool pair = unit + 1 < shown.size() && shown[unit] >= 0xD800 && shown[unit] <= 0xDBFF &&
+                              shown[unit + 1] >= 0xDC00 && shown[unit + 1] <= 0xDFFF;
+            unit += pair ? 2 : 1;
+        }
+        fit();
     }
 
     // Where each line starts, aligned in the box.
@@ -507,7 +551,7 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
     if ((text.GetText().empty() && !caretHere) || color.a <= 0)
         return;
     const ui::Rect& rect = frame.rect;
-    const TextLayout& layout = LayoutOf(text, rect.Size() * _scale);
+    const TextLayout& layout = LayoutOf(text, rect.Size() * _scale, caretHere);
     const int pixelSize = layout.pixelSize;
 
     // Under an even scale the glyphs are drawn at their scaled size, on whole pixels; under a
@@ -570,7 +614,9 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
 
     const float lineHeight = (layout.metrics.ascender + layout.metrics.descender) * penScale;
     // A line under the text being composed: the last glyphs, line by line.
-    const std::size_t composing = std::min(CodePointCount(field->Composition()), layout.codepoints.size());
+    // A cut text keeps its end in view while edited: all of the composition but the ellipsis.
+    const std::size_t composing =
+        std::min(CodePointCount(field->Composition()), layout.codepoints.size() - (layout.cut ? 1 : 0));
     const float thickness = std::max(1.0f, std::round(drawnSize * 0.06f));
     if (composing > 0)
         for (const TextLayout::Line& line : layout.lines) {

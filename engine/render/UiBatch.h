@@ -14,7 +14,11 @@
 ///   Text:  its glyphs in its colour, face and font size (canvas pixels), laid out as Text says
 ///          (wrapped or single-line, aligned, shrunk to fit down to its best-fit minimum), its
 ///          outline glyphs under them; the focused input field's label gets a blinking caret (real
-///          time) and a line under the text being composed.
+///          time) and a line under the text being composed. A single-line text too wide for its rect
+///          (at its best-fit minimum, if any) is cut to it with an ellipsis between two characters,
+///          keeping its start, or its end while a field edits it; a wrapped text that does not fit
+///          even at its best-fit minimum breaks its longest words between characters; no label shows
+///          more than MAX_SHOWN_UNITS of its text (see LabelCut.h). Only what is shown is laid out.
 /// An object's scale and rotation (see CanvasTransform) move it and everything below it; a
 /// CanvasGroup's alpha fades them; a held Button draws 0.95 times its size about its centre, its
 /// own graphics at 0.85 of their colour. Text under an even scale is drawn from glyphs of its
@@ -119,7 +123,8 @@ private:
             float width = 0;
         };
         // What it was made from.
-        std::u16string text;
+        std::uint64_t revision = 0;  ///< the label's text (Text::Revision)
+        bool keepsEnd = false;       ///< a cut keeps the text's end in view (a field being edited)
         float fontSize = 0;
         float minSize = 0;
         glm::vec2 box{0.0f};
@@ -129,10 +134,14 @@ private:
         int horizontal = 0;
         int vertical = 0;
         // What it is.
+        bool cut = false;         ///< the text did not fit: part of it stands in an ellipsis
+        bool breakWords = false;  ///< words wider than the rect break between characters
         int pixelSize = 1;
         LineMetrics metrics;
         std::vector<char32_t> codepoints;
         std::vector<float> pens;  ///< from the line's start
+        /// Whether each code point begins a character (grapheme cluster); filled when words break.
+        std::vector<bool> characterStarts;
         std::vector<Line> lines;
         std::uint64_t builtIn = 0;  ///< the last build that used it
     };
@@ -168,8 +177,9 @@ private:
     void AddShape(const ui::Image& image, const Frame& frame, const glm::vec4& color);
     void AddSprite(const ui::Image& image, const Frame& frame, const glm::vec4& color);
     void AddText(const ui::Text& text, const Frame& frame, glm::vec4 color);
-    /// The layout of `text` in a rect of `box` shown pixels, made again only when something changed.
-    const TextLayout& LayoutOf(const ui::Text& text, glm::vec2 box);
+    /// The layout of `text` in a rect of `box` shown pixels, made again only when something changed;
+    /// a cut keeps the end of the text in view when `keepsEnd`.
+    const TextLayout& LayoutOf(const ui::Text& text, glm::vec2 box, bool keepsEnd);
     /// Breaks the text into lines at `pixelSize`; true when the block fits `box`.
     bool Lay(TextLayout& layout, int pixelSize, glm::vec2 box);
     float Advance(char32_t codepoint, int pixelSize, bool bold);

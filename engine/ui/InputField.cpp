@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Text.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -15,7 +16,7 @@ Weak<InputField>& FocusedField() {
 
 void InputField::SetText(std::u16string text) {
     if (_characterLimit && text.size() > _characterLimit)
-        text.resize(_characterLimit);
+        text.resize(text::CharacterCut(text, _characterLimit));
     if (text == _text)
         return;
     _text = std::move(text);
@@ -75,13 +76,24 @@ void InputField::Type(std::u16string_view text) {
         _composition.clear();
         ShowText();
     }
-    if (!text.empty())
-        ReplaceSelection();
-    for (char16_t c : text) {
-        if (_characterLimit && _text.size() >= _characterLimit)
-            break;
-        _text.push_back(c);
+    if (text.empty())
+        return;
+    ReplaceSelection();
+    // The whole text first, so that each character is seen whole: a surrogate pair, or a letter
+    // and the accent typed after it, is one character. Then one notification at the end of each
+    // character taken, with the text up to there.
+    const std::size_t before = _text.size();
+    std::u16string typed = _text;
+    typed.append(text);
+    std::size_t end = typed.size();
+    if (_characterLimit && end > _characterLimit)
+        end = text::CharacterCut(typed, _characterLimit);
+    text::CharacterBreaks breaks(typed);
+    for (std::size_t at = breaks.Following(before); at <= end && at > before; at = breaks.Following(at)) {
+        _text.assign(typed, 0, at);
         NotifyValueChanged();
+        if (at == typed.size())
+            break;
     }
 }
 
@@ -99,10 +111,9 @@ void InputField::Backspace() {
         NotifyValueChanged();
         return;
     }
-    _text.pop_back();
-    // A character outside the basic plane is two units: both go.
-    if (!_text.empty() && _text.back() >= 0xD800 && _text.back() <= 0xDBFF)
-        _text.pop_back();
+    // The whole character goes: both units of a surrogate pair, a letter with its accents, an
+    // emoji with its modifiers.
+    _text.resize(text::CharacterBreaks(_text).Preceding(_text.size()));
     NotifyValueChanged();
 }
 

@@ -29,7 +29,8 @@ public:
     /// Sets the text as if typed: raises onValueChanged when it changes.
     void SetText(std::u16string text);
     void SetTextWithoutNotify(std::u16string text);
-    /// Longest text the player can type; 0: no limit.
+    /// Longest text the player can type, UTF-16 units, cut between two characters; 0 (the
+    /// default): no limit.
     void SetCharacterLimit(std::size_t limit) { _characterLimit = limit; }
 
     /// The label that shows the text; the field keeps it up to date from now on.
@@ -48,10 +49,12 @@ public:
     void PlaceCaretAtEnd() { _allSelected = false; }
     /// Gives up the focus (raising onDeselect); a composition under way is dropped.
     void Deselect();
-    /// The player typed `text` into the focused field: onValueChanged once per character taken.
-    /// It ends a composition under way (an input method commits its text by typing it).
+    /// The player typed `text` into the focused field: onValueChanged once per character taken, at
+    /// its end, so that no notification carries half a surrogate pair or half a character (a
+    /// character is what a reader sees as one: a letter with its accents, an emoji sequence). It
+    /// ends a composition under way (an input method commits its text by typing it).
     void Type(std::u16string_view text);
-    /// The player deleted the last character.
+    /// The player deleted the last character, whole.
     void Backspace();
     /// The player pressed Enter: onSubmit, then the focus goes.
     void Submit();

@@ -4,9 +4,12 @@
 /// Layout inside the label's rect: lines break at spaces where the next word would cross the rect's
 /// width (a word wider than the rect stands alone on its line) and at line breaks, unless the label
 /// is single-line; the block of lines is aligned in the rect as asked. With a best-fit minimum the
-/// font shrinks, down to that size, until the block fits the rect's width and height; below it the
-/// text may overflow.
+/// font shrinks, down to that size, until the block fits the rect's width and height; when even that
+/// size leaves it too big, words wider than the rect break between characters, and what still does
+/// not fit overflows. A single line wider than its rect (at its best-fit minimum, if any) shows
+/// what fits of it and an ellipsis. The text itself is kept whole, at any length.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -28,7 +31,15 @@ public:
     Text() : Graphic(false) {}
 
     const std::u16string& GetText() const { return _text; }
-    void SetText(std::u16string text) { _text = std::move(text); }
+    void SetText(std::u16string text) {
+        if (text == _text)
+            return;
+        _text = std::move(text);
+        _revision = NextRevision();
+    }
+    /// Changes whenever the text does, and no two labels ever share one: what the layout is kept by,
+    /// so that a long text is not compared in every frame.
+    std::uint64_t Revision() const { return _revision; }
     /// The size asked for, canvas pixels; best fit may draw it smaller.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
@@ -54,7 +65,13 @@ public:
     void SetOutline(const TextOutline& outline) { _outline = outline; }
 
 private:
+    static std::uint64_t NextRevision() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+
     std::u16string _text;
+    std::uint64_t _revision = NextRevision();
     float _fontSize = 48.0f;
     bool _bold = false;
     HorizontalAlignment _horizontal = HorizontalAlignment::Center;

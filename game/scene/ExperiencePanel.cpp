@@ -1,7 +1,5 @@
 #include "game/scene/ExperiencePanel.h"
 
-#include <cmath>
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -31,7 +29,6 @@ PlayerName& BuildSide(engine::Scene& scene, Object& panel, const std::string& si
     Object& fieldObject = Panel(scene, &root, side + "NameField", layout.nameField.place);
     AddShape(fieldObject, style.palette.surface, style.theme.radius.chip, {}, true);
     auto& field = fieldObject.AddComponent<engine::ui::InputField>();
-    field.SetCharacterLimit(static_cast<std::size_t>(layout.nameCharacterLimit));
     engine::ui::Text& label =
         AddText(Filled(scene, &fieldObject, "Text"), u"", layout.nameField.fontSize, style.palette.ink);
     label.SetSingleLine(true);
@@ -57,10 +54,6 @@ PanelLayout LoadPanelLayout(const std::string& path, const TypeScale& types) {
     layout.enemySide = file.Place("EnemySide");
     layout.levelNumber = file.PlaceText("LevelNumber");
     layout.nameField = file.PlaceText("NameField");
-    const float limit = file.Positive("NameField", "characterLimit");
-    if (limit != std::floor(limit))
-        throw Scriptable::ContentError(path + ": NameField: 'characterLimit' must be a whole number");
-    layout.nameCharacterLimit = static_cast<int>(limit);
     layout.nameButtons = file.Place("NameButtons");
     layout.searchIcon = file.Place("SearchIcon");
     layout.searchDots = file.PlaceText("SearchDots");

@@ -21,7 +21,6 @@ struct PanelLayout {
     Placement enemySide;   ///< placed by the panel's animator
     TextPlacement levelNumber;
     TextPlacement nameField;
-    int nameCharacterLimit = 0;
     Placement nameButtons;
     Placement searchIcon;
     TextPlacement searchDots;

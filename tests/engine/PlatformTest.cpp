@@ -1,5 +1,5 @@
-// Platform services behind small interfaces: haptic impacts (recorded and traced) and the
-// persistent data directory.
+// Platform services behind small interfaces: haptic impacts (recorded and traced), the
+// persistent data directory, and the window's text events.
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Window.h"
 #include "tests/support/EngineFixture.h"
 
 namespace enginetest {
@@ -102,6 +103,31 @@ TEST_F(EngineDataDirectoryTest, CommandLineComesBeforeTheEnvironment) {
     ::setenv("WORD_DUEL_DATA_DIR", "", 1);
     engine::DataDirectory::Configure("");
     EXPECT_EQ(engine::DataDirectory::Path(), fromEnvironment);
+}
+
+TEST(WindowEventsTest, TextCommittedInPiecesIsOneEventButKeysKeepTypingApart) {
+    using Kind = engine::InputEvent::Kind;
+    const auto event = [](Kind kind, std::string text = {}) {
+        engine::InputEvent input;
+        input.kind = kind;
+        input.text = std::move(text);
+        return input;
+    };
+    // A family of four emoji, its joiners included, handed over in two pieces; then a key and the
+    // letter it typed; then the next key and its letter.
+    std::vector<engine::InputEvent> events;
+    for (engine::InputEvent input : {event(Kind::Text, "\U0001F468\u200D\U0001F469\u200D"),
+                                     event(Kind::Text, "\U0001F467\u200D\U0001F466"), event(Kind::Key),
+                                     event(Kind::Text, "a"), event(Kind::Key), event(Kind::Text, "b")})
+        engine::Window::AddEvent(events, std::move(input));
+    std::vector<std::pair<Kind, std::string>> seen;
+    for (const engine::InputEvent& input : events) seen.emplace_back(input.kind, input.text);
+    EXPECT_EQ(seen, (std::vector<std::pair<Kind, std::string>>{
+                        {Kind::Text, "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"},
+                        {Kind::Key, ""},
+                        {Kind::Text, "a"},
+                        {Kind::Key, ""},
+                        {Kind::Text, "b"}}));
 }
 
 }  // namespace

@@ -250,6 +250,74 @@ TEST_F(EngineInputFieldTest, CharacterLimitHoldsForTypingAndSetting) {
     EXPECT_EQ(journal.Take(), (Lines{"Name.value:abc", "Name.select:a", "Name.value:ab", "Name.value:abc"}));
 }
 
+TEST_F(EngineInputFieldTest, TypingAndDeletingTakeWholeCharacters) {
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        std::vector<std::u16string> typed;  // one Type each; u"\b" a backspace
+        Lines notified;
+    };
+    const Case cases[] = {
+        {"an emoji is one notification", 0, {u"a\U0001F600"}, {"Name.value:a", "Name.value:a\U0001F600"}},
+        {"an emoji that would cross the limit stays out whole",
+         12,
+         {u"aaaaaaaaaa", u"a\U0001F600"},
+         {"Name.value:a", "Name.value:aa", "Name.value:aaa", "Name.value:aaaa", "Name.value:aaaaa",
+          "Name.value:aaaaaa", "Name.value:aaaaaaa", "Name.value:aaaaaaaa", "Name.value:aaaaaaaaa",
+          "Name.value:aaaaaaaaaa", "Name.value:aaaaaaaaaaa"}},
+        {"a skin tone joins its emoji",
+         0,
+         {u"\U0001F44D\U0001F3FD!"},
+         {"Name.value:\U0001F44D\U0001F3FD", "Name.value:\U0001F44D\U0001F3FD!"}},
+        {"a flag is two letters",
+         0,
+         {u"\U0001F1F7\U0001F1FA\U0001F1FA"},
+         {"Name.value:\U0001F1F7\U0001F1FA", "Name.value:\U0001F1F7\U0001F1FA\U0001F1FA"}},
+        {"an accent in the same text joins its letter",
+         0,
+         {u"e\u0301x"},
+         {"Name.value:e\u0301", "Name.value:e\u0301x"}},
+        {"an accent typed after its letter completes it",
+         0,
+         {u"e", u"\u0301"},
+         {"Name.value:e", "Name.value:e\u0301"}},
+        {"a backspace deletes an emoji with its skin tone",
+         0,
+         {u"a\U0001F44D\U0001F3FD", u"\b"},
+         {"Name.value:a", "Name.value:a\U0001F44D\U0001F3FD", "Name.value:a"}},
+        {"a backspace deletes a letter with its accent",
+         0,
+         {u"ae\u0301", u"\b"},
+         {"Name.value:a", "Name.value:ae\u0301", "Name.value:a"}},
+        {"a family of four joined emoji is one",
+         0,
+         {u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", u"\b"},
+         {"Name.value:\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "Name.value:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        name->SetTextWithoutNotify(u"");
+        name->SetCharacterLimit(c.limit);
+        Touch(kOnName);
+        journal.Take();
+        for (const std::u16string& typed : c.typed)
+            if (typed == u"\b")
+                name->Backspace();
+            else
+                name->Type(typed);
+        EXPECT_EQ(journal.Take(), c.notified);
+        name->Deselect();
+    }
+}
+
+TEST_F(EngineInputFieldTest, SettingPastTheLimitCutsBetweenCharacters) {
+    name->SetCharacterLimit(3);
+    name->SetText(u"ab\U0001F600");
+    EXPECT_EQ(name->GetText(), u"ab") << "half an emoji is not kept";
+    name->SetText(u"ae\u0301\u0302x");
+    EXPECT_EQ(name->GetText(), u"a") << "a letter goes with all its accents";
+}
+
 TEST_F(EngineInputFieldTest, TheFocusSelectsTheWholeTextSoThatTypingReplacesIt) {
     struct Case {
         const char* edit;

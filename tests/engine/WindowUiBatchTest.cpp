@@ -242,8 +242,9 @@ TEST_F(WindowUiBatchTest, WrappingBreaksBetweenWordsAndSingleLineNeverBreaks) {
         bool singleLine;
         std::vector<int> rows;  // glyphs per row, top to bottom
     };
-    // At 60 px a word of four letters is about 160 px wide; the rect holds two words and a space.
-    for (const Case& c : {Case{u"aaaa bbbb cccc", false, {8, 4}}, Case{u"aaaa bbbb cccc", true, {12}},
+    // At 60 px a word of four letters is about 160 px wide; the rect holds two words and a space. A
+    // single line too wide for it shows what fits, "aaaa bbb" and an ellipsis.
+    for (const Case& c : {Case{u"aaaa bbbb cccc", false, {8, 4}}, Case{u"aaaa bbbb cccc", true, {8}},
                           Case{u"aaaa\nbbbb", false, {4, 4}}, Case{u"aaaa\nbbbb", true, {8}},
                           Case{u"aaaaaaaaaaaaaa bb", false, {14, 2}}}) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)) + (c.singleLine ? " single-line" : ""));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/Font.h"
+#include "engine/platform/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
@@ -241,6 +242,65 @@ INSTANTIATE_TEST_SUITE_P(Words, WordRowFitTest,
                              return std::to_string(param.param.letters) + "Letters" + param.param.window +
                                     param.param.language;
                          });
+
+struct HintCase {
+    const char* what;
+    std::string hint;  ///< UTF-8, 120 characters
+    std::string language;
+    std::string word;
+};
+
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+class HintFitTest : public BattleDisplayTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintFitTest, AnyHintOf120CharactersDrawsWholeInsideItsBoxInUpToFourLines) {
+    const HintCase& c = GetParam();
+    ASSERT_EQ(engine::text::ToUtf16(c.hint).size(), 120u);
+    StartWith({c.word}, c.hint, c.language);
+    Script("click PlayButton\nwait 2");
+    engine::ui::Text& hint = *UIWordProgress::Instance()->_hint->_text.Get();
+    ASSERT_EQ(hint.GetText(), engine::text::ToUtf16(c.hint));
+    std::size_t inked = 0;  // what draws a glyph: all but the spaces
+    for (const char16_t letter : hint.GetText()) inked += letter != u' ';
+    const Rect box = Drawn(Named("Hint"));
+    for (const float scale : {DEFAULT_WINDOW, NARROW_WINDOW}) {
+        SCOPED_TRACE(scale == DEFAULT_WINDOW ? "the default window" : "a narrow window");
+        const float pixel = 1.0f / scale;
+        const std::vector<Rect> glyphs = GlyphsOf({&hint}, scale);
+        EXPECT_EQ(glyphs.size(), inked) << "every letter draws, none cut away";
+        for (const Rect& glyph : glyphs) EXPECT_TRUE(Inside(glyph, box, 0.5f * pixel)) << Describe(glyph);
+        std::vector<float> baselines;  // the glyphs' bottoms, a line apart
+        for (const Rect& glyph : glyphs) baselines.push_back(glyph.max.y);
+        std::sort(baselines.begin(), baselines.end());
+        int lines = baselines.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < baselines.size(); ++i) lines += baselines[i] - baselines[i - 1] > 8.0f;
+        EXPECT_LE(lines, 4);
+        float tallest = 0;
+        for (const Rect& glyph : glyphs) tallest = std::max(tallest, glyph.Size().y);
+        EXPECT_GE(tallest, 14.0f) << "still large enough to read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, HintFitTest,
+    ::testing::Values(HintCase{"OneWordOfSha", Repeat("Ш", 120), "Russian", "кот"},
+                      HintCase{"OneWordOfW", Repeat("W", 120), "English", "cat"},
+                      HintCase{"WordsOfZhe", Repeat("ЖЖЖЖЖЖЖЖЖЖЖ ", 10), "Russian", "кот"},
+                      HintCase{"WordsOfW", Repeat("WWWWWWW ", 15), "English", "cat"},
+                      HintCase{"ALongRussianHint",
+                               "Крупная полосатая дикая кошка, самая большая из всех кошек мира; обитает в "
+                               "уссурийской тайге и занесена в Красную книгу.",
+                               "Russian", "тигр"}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 // ---- The end of a battle
 

@@ -220,12 +220,25 @@ TEST_F(ExperiencePanelTest, TypingANameSavesItOnEveryKeystroke) {
     EXPECT_EQ(Saves(), 5u);
 }
 
-TEST_F(ExperiencePanelTest, ANameIsKeptToItsCharacterLimit) {
+TEST_F(ExperiencePanelTest, ANameOfAnyLengthIsSavedWholeOneCharacterAtATime) {
+    struct Case {
+        const char* typed;
+        std::u16string saved;
+        std::size_t saves;  // one for each character
+    };
     StartWith(5, u"");
     Script("click PlayerNameField");
-    Field("PlayerNameField").SetText(u"");
-    Script("type Maximilianus Rex");
-    EXPECT_EQ(SavedName(), u"Maximilianus");
+    for (const Case& c : {Case{"Maximilianus Rex", u"Maximilianus Rex", 16},
+                          Case{"aaaaaaaaaaa\xF0\x9F\x98\x80", u"aaaaaaaaaaa\U0001F600", 12},
+                          Case{"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA",
+                               u"\U0001F44D\U0001F3FD\U0001F1F7\U0001F1FA", 2}}) {
+        SCOPED_TRACE(c.typed);
+        Field("PlayerNameField").SetText(u"");
+        const std::size_t before = Saves();
+        Script(std::string("type ") + c.typed);
+        EXPECT_EQ(SavedName(), c.saved);
+        EXPECT_EQ(Saves() - before, c.saves) << "no save holds half a character";
+    }
 }
 
 TEST_F(ExperiencePanelTest, TheOpponentsFieldTakesNoTypingAndSavesNothing) {
