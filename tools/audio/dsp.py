@@ -132,7 +132,17 @@ def place(x, start, total=None):
     return out
 
 
-def trim_silence(x, threshold_db=-70.0, tail=0.02):
+def room(x, rng, time=0.4, wet=0.15, tone=5000.0, predelay=0.008):
+    """A small room around a dry sound: its reflections as noise dying over `time` seconds
+    (60 dB), darkened above `tone` Hz, `wet` of the dry level, after `predelay` seconds."""
+    n = length(time)
+    ir = lowpass(rng.standard_normal(n), tone) * np.exp(-6.9078 * seconds(n) / time)
+    ir /= np.sqrt(np.sum(ir * ir))
+    tail = signal.fftconvolve(x, ir)[: len(x) + n] * wet
+    return mix(np.asarray(x, dtype=np.float64), place(tail, predelay))
+
+
+def trim_silence(x, threshold_db=-60.0, tail=0.02):
     """Cuts the end where the sound has fallen below `threshold_db`, keeping `tail` seconds after it."""
     mag = np.abs(x) if x.ndim == 1 else np.max(np.abs(x), axis=1)
     level = 10.0 ** (threshold_db / 20.0) * max(np.max(mag), 1e-12)

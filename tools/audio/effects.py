@@ -112,7 +112,8 @@ def key_tap(rng):
 def hit(rng):
     """A letter found: a warm mallet with a bell's shimmer over it, on one base pitch (G5)."""
     f = hz("G5")
-    return dsp.mix(mallet(f, 0.7, rng, strike=0.1), 0.35 * bell(f * 2.0, 0.5, 0.6))
+    dry = dsp.mix(mallet(f, 0.55, rng, strike=0.1), 0.3 * bell(f * 2.0, 0.4, 0.6))
+    return dsp.room(dry, rng, 0.45, 0.22)
 
 
 def miss(rng):
@@ -128,19 +129,24 @@ def heart_lost(rng):
     first = soft_square(hz("E5"), a, 4) * dsp.adsr(a, 0.004, 0.03, 0.6, 0.03)
     b = length(0.2)
     second = soft_square(dsp.glide(hz("B4"), hz("E4"), b, 0.8), b, 4) * dsp.adsr(b, 0.004, 0.05, 0.5, 0.12)
-    return dsp.lowpass(dsp.mix(first, dsp.place(second, 0.1)), 3500) * 0.8
+    return dsp.room(dsp.lowpass(dsp.mix(first, dsp.place(second, 0.1)), 3500), rng, 0.3, 0.15)
 
 
 def _stone_chip(rng):
     return burst(rng, 0.03, 600 + 2400 * rng.random(), 5000 + 4000 * rng.random(), 0.008 + 0.02 * rng.random())
 
 
+def _stone_chunk(rng):
+    return knock(rng, 500.0 + 1200.0 * rng.random(), 0.05 + 0.05 * rng.random(), 3.0 + 3.0 * rng.random())
+
+
 def ring_break(rng):
-    """A stone ring knocked off: a sharp crack, a short crumble of chips and a dull body."""
+    """A stone ring knocked off: a sharp crack, a short crumble of chips and chunks, a dull body."""
     crack = burst(rng, 0.05, 1200, 9000, 0.025) * 1.2
     crumble = grains(rng, 0.45, 26, _stone_chip) * 0.35
+    chunks = grains(rng, 0.4, 5, _stone_chunk) * 0.5
     body = thump(120.0, 70.0, 0.2, 0.12) * 0.7
-    return dsp.mix(crack, crumble, body)
+    return dsp.room(dsp.mix(crack, crumble, chunks, body), rng, 0.3, 0.15, 3000.0)
 
 
 def base_crack(rng):
@@ -148,7 +154,8 @@ def base_crack(rng):
     crack = burst(rng, 0.08, 500, 8000, 0.04) * 1.3
     body = thump(95.0, 48.0, 0.35, 0.25)
     grit = grains(rng, 0.35, 18, _stone_chip) * 0.3
-    return dsp.mix(crack, body, grit)
+    chunks = grains(rng, 0.3, 4, _stone_chunk) * 0.6
+    return dsp.room(dsp.mix(crack, body, grit, chunks), rng, 0.4, 0.18, 3000.0)
 
 
 def base_boom(rng):
@@ -158,7 +165,10 @@ def base_boom(rng):
     sub = thump(70.0, 32.0, 1.2, 0.9) * 1.1
     blast = burst(rng, 0.15, 200, 4000, 0.09) * 0.8
     debris = dsp.place(grains(rng, 1.0, 30, _stone_chip) * 0.18, 0.15)
-    return dsp.lowpass(dsp.mix(rumble, sub, blast, debris), 6000)
+    chunks = dsp.place(grains(rng, 0.9, 8, _stone_chunk) * 0.35, 0.2)
+    # A little saturation gives the blast its weight without more peak.
+    boom = np.tanh(1.6 * dsp.mix(rumble, sub, blast)) / 1.6
+    return dsp.room(dsp.lowpass(dsp.mix(boom, debris, chunks), 6000), rng, 0.9, 0.25, 2000.0)
 
 
 def character_land(rng):
@@ -174,7 +184,7 @@ def character_break(rng):
         return knock(r, 350.0 + 1300.0 * r.random() ** 1.5, 0.05 + 0.06 * r.random(), 8.0 + 10.0 * r.random())
     clatter = grains(rng, 0.75, 22, piece, density_fall=1.8) * 0.9
     first = thump(160.0, 90.0, 0.12, 0.08) * 0.5
-    return dsp.mix(clatter, first)
+    return dsp.room(dsp.mix(clatter, first), rng, 0.3, 0.15)
 
 
 def camera_whoosh(rng):
@@ -192,7 +202,7 @@ def banner_correct(rng):
     a = mallet(hz("C6"), 0.35, rng, 0.08)
     b = mallet(hz("G6"), 0.5, rng, 0.08)
     spark = bell(hz("G7"), 0.3, 0.4) * 0.15
-    return dsp.mix(a, dsp.place(b, 0.08), dsp.place(spark, 0.08))
+    return dsp.room(dsp.mix(a, dsp.place(b, 0.08), dsp.place(spark, 0.08)), rng, 0.5, 0.25)
 
 
 def banner_wrong(rng):
@@ -201,7 +211,7 @@ def banner_wrong(rng):
     a = triangle(hz("E4"), n) * dsp.adsr(n, 0.006, 0.05, 0.6, 0.06)
     m = length(0.3)
     b = triangle(hz("C#4"), m) * dsp.adsr(m, 0.006, 0.08, 0.5, 0.2)
-    return dsp.lowpass(dsp.mix(a, dsp.place(b, 0.14)), 2500)
+    return dsp.room(dsp.lowpass(dsp.mix(a, dsp.place(b, 0.14)), 2500), rng, 0.4, 0.2)
 
 
 def win_sting(rng):
@@ -212,7 +222,7 @@ def win_sting(rng):
     chord = [dsp.place(bell(hz(note), 1.1, 0.5) * 0.35, top) for note in ["E6", "G6", "C7"]]
     pad_n = length(1.1)
     pad = sum(triangle(hz(note), pad_n) for note in ["C4", "G4", "E5"]) * dsp.adsr(pad_n, 0.05, 0.2, 0.5, 0.6) * 0.12
-    return dsp.mix(*parts, *chord, dsp.place(pad, top - 0.05))
+    return dsp.room(dsp.mix(*parts, *chord, dsp.place(pad, top - 0.05)), rng, 0.9, 0.3)
 
 
 def lose_sting(rng):
@@ -226,14 +236,14 @@ def lose_sting(rng):
         at += dur
     n = length(1.0)
     low = triangle(hz("A3"), n) * dsp.adsr(n, 0.08, 0.2, 0.5, 0.5) * 0.3
-    return dsp.lowpass(dsp.mix(*out, dsp.place(low, 0.66)), 3000)
+    return dsp.room(dsp.lowpass(dsp.mix(*out, dsp.place(low, 0.66)), 3000), rng, 0.9, 0.3)
 
 
 def popup_open(rng):
     """The result popup opening: a soft rising bubble."""
     n = length(0.18)
     rise = np.sin(dsp.phase_of(dsp.glide(300.0, 950.0, n, 0.7))) * dsp.adsr(n, 0.01, 0.04, 0.6, 0.1)
-    return dsp.lowpass(rise, 4000) * 0.9
+    return dsp.room(dsp.lowpass(rise, 4000), rng, 0.3, 0.15)
 
 
 def progress_tick(rng):
@@ -244,25 +254,32 @@ def progress_tick(rng):
 def unlock_fanfare(rng):
     """A character unlocked: a short brass-like fanfare (G C E, then a held G major chord) with bells."""
     def brass(note, dur):
+        # Two voices a few cents apart; the upper harmonics open with the attack, then settle,
+        # as a brass player's tone does. A slow vibrato comes in on the held notes.
         n = length(dur)
-        f = hz(note) * (1.0 + 0.004 * np.sin(2.0 * np.pi * 5.5 * seconds(n)) * np.linspace(0.0, 1.0, n))
-        phase = dsp.phase_of(f)
-        tone = sum(np.sin(k * phase) / k ** 1.3 for k in range(1, 12))
-        env = dsp.adsr(n, 0.03, 0.1, 0.75, min(0.15, dur * 0.4))
-        bright = dsp.lowpass(tone * env, 3200)
-        return bright * 0.5
+        t = seconds(n)
+        opening = np.minimum(1.0, t / 0.04) * (0.6 + 0.4 * np.exp(-t / 0.12))
+        env = dsp.adsr(n, 0.025, 0.1, 0.75, min(0.15, dur * 0.4))
+        out = np.zeros(n)
+        for cents in (-5.0, 5.0):
+            f = hz(note) * 2.0 ** (cents / 1200.0) * (1.0 + 0.004 * np.sin(2.0 * np.pi * 5.5 * t) * np.minimum(1.0, t / 0.4))
+            phase = dsp.phase_of(f)
+            for k in range(1, 14):
+                if hz(note) * k < 9000.0:
+                    out += np.sin(k * phase) / k * opening ** (0.5 * (k - 1))
+        return dsp.lowpass(out * env, 4500) * 0.25
     line = [("G4", 0.0, 0.14), ("C5", 0.14, 0.14), ("E5", 0.28, 0.14)]
     parts = [dsp.place(brass(note, dur), at) for note, at, dur in line]
     chord = [dsp.place(brass(note, 1.2), 0.42) * w for note, w in [("G4", 0.6), ("B4", 0.5), ("D5", 0.5), ("G5", 0.8)]]
     bells = [dsp.place(bell(hz(note), 1.0, 0.6) * 0.25, 0.42 + 0.07 * i) for i, note in enumerate(["G6", "B6", "D7"])]
-    return dsp.mix(*parts, *chord, *bells)
+    return dsp.room(dsp.mix(*parts, *chord, *bells), rng, 1.0, 0.3)
 
 
 def claim(rng):
     """Claim pressed: a quick bright coin-like pair of notes."""
     a = bell(hz("B5"), 0.12, 0.7)
     b = bell(hz("E6"), 0.45, 0.8)
-    return dsp.mix(a * 0.8, dsp.place(b, 0.07))
+    return dsp.room(dsp.mix(a * 0.8, dsp.place(b, 0.07)), rng, 0.5, 0.25)
 
 
 def button_click(rng):
@@ -274,7 +291,8 @@ def button_click(rng):
 
 def tile_tap(rng):
     """A selector tile: a light wooden tap."""
-    return dsp.mix(mallet(hz("A5"), 0.14, rng, 0.12) * 0.8, knock(rng, 1600.0, 0.04, 10.0) * 0.2)
+    dry = dsp.mix(mallet(hz("A5"), 0.14, rng, 0.12) * 0.8, knock(rng, 1600.0, 0.04, 10.0) * 0.2)
+    return dsp.room(dry, rng, 0.25, 0.12)
 
 
 def tile_denied(rng):
@@ -299,7 +317,7 @@ def level_up(rng):
     n = length(0.12)
     pop = np.sin(dsp.phase_of(dsp.glide(420.0, 1400.0, n, 0.5))) * dsp.adsr(n, 0.004, 0.03, 0.5, 0.07)
     spark = bell(hz("E7"), 0.25, 0.3) * 0.18
-    return dsp.mix(pop, dsp.place(spark, 0.06))
+    return dsp.room(dsp.mix(pop, dsp.place(spark, 0.06)), rng, 0.4, 0.2)
 
 
 # name: (sound, group, volume, pitchVariation, maxInstances, how many LU its loudest 400 ms sit

@@ -62,16 +62,18 @@ def _tune(text):
 
 def menu():
     flute = Part("Flute", 0, 73, volume=96, pan=58, reverb=60)
-    vibes = Part("Vibraphone", 1, 11, volume=92, pan=70, reverb=60)
-    glock = Part("Glockenspiel", 2, 9, volume=56, pan=76, reverb=70)
-    marimba = Part("Marimba", 3, 12, volume=84, pan=44, reverb=45)
+    clarinet = Part("Clarinet", 6, 71, volume=80, pan=66, reverb=55)
+    vibes = Part("Vibraphone", 1, 11, volume=100, pan=76, reverb=60)
+    glock = Part("Glockenspiel", 2, 9, volume=80, pan=76, reverb=70)
+    marimba = Part("Marimba", 3, 12, volume=104, pan=44, reverb=45)
     pizz = Part("Pizzicato", 4, 45, volume=70, pan=84, reverb=50)
     bass = Part("Bass", 5, 32, volume=100, pan=64, reverb=20)
-    drums = Part("Drums", 9, 0, volume=80, pan=64, reverb=30)
+    drums = Part("Drums", 9, 0, volume=100, pan=64, reverb=30)
 
     flute.line(0, _tune(_MENU_TUNE_A) + " " + _MENU_END_1, 84)
     flute.line(32, _tune(_MENU_TUNE_A) + " " + _MENU_END_2, 88)
-    vibes.line(64, _tune(_MENU_TUNE_B), 92, legato=1.0)
+    clarinet.line(64, _tune(_MENU_TUNE_B), 96)
+    vibes.line(64, _tune(_MENU_TUNE_B), 80, legato=1.0)
     flute.line(96, _tune(_MENU_TUNE_A) + " " + _MENU_END_3, 90)
     glock.line(96, _tune(_MENU_TUNE_A) + " " + _MENU_END_3, 70, transpose=12, legato=0.5)
 
@@ -115,7 +117,7 @@ def menu():
             drums.add(at + 3.0, 0.25, 37, 60)
         if bar % 8 == 7:
             drums.add(at + 3.5, 0.25, 54, 60)  # tambourine into the next phrase
-    return [flute, vibes, glock, marimba, pizz, bass, drums]
+    return [flute, clarinet, vibes, glock, marimba, pizz, bass, drums]
 
 
 # ------------------------------------------------------------------------------------------------
@@ -142,18 +144,18 @@ _BATTLE_TUNE_C = ("E6:1 D6:0.5 C6:0.5 G5:1 C6:1 D6:1.5 B5:0.5 G5:2 C6:1 B5:0.5 A
 
 
 def battle():
-    lead = Part("Lead", 0, 80, volume=78, pan=60, reverb=45)
-    xylo = Part("Xylophone", 1, 13, volume=90, pan=72, reverb=50)
+    lead = Part("Lead", 0, 80, volume=110, pan=60, reverb=45)
+    xylo = Part("Xylophone", 1, 13, volume=110, pan=72, reverb=50)
     brass = Part("Brass", 2, 61, volume=82, pan=52, reverb=45)
     strings = Part("Strings", 3, 48, volume=66, pan=76, reverb=70)
     pizz = Part("Pizzicato", 4, 45, volume=84, pan=40, reverb=40)
-    bass = Part("Bass", 5, 38, volume=100, pan=64, reverb=15)
-    drums = Part("Drums", 9, 0, volume=92, pan=64, reverb=25)
+    bass = Part("Bass", 5, 38, volume=90, pan=64, reverb=15)
+    drums = Part("Drums", 9, 0, volume=115, pan=64, reverb=25)
 
     lead.line(16, _BATTLE_TUNE_A, 92)
     lead.line(48, _BATTLE_TUNE_B, 90)
-    lead.line(80, _BATTLE_TUNE_C, 96)
-    xylo.line(80, _BATTLE_TUNE_C, 70, transpose=-12, legato=0.5)
+    lead.line(80, _BATTLE_TUNE_C, 96, transpose=-12)
+    xylo.line(80, _BATTLE_TUNE_C, 64, legato=0.5)
     xylo.line(112, _BATTLE_TUNE_A, 100, legato=0.6)
     lead.line(112, _BATTLE_TUNE_A, 70, transpose=-12)
 
