@@ -119,8 +119,11 @@ def hit(rng):
 def miss(rng):
     """A wrong letter: a soft, low, dull thud."""
     body = thump(140.0, 62.0, 0.32, 0.22)
+    # A muted knock above the body and a little saturation, so that the thud reads on a phone's
+    # small speaker too, which plays little under 200 Hz.
+    knock_ = thump(250.0, 175.0, 0.15, 0.08) * 0.45
     felt = dsp.lowpass(burst(rng, 0.08, 80, 900, 0.05), 600) * 0.6
-    return dsp.lowpass(dsp.mix(body, felt), 1200)
+    return dsp.lowpass(np.tanh(1.8 * dsp.mix(body, knock_, felt)) / 1.8, 1400)
 
 
 def heart_lost(rng):
@@ -174,8 +177,9 @@ def base_boom(rng):
 def character_land(rng):
     """A character landing on its base: a soft padded thump."""
     body = thump(110.0, 55.0, 0.25, 0.16)
+    knock_ = thump(280.0, 190.0, 0.1, 0.05) * 0.35
     pad = dsp.lowpass(burst(rng, 0.06, 60, 1500, 0.03), 900) * 0.5
-    return dsp.lowpass(dsp.mix(body, pad), 1500)
+    return dsp.lowpass(np.tanh(1.5 * dsp.mix(body, knock_, pad)) / 1.5, 1800)
 
 
 def character_break(rng):

@@ -32,7 +32,7 @@ MUSIC_LUFS = -16.0   # the music's integrated loudness
 CEILING_DB = -1.5    # sample peaks before encoding; the decoded files are held to -1 dBFS
 MUSIC_VOLUME = 0.8   # the music's volume in Sounds.json; the effects' volumes are set against it
 EFFECT_QUALITY = "4"
-MUSIC_QUALITY = "1"
+MUSIC_QUALITY = "2"
 TAIL_BARS = 2        # rendered past the loop's second pass, so that the limiter looks ahead into it
 
 
