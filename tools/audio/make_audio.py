@@ -106,6 +106,13 @@ def finish_music(tune, raw, stage):
     if len(x) < 2 * loop + dsp.RATE // 4:
         raise RuntimeError(f"{raw}: the render is {len(x)} samples, short of two passes of {loop}")
     x = x[: 2 * loop + dsp.length(TAIL_BARS * 4 * 60.0 / bpm)]
+    # The third pass must begin as the second did, sample for sample: then the second pass, looped,
+    # goes on into its own head exactly as the music would go on. A tempo whose beat is not a whole
+    # number of milliseconds, or an effect that does not repeat with the loop, breaks this.
+    head = x[loop: len(x) - loop]
+    drift = float(np.max(np.abs(head - x[2 * loop:])))
+    if drift > 1e-6:
+        raise RuntimeError(f"{tune}: the render does not repeat with the loop (off by {drift:.2g})")
     for _ in range(3):  # the limiter takes a little loudness: measure again
         gain_db = MUSIC_LUFS - dsp.integrated_loudness(x[loop: 2 * loop], wrap=True)
         x = limit(x * 10.0 ** (gain_db / 20.0), CEILING_DB)
@@ -118,6 +125,17 @@ def finish_music(tune, raw, stage):
     return entry, {"loudness": dsp.integrated_loudness(out, wrap=True), "seconds": loop / dsp.RATE}
 
 
+def check_meter():
+    """The loudness meter against BS.1770's own reference: a 997 Hz sine at full scale in one
+    channel reads -3.01 LUFS; in both channels 20 dB lower, -20.0."""
+    t = dsp.seconds(dsp.length(5.0))
+    sine = np.sin(2.0 * np.pi * 997.0 * t)
+    for left, right, expected in ((1.0, 0.0, -3.01), (0.1, 0.1, -20.0)):
+        measured = dsp.integrated_loudness(np.stack([left * sine, right * sine], axis=1))
+        if abs(measured - expected) > 0.05:
+            sys.exit(f"make_audio: the loudness meter reads {measured:.2f} LUFS for a sine of {expected} LUFS")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -126,6 +144,7 @@ def main():
             sys.exit(f"make_audio: {tool} is not installed (./dev assets audio installs what is needed)")
     if not os.path.exists(SOUNDFONT):
         sys.exit(f"make_audio: no SoundFont at {SOUNDFONT} (apt-get install fluid-soundfont-gm)")
+    check_meter()
     stage = tempfile.mkdtemp(prefix="word-duel-audio-")
     try:
         os.makedirs(os.path.join(stage, "Effects"))
