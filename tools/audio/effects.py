@@ -118,12 +118,14 @@ def hit(rng):
 
 def miss(rng):
     """A wrong letter: a soft, low, dull thud."""
-    body = thump(140.0, 62.0, 0.32, 0.22)
-    # A muted knock above the body and a little saturation, so that the thud reads on a phone's
-    # small speaker too, which plays little under 200 Hz.
-    knock_ = thump(250.0, 175.0, 0.15, 0.08) * 0.45
-    felt = dsp.lowpass(burst(rng, 0.08, 80, 900, 0.05), 600) * 0.6
-    return dsp.lowpass(np.tanh(1.8 * dsp.mix(body, knock_, felt)) / 1.8, 1400)
+    # The body sits around 150 Hz and a muted knock above it carries the thud, with a little
+    # saturation for overtones, so that it reads on a phone's small speaker too, which plays
+    # little under 200 Hz; the deep part is a short tail under it.
+    body = thump(190.0, 105.0, 0.28, 0.18)
+    knock_ = thump(330.0, 240.0, 0.12, 0.07) * 0.55
+    deep = thump(90.0, 60.0, 0.2, 0.12) * 0.35
+    felt = dsp.lowpass(burst(rng, 0.06, 150, 1500, 0.04), 1000) * 0.5
+    return dsp.lowpass(np.tanh(2.0 * dsp.mix(body, knock_, deep, felt)) / 2.0, 1600)
 
 
 def heart_lost(rng):
@@ -139,13 +141,19 @@ def _stone_chip(rng):
     return burst(rng, 0.03, 600 + 2400 * rng.random(), 5000 + 4000 * rng.random(), 0.008 + 0.02 * rng.random())
 
 
+def _clipped(noise, drive=2.0):
+    """Noise with its rare tall peaks rounded off: as loud, far less peak. Noise stays noise."""
+    level = np.sqrt(np.mean(noise * noise))
+    return np.tanh(noise * drive / (4.0 * level)) * level * 4.0 / drive
+
+
 def _stone_chunk(rng):
     return knock(rng, 500.0 + 1200.0 * rng.random(), 0.05 + 0.05 * rng.random(), 3.0 + 3.0 * rng.random())
 
 
 def ring_break(rng):
     """A stone ring knocked off: a sharp crack, a short crumble of chips and chunks, a dull body."""
-    crack = burst(rng, 0.05, 1200, 9000, 0.025) * 1.2
+    crack = _clipped(burst(rng, 0.05, 1200, 9000, 0.025) * 1.2)
     crumble = grains(rng, 0.45, 26, _stone_chip) * 0.35
     chunks = grains(rng, 0.4, 5, _stone_chunk) * 0.5
     body = thump(120.0, 70.0, 0.2, 0.12) * 0.7
@@ -154,8 +162,8 @@ def ring_break(rng):
 
 def base_crack(rng):
     """A layer of the base bursting: a heavier crack with a low knock under it and some grit."""
-    crack = burst(rng, 0.08, 500, 8000, 0.04) * 1.3
-    body = thump(95.0, 48.0, 0.35, 0.25)
+    crack = _clipped(burst(rng, 0.08, 500, 8000, 0.04) * 1.3)
+    body = thump(110.0, 55.0, 0.3, 0.2) * 0.7
     grit = grains(rng, 0.35, 18, _stone_chip) * 0.3
     chunks = grains(rng, 0.3, 4, _stone_chunk) * 0.6
     return dsp.room(dsp.mix(crack, body, grit, chunks), rng, 0.4, 0.18, 3000.0)
@@ -169,17 +177,19 @@ def base_boom(rng):
     blast = burst(rng, 0.15, 200, 4000, 0.09) * 0.8
     debris = dsp.place(grains(rng, 1.0, 30, _stone_chip) * 0.18, 0.15)
     chunks = dsp.place(grains(rng, 0.9, 8, _stone_chunk) * 0.35, 0.2)
+    crunch = burst(rng, 0.45, 300, 2500, 0.3, 0.002) * 0.5  # the part a small speaker plays
     # A little saturation gives the blast its weight without more peak.
-    boom = np.tanh(1.6 * dsp.mix(rumble, sub, blast)) / 1.6
+    boom = np.tanh(1.6 * dsp.mix(rumble, sub, blast, crunch)) / 1.6
     return dsp.room(dsp.lowpass(dsp.mix(boom, debris, chunks), 6000), rng, 0.9, 0.25, 2000.0)
 
 
 def character_land(rng):
     """A character landing on its base: a soft padded thump."""
-    body = thump(110.0, 55.0, 0.25, 0.16)
-    knock_ = thump(280.0, 190.0, 0.1, 0.05) * 0.35
-    pad = dsp.lowpass(burst(rng, 0.06, 60, 1500, 0.03), 900) * 0.5
-    return dsp.lowpass(np.tanh(1.5 * dsp.mix(body, knock_, pad)) / 1.5, 1800)
+    body = thump(170.0, 90.0, 0.22, 0.14)
+    knock_ = thump(360.0, 260.0, 0.08, 0.045) * 0.45
+    deep = thump(80.0, 55.0, 0.18, 0.1) * 0.35
+    pad = dsp.lowpass(burst(rng, 0.05, 200, 2500, 0.025), 1600) * 0.45
+    return dsp.lowpass(np.tanh(1.8 * dsp.mix(body, knock_, deep, pad)) / 1.8, 2200)
 
 
 def character_break(rng):
@@ -304,9 +314,9 @@ def tile_denied(rng):
     out = []
     for i in range(2):
         n = length(0.1)
-        tone = soft_square(hz("A2") * (1.0 - 0.03 * i), n, 9) * dsp.adsr(n, 0.004, 0.02, 0.8, 0.03)
+        tone = soft_square(hz("F#3") * (1.0 - 0.03 * i), n, 11) * dsp.adsr(n, 0.004, 0.02, 0.8, 0.03)
         out.append(dsp.place(tone, 0.13 * i))
-    return dsp.lowpass(dsp.mix(*out), 1800) * 0.8
+    return dsp.lowpass(dsp.mix(*out), 2400)
 
 
 def type_tick(rng):
