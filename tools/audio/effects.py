@@ -147,6 +147,13 @@ def _clipped(noise, drive=2.0):
     return np.tanh(noise * drive / (4.0 * level)) * level * 4.0 / drive
 
 
+def _saturated(x, drive=3.0):
+    """A stone impact driven into a soft clip: its first instant as dense as the rest, so that it
+    is heard as loud under the same peak."""
+    peak = float(np.max(np.abs(x)))
+    return np.tanh(x * drive / peak) * peak / drive
+
+
 def _stone_chunk(rng):
     return knock(rng, 500.0 + 1200.0 * rng.random(), 0.05 + 0.05 * rng.random(), 3.0 + 3.0 * rng.random())
 
@@ -157,7 +164,7 @@ def ring_break(rng):
     crumble = grains(rng, 0.45, 26, _stone_chip) * 0.35
     chunks = grains(rng, 0.4, 5, _stone_chunk) * 0.5
     body = thump(120.0, 70.0, 0.2, 0.12) * 0.7
-    return dsp.room(dsp.mix(crack, crumble, chunks, body), rng, 0.3, 0.15, 3000.0)
+    return dsp.room(_saturated(dsp.mix(crack, crumble, chunks, body)), rng, 0.3, 0.15, 3000.0)
 
 
 def base_crack(rng):
@@ -166,7 +173,7 @@ def base_crack(rng):
     body = thump(110.0, 55.0, 0.3, 0.2) * 0.7
     grit = grains(rng, 0.35, 18, _stone_chip) * 0.3
     chunks = grains(rng, 0.3, 4, _stone_chunk) * 0.6
-    return dsp.room(dsp.mix(crack, body, grit, chunks), rng, 0.4, 0.18, 3000.0)
+    return dsp.room(_saturated(dsp.mix(crack, body, grit, chunks)), rng, 0.4, 0.18, 3000.0)
 
 
 def base_boom(rng):
@@ -299,8 +306,10 @@ def claim(rng):
 def button_click(rng):
     """Any button: a rounder, lower click than the keys."""
     tick = partials(1150.0, 0.06, [(1.0, 1.0, 0.035), (2.4, 0.2, 0.012)], attack=0.001)
+    # A soft "bop" under the tick gives it body, and so presence, without a taller peak.
+    body = partials(620.0, 0.09, [(1.0, 1.0, 0.07)], attack=0.004) * 0.45
     air = burst(rng, 0.015, 1500, 6000, 0.006) * 0.18
-    return dsp.lowpass(dsp.mix(tick, air), 6000)
+    return dsp.lowpass(dsp.mix(tick, body, air), 6000)
 
 
 def tile_tap(rng):
@@ -321,8 +330,8 @@ def tile_denied(rng):
 
 def type_tick(rng):
     """A character typed: the softest tick, a filtered breath of noise."""
-    air = burst(rng, 0.025, 2000, 7000, 0.01)
-    tone = partials(3200.0, 0.025, [(1.0, 0.5, 0.008)], attack=0.0005)
+    air = burst(rng, 0.035, 2000, 7000, 0.018)
+    tone = partials(3200.0, 0.035, [(1.0, 0.5, 0.014)], attack=0.0005)
     return dsp.mix(air * 0.6, tone)
 
 
@@ -340,26 +349,26 @@ def level_up(rng):
 # the frequent small ones sit lower.
 SOUNDS = {
     "KeyTap": (key_tap, "interface", 0.8, 0.03, 3, 8),
-    "Hit": (hit, "effects", 0.8, 0.0, 3, 2),
-    "Miss": (miss, "effects", 0.8, 0.04, 2, 3),
-    "HeartLost": (heart_lost, "effects", 0.8, 0.0, 2, 4),
-    "RingBreak": (ring_break, "effects", 0.8, 0.08, 4, 3),
-    "BaseCrack": (base_crack, "effects", 0.8, 0.06, 4, 2),
+    "Hit": (hit, "effects", 0.8, 0.0, 3, 0),
+    "Miss": (miss, "effects", 0.8, 0.04, 2, 1),
+    "HeartLost": (heart_lost, "effects", 0.8, 0.0, 2, 2),
+    "RingBreak": (ring_break, "effects", 0.8, 0.08, 4, 2),
+    "BaseCrack": (base_crack, "effects", 0.8, 0.06, 4, 1),
     "BaseBoom": (base_boom, "effects", 0.8, 0.03, 1, 0),
-    "CharacterLand": (character_land, "effects", 0.8, 0.05, 2, 4),
-    "CharacterBreak": (character_break, "effects", 0.8, 0.05, 2, 2),
-    "CameraWhoosh": (camera_whoosh, "effects", 0.8, 0.05, 1, 6),
-    "BannerCorrect": (banner_correct, "interface", 0.8, 0.0, 1, 3),
-    "BannerWrong": (banner_wrong, "interface", 0.8, 0.0, 1, 4),
+    "CharacterLand": (character_land, "effects", 0.8, 0.05, 2, 3),
+    "CharacterBreak": (character_break, "effects", 0.8, 0.05, 2, 1),
+    "CameraWhoosh": (camera_whoosh, "effects", 0.8, 0.05, 1, 5),
+    "BannerCorrect": (banner_correct, "interface", 0.8, 0.0, 1, 2),
+    "BannerWrong": (banner_wrong, "interface", 0.8, 0.0, 1, 3),
     "WinSting": (win_sting, "interface", 0.8, 0.0, 1, 0),
     "LoseSting": (lose_sting, "interface", 0.8, 0.0, 1, 1),
-    "PopupOpen": (popup_open, "interface", 0.8, 0.02, 1, 6),
-    "ProgressTick": (progress_tick, "interface", 0.8, 0.02, 2, 12),
+    "PopupOpen": (popup_open, "interface", 0.8, 0.02, 1, 3),
+    "ProgressTick": (progress_tick, "interface", 0.8, 0.02, 2, 9),
     "UnlockFanfare": (unlock_fanfare, "interface", 0.8, 0.0, 1, 0),
-    "Claim": (claim, "interface", 0.8, 0.0, 1, 3),
-    "ButtonClick": (button_click, "interface", 0.8, 0.03, 2, 7),
-    "TileTap": (tile_tap, "interface", 0.8, 0.04, 2, 6),
+    "Claim": (claim, "interface", 0.8, 0.0, 1, 2),
+    "ButtonClick": (button_click, "interface", 0.8, 0.03, 2, 5),
+    "TileTap": (tile_tap, "interface", 0.8, 0.04, 2, 4),
     "TileDenied": (tile_denied, "interface", 0.8, 0.0, 2, 5),
-    "TypeTick": (type_tick, "interface", 0.8, 0.05, 3, 14),
-    "LevelUp": (level_up, "interface", 0.8, 0.0, 1, 4),
+    "TypeTick": (type_tick, "interface", 0.8, 0.05, 3, 11),
+    "LevelUp": (level_up, "interface", 0.8, 0.0, 1, 3),
 }
