@@ -69,6 +69,7 @@ def menu():
     pizz = Part("Pizzicato", 4, 45, volume=70, pan=84, reverb=50)
     bass = Part("Bass", 5, 32, volume=100, pan=64, reverb=20)
     drums = Part("Drums", 9, 0, volume=100, pan=64, reverb=30)
+    strings = Part("Strings", 7, 48, volume=70, pan=54, reverb=70)
 
     flute.line(0, _tune(_MENU_TUNE_A) + " " + _MENU_END_1, 84)
     flute.line(32, _tune(_MENU_TUNE_A) + " " + _MENU_END_2, 88)
@@ -88,6 +89,15 @@ def menu():
             for i in range(int(beats * 2)):
                 vel = 70 if i % 2 == 0 else 54
                 marimba.add(at + 0.5 * i, 0.45, tones[order[i % 8]], vel)
+            # The second time round the vibraphone rings the chord's third and fifth under the
+            # flute; the strings hold the chords of the middle part.
+            if start == 32:
+                for half in range(int(beats // 2)):
+                    for k in triad(name, 4)[1:]:
+                        vibes.add(at + 2.0 * half, 1.9, k + 12, 66)
+            if start == 64:
+                for k in triad(name, 3):
+                    strings.add(at, beats - 0.1, k + 12, 48)
             # Pizzicato chords on the off-beats.
             for off in [1.0, 3.0] if beats == 4 else [1.0]:
                 for k in triad(name, 4):
@@ -117,7 +127,7 @@ def menu():
             drums.add(at + 3.0, 0.25, 37, 60)
         if bar % 8 == 7:
             drums.add(at + 3.5, 0.25, 54, 60)  # tambourine into the next phrase
-    return [flute, clarinet, vibes, glock, marimba, pizz, bass, drums]
+    return [flute, clarinet, vibes, glock, marimba, pizz, bass, drums, strings]
 
 
 # ------------------------------------------------------------------------------------------------
