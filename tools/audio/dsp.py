@@ -142,7 +142,7 @@ def room(x, rng, time=0.4, wet=0.15, tone=5000.0, predelay=0.008):
     return mix(np.asarray(x, dtype=np.float64), place(tail, predelay))
 
 
-def trim_silence(x, threshold_db=-60.0, tail=0.02):
+def trim_silence(x, threshold_db=-50.0, tail=0.02):
     """Cuts the end where the sound has fallen below `threshold_db`, keeping `tail` seconds after it."""
     mag = np.abs(x) if x.ndim == 1 else np.max(np.abs(x), axis=1)
     level = 10.0 ** (threshold_db / 20.0) * max(np.max(mag), 1e-12)
