@@ -221,12 +221,15 @@ def peak_db(x):
 
 
 def write_wav(path, x):
-    """A 32-bit float WAV (mono or stereo) at RATE: no rounding before the encoder."""
-    x = _channels(np.asarray(x, dtype=np.float64)).astype("<f4")
+    """A 16-bit PCM WAV (mono or stereo) at RATE, rounded to the nearest step, without dither.
+    The encoder gets whole steps: a last-bit difference in the floating-point maths of another
+    processor (numpy and libm pick their vector code at run time) does not reach the file."""
+    x = _channels(np.asarray(x, dtype=np.float64))
+    pcm = np.clip(np.round(x * 32767.0), -32768, 32767).astype("<i2")
     channels = x.shape[1]
-    data = x.tobytes()
-    header = b"RIFF" + struct.pack("<I", 4 + 26 + 8 + len(data)) + b"WAVE"
-    header += b"fmt " + struct.pack("<IHHIIHHH", 18, 3, channels, RATE, RATE * 4 * channels, 4 * channels, 32, 0)
+    data = pcm.tobytes()
+    header = b"RIFF" + struct.pack("<I", 4 + 24 + 8 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, channels, RATE, RATE * 2 * channels, 2 * channels, 16)
     header += b"data" + struct.pack("<I", len(data))
     with open(path, "wb") as f:
         f.write(header + data)
