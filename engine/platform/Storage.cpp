@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -272,6 +273,29 @@ Status MoveWithoutReplacing(const std::string& from, const std::string& to) {
         return {};
     }
     return {Reason("cannot move", from, linkError)};
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::optional<std::string> KeepAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".damaged-" + UtcStamp();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        Status moved = MoveWithoutReplacing(path, aside);
+        if (moved.Ok())
+            return aside;
+        error = std::move(moved.error);
+        if (!Exists(aside))
+            break;  // a failure other than the name being taken
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine::storage

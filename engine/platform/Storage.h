@@ -4,6 +4,7 @@
 /// person can read ("cannot create /d/f.tmp-12: No space left on device").
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,5 +78,13 @@ Status Delete(const std::string& path);
 
 /// Renames `from` to `to` in the same file system, never replacing an existing `to`.
 Status MoveWithoutReplacing(const std::string& from, const std::string& to);
+
+/// "20261223T101500Z": the UTC time now, for the names of files kept aside.
+std::string UtcStamp();
+
+/// Moves a file that cannot be used out of the way, keeping it for its owner: to
+/// "<path>.damaged-<UTC time>", or with "-2", "-3", ... after it when that name is taken. Returns
+/// the new path, or nothing with `error` set.
+std::optional<std::string> KeepAside(const std::string& path, std::string& error);
 
 }  // namespace engine::storage
