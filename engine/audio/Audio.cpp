@@ -31,7 +31,7 @@ struct State {
     std::shared_ptr<const SoundBank> bank;
     std::map<std::string, int, std::less<>> soundIndex;
     std::map<std::string, int, std::less<>> musicIndex;
-    std::vector<int> variants;  ///< per sound: how many pitch variants it has
+    std::vector<int> variants;          ///< per sound: how many pitch variants it has
     const SoundBank* loaded = nullptr;  ///< the bank the back end holds
     Backend* backend = nullptr;
     Levels levels;

@@ -37,9 +37,9 @@ int WatchOutputs(void* mixer, SDL_Event* event);
 
 /// The decoded bank: every variant of every effect, in the output's format, and the music opened.
 struct Mixer::Loaded {
-    std::vector<std::vector<Mix_Chunk*>> chunks;           ///< by sound, by variant; null: none
-    std::vector<std::vector<std::int16_t>> resampled;      ///< the samples of resampled variants
-    std::vector<Mix_Music*> music;                         ///< by music; null: none
+    std::vector<std::vector<Mix_Chunk*>> chunks;       ///< by sound, by variant; null: none
+    std::vector<std::vector<std::int16_t>> resampled;  ///< the samples of resampled variants
+    std::vector<Mix_Music*> music;                     ///< by music; null: none
 
     ~Loaded() {
         for (auto& variants : chunks)
@@ -78,7 +78,8 @@ bool Mixer::Open() {
         _subsystem = true;
         if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
             failure = std::string("no Ogg Vorbis decoder: ") + Mix_GetError();
-        else if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, OUTPUT_CHANNELS, BUFFER_FRAMES, nullptr, 0) != 0)
+        else if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, OUTPUT_CHANNELS, BUFFER_FRAMES, nullptr, 0) !=
+                 0)
             failure = Mix_GetError();
     }
     if (!failure.empty()) {
@@ -149,7 +150,8 @@ void Mixer::Decode() {
         std::vector<Mix_Chunk*>& variants = loaded->chunks.emplace_back();
         Mix_Chunk* base = Mix_LoadWAV(sound.file.c_str());
         if (!base) {
-            Log::Error("Sound " + sound.name + " cannot be decoded from " + sound.file + ": " + Mix_GetError());
+            Log::Error("Sound " + sound.name + " cannot be decoded from " + sound.file + ": " +
+                       Mix_GetError());
             continue;
         }
         // The output is 16-bit stereo: a frame is two samples.
@@ -171,7 +173,8 @@ void Mixer::Decode() {
                 for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
                     const double a = samples[from * OUTPUT_CHANNELS + c];
                     const double b = samples[(from + 1) * OUTPUT_CHANNELS + c];
-                    out[i * OUTPUT_CHANNELS + c] = static_cast<std::int16_t>(std::lround(a + (b - a) * fraction));
+                    out[i * OUTPUT_CHANNELS + c] =
+                        static_cast<std::int16_t>(std::lround(a + (b - a) * fraction));
                 }
             }
             variants.push_back(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()),
@@ -183,7 +186,8 @@ void Mixer::Decode() {
     for (const MusicDefinition& music : _bank->music) {
         Mix_Music* piece = Mix_LoadMUS(music.file.c_str());
         if (!piece)
-            Log::Error("Music " + music.name + " cannot be opened from " + music.file + ": " + Mix_GetError());
+            Log::Error("Music " + music.name + " cannot be opened from " + music.file + ": " +
+                       Mix_GetError());
         loaded->music.push_back(piece);
     }
     _loaded = std::move(loaded);
@@ -229,7 +233,8 @@ void Mixer::Play(const PlayRequest& play) {
             oldest = channel;
         if (state.sound == play.sound) {
             ++instances;
-            if (oldestOfSound < 0 || state.started < _channels[static_cast<std::size_t>(oldestOfSound)].started)
+            if (oldestOfSound < 0 ||
+                state.started < _channels[static_cast<std::size_t>(oldestOfSound)].started)
                 oldestOfSound = channel;
         }
     }
@@ -310,7 +315,8 @@ void Mixer::Update(float seconds) {
     bool ducking = false;
     for (int channel = 0; channel < CHANNELS && !ducking; ++channel) {
         const int sound = _channels[static_cast<std::size_t>(channel)].sound;
-        ducking = sound >= 0 && _bank->sounds[static_cast<std::size_t>(sound)].ducksMusic && Mix_Playing(channel);
+        ducking =
+            sound >= 0 && _bank->sounds[static_cast<std::size_t>(sound)].ducksMusic && Mix_Playing(channel);
     }
     const float target = ducking ? DUCKED_MUSIC : 1.0f;
     if (_duck != target) {

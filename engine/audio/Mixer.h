@@ -75,10 +75,10 @@ private:
 
     bool _tried = false;  ///< the output was tried once
     bool _open = false;
-    bool _failed = false;           ///< a failure was logged and not yet followed by an opening
-    float _sinceFailure = 0;        ///< seconds since the output failed
+    bool _failed = false;            ///< a failure was logged and not yet followed by an opening
+    float _sinceFailure = 0;         ///< seconds since the output failed
     std::atomic<bool> _lost{false};  ///< set by SDL's event thread when the output goes
-    bool _subsystem = false;        ///< SDL's audio subsystem is initialised by us
+    bool _subsystem = false;         ///< SDL's audio subsystem is initialised by us
     const SoundBank* _bank = nullptr;
     std::unique_ptr<Loaded> _loaded;
     std::array<ChannelState, CHANNELS> _channels{};

@@ -28,8 +28,8 @@ SettingsFile SettingsFile::Load(std::string path) {
         Log::Error("Settings file " + file + " is unreadable (" + problem + "); kept aside as " + *aside +
                    ", the defaults are used");
     else
-        Log::Error("Settings file " + file + " is unreadable (" + problem + ") and could not be kept aside: " +
-                   moveError + "; the defaults are used");
+        Log::Error("Settings file " + file + " is unreadable (" + problem +
+                   ") and could not be kept aside: " + moveError + "; the defaults are used");
     return settings;
 }
 
@@ -51,7 +51,8 @@ bool SettingsFile::Flag(std::string_view key, bool fallback) const {
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-long long SettingsFile::WholeNumber(std::string_view key, long long fallback, long long min, long long max) const {
+long long SettingsFile::WholeNumber(std::string_view key, long long fallback, long long min,
+                                    long long max) const {
     const nlohmann::ordered_json* value = Find(key);
     if (!value || !value->is_number_integer())
         return fallback;

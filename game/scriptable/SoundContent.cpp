@@ -77,7 +77,8 @@ std::string SoundFile(const EntryReader& entry, const std::string& relative, con
     const fs::path path(relative);
     if (path.is_absolute() ||
         std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; }))
-        entry.Fail(entry.Field("file"), "must be a path inside the Audio folder, such as \"Effects/Hit.ogg\"");
+        entry.Fail(entry.Field("file"),
+                   "must be a path inside the Audio folder, such as \"Effects/Hit.ogg\"");
     const std::string whole = (audio / path).string();
     std::error_code error;
     if (!fs::is_regular_file(whole, error))
@@ -131,7 +132,8 @@ engine::audio::SoundBank LoadSoundBank(const std::string& contentRoot) {
         engine::audio::SoundDefinition sound;
         sound.name = entry.Text("name");
         if (!Among(Sound::EFFECTS, sound.name))
-            entry.Fail(entry.Field("name"), "'" + engine::Excerpt(sound.name) + "' is not a sound the game plays");
+            entry.Fail(entry.Field("name"),
+                       "'" + engine::Excerpt(sound.name) + "' is not a sound the game plays");
         if (!names.insert(sound.name).second)
             entry.Fail(entry.Field("name"), "'" + sound.name + "' is given twice");
         sound.file = SoundFile(entry, entry.Text("file"), audio);
@@ -147,8 +149,8 @@ engine::audio::SoundBank LoadSoundBank(const std::string& contentRoot) {
             sound.pitchSteps = Sound::HIT_PITCH_STEPS;
             sound.pitchStepSemitones = Sound::HIT_STEP_SEMITONES;
         }
-        sound.ducksMusic =
-            sound.name == Sound::WinSting || sound.name == Sound::LoseSting || sound.name == Sound::UnlockFanfare;
+        sound.ducksMusic = sound.name == Sound::WinSting || sound.name == Sound::LoseSting ||
+                           sound.name == Sound::UnlockFanfare;
         bank.sounds.push_back(std::move(sound));
     }
     const nlohmann::json& music = List(file, json, "Music");
@@ -157,7 +159,8 @@ engine::audio::SoundBank LoadSoundBank(const std::string& contentRoot) {
         engine::audio::MusicDefinition piece;
         piece.name = entry.Text("name");
         if (!Among(Sound::MUSIC, piece.name))
-            entry.Fail(entry.Field("name"), "'" + engine::Excerpt(piece.name) + "' is not music the game plays");
+            entry.Fail(entry.Field("name"),
+                       "'" + engine::Excerpt(piece.name) + "' is not music the game plays");
         if (!names.insert(piece.name).second)
             entry.Fail(entry.Field("name"), "'" + piece.name + "' is given twice");
         piece.file = SoundFile(entry, entry.Text("file"), audio);

@@ -45,11 +45,10 @@ inline constexpr std::string_view LevelUp = "LevelUp";
 inline constexpr std::string_view MenuMusic = "MenuMusic";
 inline constexpr std::string_view BattleMusic = "BattleMusic";
 
-inline constexpr std::array EFFECTS{KeyTap,        Hit,          Miss,           HeartLost,    RingBreak,
-                                    BaseCrack,     BaseBoom,     CharacterLand,  CharacterBreak,
-                                    CameraWhoosh,  BannerCorrect, BannerWrong,   WinSting,     LoseSting,
-                                    PopupOpen,     ProgressTick, UnlockFanfare,  Claim,        ButtonClick,
-                                    TileTap,       TileDenied,   TypeTick,       LevelUp};
+inline constexpr std::array EFFECTS{
+    KeyTap,         Hit,          Miss,          HeartLost,   RingBreak,  BaseCrack, BaseBoom,  CharacterLand,
+    CharacterBreak, CameraWhoosh, BannerCorrect, BannerWrong, WinSting,   LoseSting, PopupOpen, ProgressTick,
+    UnlockFanfare,  Claim,        ButtonClick,   TileTap,     TileDenied, TypeTick,  LevelUp};
 inline constexpr std::array MUSIC{MenuMusic, BattleMusic};
 
 /// The hit's chime rises a whole tone for each hit in a row, up to an octave.
