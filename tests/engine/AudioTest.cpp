@@ -193,7 +193,7 @@ protected:
     }
     void TearDown() override {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        ::unsetenv("SDL_AUDIODRIVER");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::error_code ignored;
         std::filesystem::remove_all(_dir, ignored);
         AudioTest::TearDown();

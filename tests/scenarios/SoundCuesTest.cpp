@@ -81,7 +81,8 @@ protected:
             SCOPED_TRACE(cue.sound + " after " + cue.kind + " " + cue.name);
             std::optional<double> anchor;
             for (const auto& line : Lines(cue.kind, cue.name))
-                if (!anchor && line["t"].get<double>() >= from - 1e-9 && (cue.on.empty() || line["on"] == cue.on))
+                if (!anchor && line["t"].get<double>() >= from - 1e-9 &&
+                    (cue.on.empty() || line["on"] == cue.on))
                     anchor = line["t"].get<double>();
             ASSERT_TRUE(anchor.has_value());
             const double at = *anchor + cue.offset;
@@ -127,46 +128,48 @@ TEST_P(SoundMomentsTest, EachMomentOfABattleSoundsAtItsTimeOnItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Battles, SoundMomentsTest,
-    ::testing::Values(
-        CueCase{"Hit",
-                0,
-                "press c\nwait 1",
-                {{"KeyTap", "", "judge", "", 0}, {"Hit", "", "judge", "", 0}, {"BannerCorrect", "", "judge", "", 0.55}},
-                {"Miss", "HeartLost", "RingBreak"}},
-        CueCase{"Miss",
-                0,
-                "press z\nwait 1",
-                {{"KeyTap", "", "judge", "", 0},
-                 {"Miss", "", "judge", "", 0},
-                 {"HeartLost", "", "judge", "", 0},
-                 {"BannerWrong", "", "judge", "", 0.55},
-                 {"RingBreak", "Player", "judge", "", MISTAKE_DELAY}},
-                {"Hit", "BaseCrack"}},
-        CueCase{"Win",
-                9,  // the bar fills from 40 % to 50 % of the way to Frog
-                "press c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7",
-                {{"WinSting", "", "event", "OnPlayerWin", 0},
-                 {"BaseCrack", "Enemy", "event", "OnPlayerWin", EXPLODE_DELAY + FRAME},
-                 {"BaseBoom", "Enemy", "event", "OnPlayerWin", EXPLODE_DELAY + 0.4},
-                 {"CharacterBreak", "Enemy", "event", "OnEnemyBaseFullyDestroyed", 0},
-                 {"PopupOpen", "", "event", "OnPlayerWin", 5},
-                 {"ProgressTick", "", "event", "OnPlayerWin", 5.5, 0.5}},  // while the bar fills
-                {"LoseSting", "UnlockFanfare"}},
-        CueCase{"Loss",
-                0,
-                "lose",
-                {{"LoseSting", "", "event", "OnEnemyWin", 0},
-                 {"BaseCrack", "Player", "event", "OnEnemyWin", EXPLODE_DELAY + FRAME},
-                 {"BaseBoom", "Player", "event", "OnEnemyWin", EXPLODE_DELAY + 0.4},
-                 {"CharacterBreak", "Player", "event", "OnPlayerBaseFullyDestroyed", 0},
-                 {"PopupOpen", "", "event", "OnEnemyWin", 5}},
-                {"WinSting", "ProgressTick"}},
-        CueCase{"Unlock",
-                14,  // the next point reaches Frog's level
-                "press c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7\nclaim\nwait 0.5",
-                {{"UnlockFanfare", "", "trigger", "Show", 0, FRAME, "UnlockPopup"},
-                 {"Claim", "", "trigger", "Hide", 0, FRAME, "UnlockPopup"}},
-                {}}),
+    ::testing::Values(CueCase{"Hit",
+                              0,
+                              "press c\nwait 1",
+                              {{"KeyTap", "", "judge", "", 0},
+                               {"Hit", "", "judge", "", 0},
+                               {"BannerCorrect", "", "judge", "", 0.55}},
+                              {"Miss", "HeartLost", "RingBreak"}},
+                      CueCase{"Miss",
+                              0,
+                              "press z\nwait 1",
+                              {{"KeyTap", "", "judge", "", 0},
+                               {"Miss", "", "judge", "", 0},
+                               {"HeartLost", "", "judge", "", 0},
+                               {"BannerWrong", "", "judge", "", 0.55},
+                               {"RingBreak", "Player", "judge", "", MISTAKE_DELAY}},
+                              {"Hit", "BaseCrack"}},
+                      CueCase{
+                          "Win",
+                          9,  // the bar fills from 40 % to 50 % of the way to Frog
+                          "press c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7",
+                          {{"WinSting", "", "event", "OnPlayerWin", 0},
+                           {"BaseCrack", "Enemy", "event", "OnPlayerWin", EXPLODE_DELAY + FRAME},
+                           {"BaseBoom", "Enemy", "event", "OnPlayerWin", EXPLODE_DELAY + 0.4},
+                           {"CharacterBreak", "Enemy", "event", "OnEnemyBaseFullyDestroyed", 0},
+                           {"PopupOpen", "", "event", "OnPlayerWin", 5},
+                           {"ProgressTick", "", "event", "OnPlayerWin", 5.5, 0.5}},  // while the bar fills
+                          {"LoseSting", "UnlockFanfare"}},
+                      CueCase{"Loss",
+                              0,
+                              "lose",
+                              {{"LoseSting", "", "event", "OnEnemyWin", 0},
+                               {"BaseCrack", "Player", "event", "OnEnemyWin", EXPLODE_DELAY + FRAME},
+                               {"BaseBoom", "Player", "event", "OnEnemyWin", EXPLODE_DELAY + 0.4},
+                               {"CharacterBreak", "Player", "event", "OnPlayerBaseFullyDestroyed", 0},
+                               {"PopupOpen", "", "event", "OnEnemyWin", 5}},
+                              {"WinSting", "ProgressTick"}},
+                      CueCase{"Unlock",
+                              14,  // the next point reaches Frog's level
+                              "press c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7\nclaim\nwait 0.5",
+                              {{"UnlockFanfare", "", "trigger", "Show", 0, FRAME, "UnlockPopup"},
+                               {"Claim", "", "trigger", "Hide", 0, FRAME, "UnlockPopup"}},
+                              {}}),
     [](const ::testing::TestParamInfo<CueCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SoundCuesTest, TheChimeRisesWithEachHitInARowAndStartsLowAfterAMiss) {
@@ -211,9 +214,9 @@ TEST_F(SoundCuesTest, ABattleWonWithAnUnlockThenOneLostSoundsEveryKindOfCue) {
     std::set<std::string> names;
     for (const auto& line : Lines("sound")) names.insert(line["name"]);
     const std::set<std::string> expected{
-        "MenuMusic", "BattleMusic",   "ButtonClick", "CameraWhoosh", "CharacterLand", "KeyTap",
-        "Hit",       "BannerCorrect", "WinSting",    "BaseCrack",    "BaseBoom",      "CharacterBreak",
-        "PopupOpen", "ProgressTick",  "UnlockFanfare", "Claim",      "Miss",          "HeartLost",
+        "MenuMusic", "BattleMusic",   "ButtonClick",   "CameraWhoosh", "CharacterLand", "KeyTap",
+        "Hit",       "BannerCorrect", "WinSting",      "BaseCrack",    "BaseBoom",      "CharacterBreak",
+        "PopupOpen", "ProgressTick",  "UnlockFanfare", "Claim",        "Miss",          "HeartLost",
         "LoseSting",
     };
     for (const std::string& name : expected) EXPECT_TRUE(names.count(name)) << name;
