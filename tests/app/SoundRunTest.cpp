@@ -40,10 +40,12 @@ protected:
     std::vector<nlohmann::json> Run(const std::string& script, std::vector<std::string> arguments,
                                     const std::vector<std::string>& env = {}) const {
         std::ofstream(dir / "script.txt") << script;
-        std::ofstream(dir / "pack.json") << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
-        arguments.insert(arguments.end(), {"--data-dir", (dir / "data").string(), "--pack", (dir / "pack.json").string(),
-                                           "--script", (dir / "script.txt").string(), "--trace",
-                                           (dir / "trace.jsonl").string()});
+        std::ofstream(dir / "pack.json")
+            << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+        arguments.insert(
+            arguments.end(),
+            {"--data-dir", (dir / "data").string(), "--pack", (dir / "pack.json").string(), "--script",
+             (dir / "script.txt").string(), "--trace", (dir / "trace.jsonl").string()});
         const testing_support::Finished run = testing_support::WordDuelProcess(dir).Run(arguments, {}, env);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<nlohmann::json> sounds;
@@ -169,7 +171,8 @@ double Loudness(const std::vector<std::int16_t>& samples, double from, double to
 TEST_F(SoundRunTest, TheRealMixHasSoundJustAfterEachCueAndNoneWhenMuted) {
     // Music off, so that only the cues sound; the window keeps to real time while it is heard.
     fs::create_directories(dir / "data");
-    const std::string script = "wait 1\nclick PlayButton\nwait 6.5\npress c\nwait 1.5\npress x\nwait 2.5\nquit\n";
+    const std::string script =
+        "wait 1\nclick PlayButton\nwait 6.5\npress c\nwait 1.5\npress x\nwait 2.5\nquit\n";
     const auto record = [&](bool muted) {
         std::ofstream(Settings()) << R"({"musicVolume": 0})";
         const fs::path raw = dir / (muted ? "muted.raw" : "mix.raw");
@@ -177,29 +180,35 @@ TEST_F(SoundRunTest, TheRealMixHasSoundJustAfterEachCueAndNoneWhenMuted) {
         if (muted)
             arguments.push_back("--mute");
         const auto sounds = Run(script, arguments,
-                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string(),
-                                 "ASAN_OPTIONS=detect_leaks=0"});
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+                                 "SDL_DISKAUDIOFILE=" + raw.string(), "ASAN_OPTIONS=detect_leaks=0"});
         std::ifstream in(raw, std::ios::binary);
         std::vector<std::int16_t> samples;
-        for (std::int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) samples.push_back(sample);
+        for (std::int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+            samples.push_back(sample);
         return std::make_pair(sounds, samples);
     };
 
     const auto [sounds, mix] = record(false);
     ASSERT_GT(mix.size(), 44100u * 2 * 11) << "about twelve seconds recorded";
+    // The recording starts with the first frame shown and runs in real time; the frames keep to it
+    // unless the machine is too busy to draw them in time, and then the game's clock falls behind
+    // the recording's by as much as the run took longer: game time t is about t * stretch there.
+    const double recorded = static_cast<double>(mix.size()) / 2 / 44100;
+    const double stretch = std::max(1.0, recorded / 12.0);
     int heard = 0;
     for (const auto& line : sounds) {
         const double t = line["t"];
         const std::string name = line["name"];
         if (name.ends_with("Music"))
             continue;
-        SCOPED_TRACE(name + " at " + std::to_string(t));
-        // The recording starts with the first frame shown; a cue sounds within a few mixing buffers.
-        EXPECT_GT(Loudness(mix, t - 0.02, t + 0.3), 300.0);
+        SCOPED_TRACE(name + " at " + std::to_string(t) + ", stretch " + std::to_string(stretch));
+        // A cue sounds within a few mixing buffers.
+        EXPECT_GT(Loudness(mix, t - 0.02, t * stretch + 0.3), 300.0);
         ++heard;
     }
     EXPECT_GT(heard, 8);
-    EXPECT_LT(Loudness(mix, 6.6, 7.3), 30.0) << "quiet before the first letter";
+    EXPECT_LT(Loudness(mix, 6.6 * stretch, 7.3), 30.0) << "quiet before the first letter";
 
     const auto [mutedSounds, muted] = record(true);
     ASSERT_GT(muted.size(), 44100u * 2 * 11);

@@ -19,6 +19,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "game/scene/GameScene.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -284,6 +285,61 @@ TEST_F(MixerTest, AFailingOutputIsOneLineAndALostOneIsTriedAgainAfterFiveSeconds
     EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Sound is back on"));
     EXPECT_EQ(ErrorLines(), 1);
     Audio::Play("Tap");
+}
+
+TEST_F(MixerTest, TheMusicLoopsWithoutASeamAtItsLoopLength) {
+    // The shipped battle music says LOOPSTART=0 and LOOPLENGTH=2822400 (64 s) in its comments: what
+    // plays after the loop is what played from its start, not a sample early or late.
+    const std::string battle = tarvel::SceneSetup::ContentRoot() + "/Audio/Music/Battle.ogg";
+    const std::string raw = Folder() + "/loop.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it mixes, not in real time
+    constexpr std::size_t LOOP = 2822400;
+    constexpr std::size_t FROM = 2 * 44100;
+    constexpr std::size_t LENGTH = 4410;
+    constexpr std::size_t SEARCH = 2205;
+    constexpr std::size_t NEEDED_BYTES = (FROM + LOOP + LENGTH + 2 * SEARCH) * 4;
+    {
+        auto bank = std::make_shared<SoundBank>();
+        bank->music = {{"Battle", battle, 1.0f}};
+        engine::audio::Mixer mixer;
+        mixer.Install();
+        Audio::SetBank(bank);
+        Audio::PlayMusic("Battle");
+        Audio::Update(0);
+        ASSERT_TRUE(mixer.IsOpen());
+        std::error_code error;
+        for (int i = 0; i < 600 && std::filesystem::file_size(raw, error) < NEEDED_BYTES; ++i) SDL_Delay(50);
+        ASSERT_GE(std::filesystem::file_size(raw, error), NEEDED_BYTES) << "the disk driver fell behind";
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    std::vector<float> mono;
+    std::ifstream in(raw, std::ios::binary);
+    for (std::int16_t frame[2]; mono.size() < NEEDED_BYTES / 4 && in.read(reinterpret_cast<char*>(frame), 4);)
+        mono.push_back(static_cast<float>(frame[0]) + static_cast<float>(frame[1]));
+    ASSERT_EQ(mono.size(), NEEDED_BYTES / 4);
+    const auto correlation = [&](std::size_t lag) {
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = 0; i < LENGTH; ++i) {
+            const double a = mono[FROM + i];
+            const double b = mono[FROM + lag + i];
+            ab += a * b;
+            aa += a * a;
+            bb += b * b;
+        }
+        return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+    };
+    std::size_t best = 0;
+    double bestCorrelation = -1;
+    for (std::size_t lag = LOOP - SEARCH; lag <= LOOP + SEARCH; ++lag)
+        if (const double c = correlation(lag); c > bestCorrelation) {
+            bestCorrelation = c;
+            best = lag;
+        }
+    EXPECT_EQ(best, LOOP);
+    EXPECT_GT(bestCorrelation, 0.99);
 }
 
 }  // namespace

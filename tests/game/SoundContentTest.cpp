@@ -46,11 +46,12 @@ TEST_F(SoundContentTest, TheShippedSoundsGiveEveryNameTheGamePlaysWithItsPartsAd
         names.insert(sound.name);
         EXPECT_TRUE(fs::is_regular_file(sound.file)) << sound.file;
         EXPECT_EQ(sound.pitchSteps > 0, sound.name == "Hit") << sound.name;
-        EXPECT_EQ(sound.ducksMusic, sound.name == "WinSting" || sound.name == "LoseSting" ||
-                                        sound.name == "UnlockFanfare")
+        EXPECT_EQ(sound.ducksMusic,
+                  sound.name == "WinSting" || sound.name == "LoseSting" || sound.name == "UnlockFanfare")
             << sound.name;
     }
-    for (const auto name : tarvel::Scriptable::Sound::EFFECTS) EXPECT_TRUE(names.count(std::string(name))) << name;
+    for (const auto name : tarvel::Scriptable::Sound::EFFECTS)
+        EXPECT_TRUE(names.count(std::string(name))) << name;
     ASSERT_EQ(bank.music.size(), 2u);
 }
 
@@ -62,11 +63,14 @@ TEST_F(SoundContentTest, ABrokenRuleNamesTheFileTheEntryAndTheRule) {
     } cases[] = {
         {"unknown part", [](auto& j) { j["Voices"] = nlohmann::json::array(); },
          "Voices: is not a part of the file (parts: Sounds, Music)"},
-        {"unknown key", [](auto& j) { j["Sounds"][0]["loud"] = true; }, "Sounds[0]: has the unknown key 'loud'"},
-        {"missing key", [](auto& j) { j["Sounds"][1].erase("maxInstances"); }, "Sounds[1]: needs 'maxInstances'"},
+        {"unknown key", [](auto& j) { j["Sounds"][0]["loud"] = true; },
+         "Sounds[0]: has the unknown key 'loud'"},
+        {"missing key", [](auto& j) { j["Sounds"][1].erase("maxInstances"); },
+         "Sounds[1]: needs 'maxInstances'"},
         {"music group", [](auto& j) { j["Sounds"][0]["group"] = "music"; },
          "Sounds[0].group: must be \"effects\" or \"interface\""},
-        {"loud", [](auto& j) { j["Sounds"][0]["volume"] = 1.5; }, "Sounds[0].volume: must be a number from 0 to 1"},
+        {"loud", [](auto& j) { j["Sounds"][0]["volume"] = 1.5; },
+         "Sounds[0].volume: must be a number from 0 to 1"},
         {"no instance", [](auto& j) { j["Sounds"][0]["maxInstances"] = 0; },
          "Sounds[0].maxInstances: must be a whole number from 1 to 8"},
         {"wide pitch", [](auto& j) { j["Sounds"][0]["pitchVariation"] = 0.9; },
@@ -81,7 +85,8 @@ TEST_F(SoundContentTest, ABrokenRuleNamesTheFileTheEntryAndTheRule) {
          "Sounds: needs the sound '" + Shipped()["Sounds"].back()["name"].get<std::string>() +
              "' (the game plays it)"},
         {"no music", [](auto& j) { j["Music"].erase(0); },
-         "Music: needs the music '" + Shipped()["Music"][0]["name"].get<std::string>() + "' (the game plays it)"},
+         "Music: needs the music '" + Shipped()["Music"][0]["name"].get<std::string>() +
+             "' (the game plays it)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
