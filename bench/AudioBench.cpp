@@ -50,10 +50,18 @@ public:
         _mixer.Load(bank);
         loadSeconds += Seconds(start);
     }
-    void Play(const engine::audio::PlayRequest& play) override { Timed([&] { _mixer.Play(play); }); }
-    void SetMusic(int music) override { Timed([&] { _mixer.SetMusic(music); }); }
-    void SetLevels(const engine::audio::Levels& levels) override { Timed([&] { _mixer.SetLevels(levels); }); }
-    void SetPaused(bool paused) override { Timed([&] { _mixer.SetPaused(paused); }); }
+    void Play(const engine::audio::PlayRequest& play) override {
+        Timed([&] { _mixer.Play(play); });
+    }
+    void SetMusic(int music) override {
+        Timed([&] { _mixer.SetMusic(music); });
+    }
+    void SetLevels(const engine::audio::Levels& levels) override {
+        Timed([&] { _mixer.SetLevels(levels); });
+    }
+    void SetPaused(bool paused) override {
+        Timed([&] { _mixer.SetPaused(paused); });
+    }
     void Update(float seconds) override {
         // The first update opens the output: part of the load after the first frame.
         const auto start = Clock::now();
@@ -89,10 +97,16 @@ void PrepareProcess(const std::filesystem::path& dataDir) {
 
 /// The peak resident memory of a whole run of the game binary, in MB.
 double PeakMegabytes(const std::vector<std::string>& env, const std::filesystem::path& dir) {
-    std::ofstream(dir / "pack.json") << R"({"Language":"English","Words":["cat","dog"],"Hints":["Pet","Pet"]})";
+    std::ofstream(dir / "pack.json")
+        << R"({"Language":"English","Words":["cat","dog"],"Hints":["Pet","Pet"]})";
     std::ofstream(dir / "script.txt") << BATTLES;
-    std::vector<std::string> args{WORD_DUEL_BINARY, "--data-dir", (dir / "data").string(), "--pack",
-                                  (dir / "pack.json").string(), "--script", (dir / "script.txt").string()};
+    std::vector<std::string> args{WORD_DUEL_BINARY,
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--pack",
+                                  (dir / "pack.json").string(),
+                                  "--script",
+                                  (dir / "script.txt").string()};
     std::vector<std::string> environment = env;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     std::vector<char*> argv, envp;
@@ -142,7 +156,8 @@ int main() {
 
     // The main thread's audio work over two battles.
     PrepareProcess(dir);
-    std::ofstream(dir / "pack.json") << R"({"Language":"English","Words":["cat","dog"],"Hints":["Pet","Pet"]})";
+    std::ofstream(dir / "pack.json")
+        << R"({"Language":"English","Words":["cat","dog"],"Hints":["Pet","Pet"]})";
     tarvel::SceneSetup::SceneOptions options;
     options.packFile = (dir / "pack.json").string();
     const tarvel::SceneSetup::SceneContent content = tarvel::SceneSetup::LoadSceneContent(options);
@@ -164,14 +179,17 @@ int main() {
     const double peakWith = PeakMegabytes({"SDL_AUDIODRIVER=dummy"}, dir);
     const double peakWithout = PeakMegabytes({"SDL_AUDIODRIVER=no-such-driver"}, dir);
 
-    std::printf("audio on the main thread: %.3f ms a frame over %.0f frames, %.2f %% of a %.2f ms battle frame "
-                "(goal: at most 2 %%)\n",
-                1000 * timed.mainThreadSeconds / frames, frames, share, 1000 * total / frames);
-    std::printf("time to the first frame: %.1f ms with sound, %.1f ms without, ratio %.2f (goal: no longer); "
-                "the sound loads after it in %.1f ms\n",
-                soundFirst, silentFirst, soundFirst / silentFirst, loadAfter);
-    std::printf("peak memory of a run: %.1f MB with sound, %.1f MB without, %.1f MB more (goal: at most 10 MB)\n",
-                peakWith, peakWithout, peakWith - peakWithout);
+    std::printf(
+        "audio on the main thread: %.3f ms a frame over %.0f frames, %.2f %% of a %.2f ms battle frame "
+        "(goal: at most 2 %%)\n",
+        1000 * timed.mainThreadSeconds / frames, frames, share, 1000 * total / frames);
+    std::printf(
+        "time to the first frame: %.1f ms with sound, %.1f ms without, ratio %.2f (goal: no longer); "
+        "the sound loads after it in %.1f ms\n",
+        soundFirst, silentFirst, soundFirst / silentFirst, loadAfter);
+    std::printf(
+        "peak memory of a run: %.1f MB with sound, %.1f MB without, %.1f MB more (goal: at most 10 MB)\n",
+        peakWith, peakWithout, peakWith - peakWithout);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return 0;
