@@ -64,6 +64,7 @@ struct GlobalOptions {
     std::string language = "en";        ///< --language en|ru: the word pack of the scene
     std::string pack;                   ///< --pack FILE: a player's own word pack
     bool debug = false;                 ///< --debug: the game shows its debug tools from the start
+    bool mute = false;                  ///< --mute: this run plays without sound
 };
 
 struct CommandLine {

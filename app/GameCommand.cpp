@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/RunSound.h"
 #include "app/SceneLoading.h"
 #include "app/Script.h"
 #include "app/WindowFrontEnd.h"
@@ -36,6 +37,8 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
         return content.ExitStatus();
     engine::Log::UseErrorConsole();
     try {
+        // Headless, nothing is heard; the cues are traced, muted as the settings say.
+        const RunSound sound(commandLine.options);
         HeadlessGame headless(*content);
         headless.Session().SetDebugTools(commandLine.options.debug);
         headless.Run(script, scriptName);
@@ -64,6 +67,8 @@ void AddGameCommand(CommandLine& commandLine) {
     cli.add_flag("--headless", game->headless, "Run without a window (needs --script)");
     cli.add_flag("--debug", commandLine.options.debug,
                  "Show the debug tools (save reset, time scale) from the start; F12 toggles them");
+    cli.add_flag("--mute", commandLine.options.mute,
+                 "Play this run without sound (as WORD_DUEL_MUTE=1 does); the settings stay as they are");
     cli.add_option("--script", game->script,
                    "Actions to play, one a line: headless, or in the window in fixed frames")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
@@ -227,6 +228,8 @@ HeadlessGame::HeadlessGame(const tarvel::SceneSetup::SceneContent& content, floa
 
 bool HeadlessGame::Frame() {
     _session.Step(FrameStep());
+    // As the window does after showing a frame; without a back end (as headless) it does nothing.
+    engine::audio::Audio::Update(FrameStep());
     return true;
 }
 

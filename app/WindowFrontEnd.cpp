@@ -24,6 +24,8 @@ namespace {
 constexpr int DEFAULT_REFRESH_RATE = 60;
 /// The physical key that shows and hides the debug tools: F12, which no player presses by chance.
 constexpr int DEBUG_TOOLS_KEY = 69;
+/// The physical key that, with Control, mutes and unmutes: M.
+constexpr int MUTE_KEY = 16;
 
 /// Letters by physical key: USB HID usage ids, as the keys sit on a US keyboard.
 struct KeyLetters {
@@ -89,6 +91,7 @@ WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::
       _rumble(window),
       _session(content) {
     _renderer.SetContentRoot(tarvel::SceneSetup::ContentRoot());
+    _mixer.Install();
 }
 
 WindowGame::~WindowGame() = default;
@@ -135,6 +138,12 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             _lastPhysicalKey = event.physicalKey;
             if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
                 _session.ToggleDebugTools();
+            if (event.physicalKey == MUTE_KEY && event.control && !event.repeat) {
+                if (_sound)
+                    _sound->ToggleMute();
+                else
+                    engine::audio::Audio::SetMuted(!engine::audio::Audio::Muted());
+            }
             PressKey(event.key, event.repeat);
             break;
     }
@@ -218,10 +227,30 @@ bool WindowGame::Frame(float seconds) {
     engine::render::Screen::SetSize(_window.DrawableSize());
     _session.Step(seconds);
     FollowFocus();
-    // Nobody sees a minimised or hidden window: drawing it would only cost.
-    if (_window.Visible()) {
+    // Nobody sees a minimised or hidden window: drawing it would only cost, and nobody wants to
+    // hear it either.
+    const bool visible = _window.Visible();
+    engine::audio::Audio::SetPaused(!visible);
+    if (visible) {
         Draw();
         _window.Swap();
+    }
+    // After the frame is shown: the first loads the sound, later ones fade and duck.
+    engine::audio::Audio::Update(seconds);
+    return true;
+}
+
+bool WindowGame::Frame() {
+    if (!Frame(FRAME_STEP))
+        return false;
+    if (_mixer.IsHeard()) {
+        // On an absolute schedule from the first heard frame: a late frame is made up by the next.
+        const double now = engine::Window::Seconds();
+        if (_scriptClock == 0)
+            _scriptClock = now;
+        _scriptClock += FRAME_STEP;
+        if (_scriptClock > now)
+            engine::Window::Sleep(_scriptClock - now);
     }
     return true;
 }
@@ -275,7 +304,9 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
     engine::Log::UseErrorConsole();
     try {
         engine::Window window;
+        RunSound sound(options);
         WindowGame game(*content, window);
+        game.SetSound(&sound);
         game.Session().SetDebugTools(options.debug);
         if (script) {
             game.Run(*script, scriptName);

@@ -14,10 +14,13 @@
 ///   the letter that the same physical key carries on the other layout is tried.
 ///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back);
 ///   on the menu, which has nowhere to go back to, it quits, as closing the window does, at once.
-/// A minimised or hidden window draws nothing (the scene still runs).
+/// A minimised or hidden window draws nothing (the scene still runs) and plays no sound.
+/// Ctrl+M mutes and unmutes the sound (a bare M is a letter).
 /// Each frame draws the arena's 3D view over the whole window, then the UI canvas letterboxed over it.
 /// With a script (`word-duel --script FILE`) the window plays it in fixed frames, as the headless
-/// front end does, and `shot FILE.png` writes the frame just presented.
+/// front end does, and `shot FILE.png` writes the frame just presented; while its sound can be heard
+/// (an output other than SDL's "dummy" driver), those frames keep to real time, so that what is
+/// heard keeps step with what is shown.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +28,9 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/RunSound.h"
 #include "app/Script.h"
+#include "engine/audio/Mixer.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CanvasFit.h"
@@ -48,8 +53,9 @@ std::u16string KeyLettersFor(std::string_view typed, int physicalKey);
 class WindowGame final : public ScriptedGame {
 public:
     /// Starts a game session on checked content (see GameSession) in the open window. Installs the
-    /// controller rumble as the haptics backend until destroyed. Throws FontError or RenderError
-    /// when text cannot be drawn.
+    /// controller rumble as the haptics backend and SDL2_mixer as the audio's until destroyed (the
+    /// sound loads after the first frame is shown). Throws FontError or RenderError when text
+    /// cannot be drawn.
     WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::Window& window);
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
@@ -65,8 +71,13 @@ public:
     /// the window is minimised or hidden). False once the player has closed the window or left the
     /// menu with Escape (the frame is then not run).
     bool Frame(float seconds);
-    /// One frame of FRAME_STEP, for scripts.
-    bool Frame() override { return Frame(FRAME_STEP); }
+    /// One frame of FRAME_STEP, for scripts (in real time while the sound is heard).
+    bool Frame() override;
+    /// The volumes and the mute setting that Ctrl+M changes (not owned; it must outlive the game).
+    /// Without them, Ctrl+M mutes this run only.
+    void SetSound(RunSound* sound) { _sound = sound; }
+    /// The sound's back end.
+    const engine::audio::Mixer& Mixer() const { return _mixer; }
     /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
     void Shot(const std::string& path) override;
     /// Frames on the display's clock until the window closes: paced by the swap's wait for the
@@ -103,7 +114,10 @@ private:
     engine::render::ScenePass _scenePass;
     engine::render::UiRenderer _renderer;
     Rumble _rumble;
+    engine::audio::Mixer _mixer;
     tarvel::SceneSetup::GameSession _session;
+    RunSound* _sound = nullptr;
+    double _scriptClock = 0;   ///< when the next scripted frame is due, in Window::Seconds
     int _lastPhysicalKey = 0;  ///< the key whose text is still to come
     bool _pointerDown = false;
     std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down

@@ -14,6 +14,7 @@ namespace {
 std::filesystem::path PrepareProcess(const std::string& name) {
     setenv("LP_NUM_THREADS", "4", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // mixed as on a real output, heard by nobody
     engine::ResetProcessState();
     std::filesystem::path dataDir = testing_support::MakeTempDir(name);
     engine::DataDirectory::SetPath(dataDir.string());

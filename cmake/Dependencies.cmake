@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Sound: effects on mixing channels and streamed music, on SDL's audio thread.
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # The window's drawing (OpenGL ES 3 through Mesa) and its text (FreeType glyphs, fontconfig's font).
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

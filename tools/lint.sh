@@ -27,8 +27,9 @@ check_includes() {
             below["assets"] = "core"
             below["anim"] = "core platform ui assets"
             below["physics"] = "core"
+            below["audio"] = "core platform"
             below["render"] = "core platform ui assets anim"
-            order = " (core <- platform <- ui <- anim, render on top; assets on core, under anim and render; physics on core)"
+            order = " (core <- platform <- ui <- anim, render on top; assets on core, under anim and render; physics on core; audio on core and platform)"
             rank["engine"] = 0; rank["game"] = 1; rank["app"] = 2
             bad = 0
         }

@@ -7,7 +7,7 @@ game=build/release/app/word-duel
 out=docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p "$out"
 
 # A player of 14 points who has seen Cat's notice: one win reaches Frog's level.

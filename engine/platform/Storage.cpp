@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -407,6 +408,27 @@ LockResult LockFolder(const std::string& folder, std::chrono::milliseconds wait)
 int FolderLockHolder(const std::string& folder) {
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 ? HolderOf(info) : 0;
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::optional<std::string> KeepAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".damaged-" + UtcStamp();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        Status moved = MoveWithoutReplacing(path, aside);
+        if (moved.Ok())
+            return aside;
+        error = std::move(moved.error);
+        if (!Exists(aside))
+            break;  // a failure other than the name being taken
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine::storage

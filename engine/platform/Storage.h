@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -132,5 +133,12 @@ LockResult LockFolder(const std::string& folder, std::chrono::milliseconds wait)
 /// The process that holds a lock taken by `LockFolder` on `folder`, read from the system's table
 /// of locks (/proc/locks); 0 if none is found.
 int FolderLockHolder(const std::string& folder);
+/// "20261223T101500Z": the UTC time now, for the names of files kept aside.
+std::string UtcStamp();
+
+/// Moves a file that cannot be used out of the way, keeping it for its owner: to
+/// "<path>.damaged-<UTC time>", or with "-2", "-3", ... after it when that name is taken. Returns
+/// the new path, or nothing with `error` set.
+std::optional<std::string> KeepAside(const std::string& path, std::string& error);
 
 }  // namespace engine::storage

@@ -198,6 +198,7 @@ std::vector<InputEvent> Window::PollEvents() {
                                                                            : Key::Other;
                 input.physicalKey = static_cast<int>(event.key.keysym.scancode);
                 input.repeat = event.key.repeat != 0;
+                input.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

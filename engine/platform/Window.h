@@ -46,7 +46,8 @@ struct InputEvent {
     /// Key: the key's position on the keyboard as a USB HID usage id, whatever the layout
     /// (4 is the key of A on a US layout, 20 that of Q).
     int physicalKey = 0;
-    bool repeat = false;  ///< Key: a repeat of a key held down
+    bool repeat = false;   ///< Key: a repeat of a key held down
+    bool control = false;  ///< Key: a Control key was held down with it
 };
 
 struct WindowOptions {

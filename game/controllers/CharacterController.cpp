@@ -12,8 +12,10 @@
 #include "game/controllers/BaseController.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::Controllers {
 namespace {
@@ -120,7 +122,12 @@ CharacterAnimator& CharacterController::Spawn(const engine::Template& prefab, co
 }
 
 void CharacterController::Watch(CharacterAnimator& character, const char* side) {
-    character._physics->OnLanded += [side] { engine::Trace::Write("land", {{"side", side}}); };
+    const Managers::Turn turn =
+        std::string_view(side) == "Player" ? Managers::Turn::Player : Managers::Turn::Enemy;
+    character._physics->OnLanded += [side, turn] {
+        engine::Trace::Write("land", {{"side", side}});
+        Utils::PlaySoundAt(Scriptable::Sound::CharacterLand, turn);
+    };
     if (!_motion)
         character._animator->SetEnabled(false);
 }
@@ -185,10 +192,12 @@ void CharacterController::PlayEnemyDanceAnimation() {
 }
 
 void CharacterController::PlayPlayerLoseAnimation() {
+    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Managers::Turn::Player);
     _playerAnimator->PlayLoseAnimation();
 }
 
 void CharacterController::PlayEnemyLoseAnimation() {
+    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Managers::Turn::Enemy);
     _enemyAnimator->PlayLoseAnimation();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Bind.h"
 #include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
@@ -12,10 +13,12 @@
 #include "game/managers/EnemyManager.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 #include "game/utils/StringsOperations.h"
 
 namespace tarvel::Controllers {
@@ -67,6 +70,7 @@ void TurnController::EventsSetup() {
     turns.OnGoToMenuInLevel += toMenu;
     turns.OnGoToMenuAfterLevel += toMenu;
     HapticVibrationInitialize();
+    SoundsInitialize();
     AnimatorActionsSet();
 }
 
@@ -128,6 +132,18 @@ void TurnController::HapticVibrationInitialize() {
     TurnsManager::Instance().OnWordComplete += [] { engine::Haptics::Light(); };
 }
 
+void TurnController::SoundsInitialize() {
+    using engine::audio::Audio;
+    namespace Sound = Scriptable::Sound;
+    TurnsManager& turns = TurnsManager::Instance();
+    turns.OnPlayerWin += [] { Utils::PlaySound(Sound::WinSting); };
+    turns.OnEnemyWin += [] { Utils::PlaySound(Sound::LoseSting); };
+    turns.OnNewSessionStarted += [] { Audio::PlayMusic(Sound::BattleMusic); };
+    turns.OnGoToMenuInLevel += [] { Audio::PlayMusic(Sound::MenuMusic); };
+    turns.OnGoToMenuAfterLevel += [] { Audio::PlayMusic(Sound::MenuMusic); };
+    Audio::PlayMusic(Sound::MenuMusic);
+}
+
 void TurnController::AnimatorActionsSet() {
     TurnsManager& turns = TurnsManager::Instance();
     const auto cameraTo = [this](const char* anim) {
@@ -158,8 +174,10 @@ void TurnController::AnimatorActionsSet() {
 }
 
 void TurnController::SetAnimationTo(const char* anim) {
-    if (anim)
+    if (anim) {
         _cameraAnimator->SetTrigger(anim);
+        Utils::PlaySound(Scriptable::Sound::CameraWhoosh);
+    }
     if (anim && EndsAtCharacter(anim)) {
         CameraComplete();
     } else {

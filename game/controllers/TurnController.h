@@ -56,6 +56,8 @@ private:
     std::u16string GetNextWord();
     std::u16string GetRandomWord();
     void HapticVibrationInitialize();
+    /// The win and lose stings, and the music of the menu and of the battle.
+    void SoundsInitialize();
     void AnimatorActionsSet();
     /// Fires a camera trigger (none when null) and tells the speech bubble whether it belongs there.
     void SetAnimationTo(const char* anim);

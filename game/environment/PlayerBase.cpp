@@ -4,7 +4,9 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::Environment {
 
@@ -24,8 +26,11 @@ void PlayerBase::ExplodeNext() {
     if (layers.empty())
         return;
     Effects::Destructible* first = layers.front().Get();
-    if (first)
+    if (first) {
         first->ReplaceWithFractured();
+        // A ring knocked off by a mistake breaks; the loser's base bursts layer by layer.
+        Utils::PlaySoundAt(_exploding ? Scriptable::Sound::BaseCrack : Scriptable::Sound::RingBreak, side);
+    }
     layers.erase(layers.begin());
     if (first && engine::Trace::IsOpen())
         engine::Trace::Write("layer", {{"side", side == Managers::Turn::Player ? "Player" : "Enemy"},
@@ -37,6 +42,7 @@ void PlayerBase::ExplodeAll(std::function<void()> callback) {
     const std::size_t count = layers.size();
     if (count == 0)
         return;
+    _exploding = true;
     float delay = 0;
     for (std::size_t i = 0; i < count; ++i) {
         FunctionTimer::Create(engine::Bind(*this, &PlayerBase::ExplodeNext),
@@ -49,6 +55,8 @@ void PlayerBase::ExplodeAll(std::function<void()> callback) {
 
 void PlayerBase::JHJSSHSJH() {
     FunctionTimer::Create([] { engine::Haptics::Heavy(); }, 0.4f);
+    // The boom comes with the heavy impact.
+    FunctionTimer::Create([base = side] { Utils::PlaySoundAt(Scriptable::Sound::BaseBoom, base); }, 0.4f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.5f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.55f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.6f);

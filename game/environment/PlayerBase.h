@@ -28,12 +28,14 @@ public:
     bool hitted = false;
 
     /// Knocks off the first remaining layer (one already gone is dropped without a copy), and traces
-    /// {"kind":"layer","side":...,"left":N} when a layer went.
+    /// {"kind":"layer","side":...,"left":N} when a layer went; it sounds as a ring breaking off, or
+    /// once the base explodes, as a layer bursting.
     void ExplodeNext();
     /// Blows every remaining layer apart, one every 0.2 s starting at the next frame, plays the haptic
     /// pattern and calls `callback` 0.2 s after the last layer. An empty base only sets `hitted`.
     void ExplodeAll(std::function<void()> callback);
-    /// The explosion's haptic pattern: heavy after 0.4 s, light after 0.5, 0.55 and 0.6 s.
+    /// The explosion's haptic pattern: heavy after 0.4 s, light after 0.5, 0.55 and 0.6 s; the
+    /// boom sounds with the heavy impact.
     void JHJSSHSJH();
 
     /// Entries of `layers` whose layer still exists.
@@ -41,6 +43,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    bool _exploding = false;  ///< ExplodeAll began: layers burst rather than break off
 };
 
 }  // namespace tarvel::Environment

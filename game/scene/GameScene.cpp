@@ -12,6 +12,7 @@
 #include "game/managers/Bootstrapper.h"
 #include "game/scene/ArenaScene.h"
 #include "game/scene/LayoutFile.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/CanvasHandler.h"
 
 namespace tarvel::SceneSetup {
@@ -86,11 +87,14 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
     content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
     content.saveNotice = LoadSaveNoticeLayout(root + "/Screens/SaveNotice.json", types);
+    content.sounds = std::make_shared<const engine::audio::SoundBank>(Scriptable::LoadSoundBank(root));
     return content;
 }
 
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
     SceneObjects built;
+    // The scene's cues play from this bank; without one (content made by a test) they are traced only.
+    engine::audio::Audio::SetBank(content.sounds);
     Characters::CharacterUtils::Use(content.characters->catalogue,
                                     [templates = content.characterTemplates](const std::string& name) {
                                         return templates->Resolve(name);

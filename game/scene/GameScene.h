@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ModelTemplate.h"
 #include "game/characters/CharacterContent.h"
@@ -48,13 +49,14 @@ struct SceneContent {
     BaseContent bases;  ///< Arena/PlayerBase.json, Arena/EnemyBase.json and their models
     std::map<std::string, std::shared_ptr<const std::vector<Scriptable::CustomColor>>> colors;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animations;
-    Style style;                  ///< Colors/Palette.json and Screens/Theme.json
-    MenuLayout menu;              ///< Screens/Menu.json
-    BattleLayout battle;          ///< Screens/Battle.json
-    SelectorLayout selector;      ///< Screens/Selector.json
-    PanelLayout panel;            ///< Screens/Panel.json
-    DebugLayout debug;            ///< Screens/Debug.json
+    Style style;                                             ///< Colors/Palette.json and Screens/Theme.json
+    MenuLayout menu;                                         ///< Screens/Menu.json
+    BattleLayout battle;                                     ///< Screens/Battle.json
+    SelectorLayout selector;                                 ///< Screens/Selector.json
+    PanelLayout panel;                                       ///< Screens/Panel.json
+    DebugLayout debug;                                       ///< Screens/Debug.json
     SaveNoticeLayout saveNotice;  ///< Screens/SaveNotice.json
+    std::shared_ptr<const engine::audio::SoundBank> sounds;  ///< Audio/Sounds.json and its files
 
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json

@@ -3,7 +3,9 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI {
 namespace {
@@ -31,6 +33,7 @@ void UIMenuButton::Awake() {
 }
 
 void UIMenuButton::GoToMenu() {
+    Utils::PlaySound(Scriptable::Sound::ButtonClick);
     Controllers::TurnController::Instance()->GoBackToMenu();
 }
 

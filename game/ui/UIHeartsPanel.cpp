@@ -4,7 +4,9 @@
 #include "engine/core/Bind.h"
 #include "engine/ui/Image.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI {
 
@@ -71,6 +73,7 @@ void UIHeartsPanel::Reduce(const std::vector<engine::Weak<UIHeart>>& hearts) {
     // Content with fewer hearts than a side's health simply has nothing left to empty.
     for (const auto& heart : hearts) {
         if (heart->isFull) {
+            Utils::PlaySound(Scriptable::Sound::HeartLost);
             heart->SetEmpty();
             return;
         }

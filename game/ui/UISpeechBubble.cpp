@@ -4,7 +4,9 @@
 #include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI {
 namespace {
@@ -56,11 +58,19 @@ void UISpeechBubble::SetLetterAgain(const std::u16string& let) {
 void UITurnResult::Awake() {
     auto& turns = Managers::TurnsManager::Instance();
     turns.OnCorrectChosed += engine::Bind(*this, [](UITurnResult& banner) {
-        FunctionTimer::Create(
-            engine::Bind(banner, [](UITurnResult& b) { b.Show(u"Correct", b._correctColor); }), 0.55f);
+        FunctionTimer::Create(engine::Bind(banner,
+                                           [](UITurnResult& b) {
+                                               b.Show(u"Correct", b._correctColor);
+                                               Utils::PlaySound(Scriptable::Sound::BannerCorrect);
+                                           }),
+                              0.55f);
     });
     turns.OnWrongChosed += engine::Bind(*this, [](UITurnResult& banner) {
-        FunctionTimer::Create(engine::Bind(banner, [](UITurnResult& b) { b.Show(u"Wrong", b._wrongColor); }),
+        FunctionTimer::Create(engine::Bind(banner,
+                                           [](UITurnResult& b) {
+                                               b.Show(u"Wrong", b._wrongColor);
+                                               Utils::PlaySound(Scriptable::Sound::BannerWrong);
+                                           }),
                               0.55f);
     });
     turns.OnNewWordCreated +=

@@ -44,7 +44,8 @@ GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
         // Mesa's driver is unloaded at exit with allocations of its own that LeakSanitizer cannot
         // attribute to any module; the game's own leaks are checked by the headless runs.
         if (!headless)
-            command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + command;
+            command =
+                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + command;
     }
     const int status = std::system((command + " > " + outPath.string() + " 2>&1").c_str());
     GameRun run{WEXITSTATUS(status), {}, {}};

@@ -1,6 +1,6 @@
 #pragma once
 // The window that tests draw into: SDL's offscreen driver on Mesa's software renderer, at the game's
-// default size, without vsync.
+// default size, without vsync; its sound goes to SDL's dummy audio driver.
 
 #include <stdlib.h>
 
@@ -14,6 +14,8 @@ namespace testing_support {
 inline engine::Window& OffscreenWindow() {
     static engine::Window* window = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Sound that nobody hears, and no sound server's allocations for the leak checker.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         return new engine::Window(engine::WindowOptions{"Word Duel", {540, 960}, false});
     }();
     return *window;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Bind.h"
 #include "engine/platform/Text.h"
+#include "game/scriptable/SoundContent.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UICharacterSelector {
 
@@ -30,6 +32,7 @@ void UICharacterSelectorApplyButton::SetState(const StateInfo& stateInfo) {
 }
 
 void UICharacterSelectorApplyButton::Clicked() {
+    Utils::PlaySound(Scriptable::Sound::ButtonClick);
     if (_onClick)
         _onClick();
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Bind.h"
 #include "engine/platform/Text.h"
+#include "game/scriptable/SoundContent.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UICharacterSelector {
 
@@ -47,6 +49,8 @@ void UICharacterSelectorElement::SetState(ElementState state) {
 }
 
 void UICharacterSelectorElement::Clicked() {
+    Utils::PlaySound(_currentState == ElementState::Locked ? Scriptable::Sound::TileDenied
+                                                           : Scriptable::Sound::TileTap);
     if (_onClick && _data)
         _onClick(_data->Name());
 }

@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Text.h"
 #include "game/controllers/CharacterController.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorPresenter.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UICharacterSelector {
 namespace {
@@ -103,6 +105,7 @@ void UICharacterSelectorView::OnElementClicked(const std::u16string& characterNa
 }
 
 void UICharacterSelectorView::CloseCharacterSelectorClicked() {
+    Utils::PlaySound(Scriptable::Sound::ButtonClick);
     OnCloseCharacterSelectorClicked.Invoke(_currentlySelectedCharacter);
 }
 

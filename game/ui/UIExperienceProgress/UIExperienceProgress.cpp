@@ -7,7 +7,9 @@
 #include "engine/platform/Text.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 #include "game/utils/StringsOperations.h"
 
 namespace tarvel::UI::UIExperienceProgress {
@@ -38,7 +40,10 @@ void PlayerName::Awake() {
     field.onDeselect +=
         engine::Bind(*this, [](PlayerName& name, const std::u16string&) { name.OnChangeNameComplete(); });
     if (_changeNameButton)
-        _changeNameButton->onClick += engine::Bind(*this, &PlayerName::FocusOnInput);
+        _changeNameButton->onClick += engine::Bind(*this, [](PlayerName& name) {
+            Utils::PlaySound(Scriptable::Sound::ButtonClick);
+            name.FocusOnInput();
+        });
 }
 
 void PlayerName::SetSearch() {
@@ -58,6 +63,7 @@ void PlayerName::SetContent(const std::u16string& name, const std::u16string& le
 void PlayerName::SaveNewPlayerName(const std::u16string& value) {
     if (botName)
         return;
+    Utils::PlaySound(Scriptable::Sound::TypeTick);
     Managers::SaveManager& saves = Managers::SaveManager::Instance();
     saves.PlayerSave.SetPlayerName(value);
     saves.Save();

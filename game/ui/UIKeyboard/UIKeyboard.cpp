@@ -8,9 +8,11 @@
 #include "game/controllers/TurnController.h"
 #include "game/managers/EnemyManager.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UISpeechBubble.h"
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIKeyboard {
 namespace {
@@ -40,6 +42,7 @@ void UIKeyboard::FirstTurn(const std::u16string& firstWord) {
     DestroyKeys();
     InstantiateKeys();
     ThisWord = firstWord;
+    _hitsInARow = 0;
     SetBlockerTo(true);
     Utils::FunctionTimer::Create(
         engine::Bind(*this, [](UIKeyboard& keyboard) { keyboard.SetBlockerTo(false); }), 5.0f);
@@ -104,6 +107,13 @@ void UIKeyboard::ButtonChecked(char16_t key, UIKeyButton& button) {
     engine::Trace::Write("judge", {{"letter", engine::text::ToUtf8(std::u16string(1, key))},
                                    {"side", Managers::TurnName(turns.ThisTurn())},
                                    {"hit", hit}});
+    // A hit keeps the turn and a miss passes it: the hits in a row are those of one turn.
+    if (hit) {
+        Utils::PlaySoundStep(Scriptable::Sound::Hit, _hitsInARow++);
+    } else {
+        Utils::PlaySound(Scriptable::Sound::Miss);
+        _hitsInARow = 0;
+    }
     if (hit) {
         Passed(key);
     } else {
@@ -191,6 +201,7 @@ void UIKeyButton::SetContent(char16_t key, UIKeyboard& keyboard) {
 }
 
 void UIKeyButton::ClickEvent() {
+    Utils::PlaySound(Scriptable::Sound::KeyTap);
     TurnsManager& turns = TurnsManager::Instance();
     if (turns.ThisTurn() == Turn::Player)
         turns.OnPlayerTurnEnded.Invoke();

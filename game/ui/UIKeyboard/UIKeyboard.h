@@ -70,6 +70,7 @@ private:
     void DestoyPlate(Managers::Turn at);
 
     std::u16string _alphabet{ENGLISH_ALPHABET};
+    int _hitsInARow = 0;  ///< of the side on turn: each raises the hit's chime a step
     std::vector<engine::Weak<UIKeyButton>> _keys;
 };
 

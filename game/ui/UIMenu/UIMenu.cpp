@@ -4,8 +4,10 @@
 #include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIMenu {
 namespace {
@@ -32,6 +34,7 @@ void UIMenuButtons::Awake() {
 }
 
 void UIMenuButtons::StartGame() {
+    Utils::PlaySound(Scriptable::Sound::ButtonClick);
     ShowGame();
     Controllers::TurnController::Instance()->StartNewSession();
     auto& turns = Managers::TurnsManager::Instance();
@@ -45,6 +48,7 @@ void UIMenuButtons::ShowGame() {
 }
 
 void UIMenuButtons::ShowCharacterSelector() {
+    Utils::PlaySound(Scriptable::Sound::ButtonClick);
     CanvasHandler::Instance()->ShowCharacterSelector();
 }
 

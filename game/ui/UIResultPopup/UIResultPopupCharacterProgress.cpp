@@ -7,8 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
 #include "game/managers/SaveManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIResultPopup {
 
@@ -74,13 +76,24 @@ engine::Routine UIResultPopupCharacterProgressBar::FillProgressBar(float duratio
 }
 
 engine::Routine UIResultPopupCharacterProgressBar::FillPercentageText(float duration, int run) {
+    // A tick each time the count passes a step of PROGRESS_TICK_PERCENT.
+    const auto step = [](float fraction) {
+        return std::isnan(fraction) ? 0
+                                    : static_cast<int>(std::floor(std::clamp(fraction, 0.0f, 1.0f) * 100.0f /
+                                                                  PROGRESS_TICK_PERCENT));
+    };
+    int ticked = step(_characterProgress.prev);
     for (float t = 0;; t += engine::Time::DeltaTime()) {
         if (run != _textRun || !percentageText)
             co_return;
         const Characters::CharacterProgression& progress = _characterProgress;
         if (t < duration) {
-            percentageText->SetText(
-                PercentageText(progress.prev + (t / duration) * (progress.current - progress.prev)));
+            const float shown = progress.prev + (t / duration) * (progress.current - progress.prev);
+            percentageText->SetText(PercentageText(shown));
+            if (step(shown) > ticked) {
+                ticked = step(shown);
+                Utils::PlaySound(Scriptable::Sound::ProgressTick);
+            }
             co_await engine::NextFrame{};
             continue;
         }

@@ -48,6 +48,8 @@ public:
     engine::Weak<engine::ui::Image> fill;  ///< optional; without it the bar never reports a character reached
     engine::Weak<engine::ui::Text> percentageText;  ///< optional
     float timeToFill = 1.0f;                        ///< seconds of game time a win's fill takes
+    /// While a win's fill counts up, a tick sounds at every step of this many percent.
+    static constexpr float PROGRESS_TICK_PERCENT = 5;
 
     /// Stores what the next showing fills to. The first call subscribes the bar to the view's
     /// `showEvent` and `hideEvent` for good; later calls only replace the stored values.

@@ -4,8 +4,10 @@
 #include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/SoundContent.h"
 #include "game/ui/UIResultPopup/UIResultPopupPresenter.h"
 #include "game/utils/FunctionTimer.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIResultPopup {
 namespace {
@@ -105,6 +107,7 @@ void UIResultPopupView::OnNextBattleButtonClicked() {
 }
 
 void UIResultPopupView::Open() {
+    Utils::PlaySound(Scriptable::Sound::PopupOpen);
     if (content)
         content->SetActive(true);
     TakeTouches(true);

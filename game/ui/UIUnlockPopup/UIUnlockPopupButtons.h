@@ -5,7 +5,10 @@
 #include "game/ui/UIutils/UIButtonWrapper.h"
 
 /// Claim: the new character becomes the player's.
-class UIUnlockPopupClaimButton : public tarvel::UI::UIutils::UIButtonWrapper {};
+class UIUnlockPopupClaimButton : public tarvel::UI::UIutils::UIButtonWrapper {
+public:
+    UIUnlockPopupClaimButton() { clickSound = tarvel::Scriptable::Sound::Claim; }
+};
 
 namespace tarvel::UI::UIUnlockPopup {
 

@@ -5,6 +5,8 @@
 #include "game/characters/CharacterUtils.h"
 #include "game/controllers/CharacterController.h"
 #include "game/managers/SaveManager.h"
+#include "game/scriptable/SoundContent.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIUnlockPopup {
 namespace {
@@ -59,6 +61,7 @@ void UIUnlockPopupView::ShowView(std::optional<std::u16string> characterName, st
         content->SetActive(true);
     TakeTouches(true);
     _shown = true;
+    Utils::PlaySound(Scriptable::Sound::UnlockFanfare);
     Trigger("Show", "Hide");
     _onShow.Invoke();
 }

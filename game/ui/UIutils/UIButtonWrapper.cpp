@@ -2,6 +2,7 @@
 
 #include "engine/core/Bind.h"
 #include "engine/ui/Graphic.h"
+#include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIutils {
 
@@ -22,6 +23,7 @@ void UIButtonWrapper::SetPressable(bool pressable) {
 }
 
 void UIButtonWrapper::Clicked() {
+    Utils::PlaySound(clickSound);
     // A copy: the action may give this wrapper its next one.
     if (const std::function<void()> action = _onClick)
         action();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
+#include "game/scriptable/SoundContent.h"
 
 namespace tarvel::UI::UIutils {
 
@@ -14,6 +15,8 @@ class UIButtonWrapper : public engine::Component {
 public:
     // Scene references
     engine::Weak<engine::ui::Button> button;  ///< optional: without one, clicks never come
+    /// The sound of a click.
+    std::string_view clickSound = Scriptable::Sound::ButtonClick;
 
     /// Makes `onClick` the action of every later click.
     void Init(std::function<void()> onClick);
