@@ -295,9 +295,13 @@ TEST_F(CommandLineTest, SimulatePrintsItsSummaryThenFailsSayingHowManySavesFaile
     EXPECT_EQ(run.exitCode, 1);
     const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["battles"], 5);
-    // The selection a new player starts with, then a played word a battle: six saves, none made.
+    // The selection a new player starts with, then a played word a battle and a point for each win:
+    // none of them made.
+    const int saves = 1 + 5 + summary["playerWins"].get<int>();
     const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-    EXPECT_EQ(last, "word-duel: 6 saves failed: the record on disk misses the progress\n") << run.err;
+    EXPECT_EQ(last, "word-duel: " + std::to_string(saves) +
+                        " saves failed: the record on disk misses the progress\n")
+        << run.err;
 
     // On the copy, the same battles save well.
     EXPECT_EQ(Run({"simulate", "--battles", "5", "--seed", "1", "--data-dir", nowhere}).exitCode, 0);
