@@ -563,6 +563,13 @@ std::string PackReport(const LanguagePack& pack, const std::string& path) {
     }
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string unused;
+    while (!counts.empty() && counts.front().first == 0) {
+        unused += std::string(" ") + Utf8(std::u16string(1, counts.front().second));
+        counts.erase(counts.begin());
+    }
+    if (!unused.empty())
+        report += "\n  letters no word holds:" + unused;
     report += "\n  rarest letters (the words that hold them, by place in the order):";
     for (std::size_t r = 0; r < counts.size() && r < 5; ++r) {
         const char16_t letter = counts[r].second;
