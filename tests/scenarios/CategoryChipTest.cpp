@@ -83,7 +83,8 @@ TEST_P(HiddenChipTest, HiddenByDefaultOrForAPackWithoutCategories) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HiddenChipTest,
-                         ::testing::Values(HiddenCase{"ChipOff", true, false}, HiddenCase{"NoCategories", false, true}),
+                         ::testing::Values(HiddenCase{"ChipOff", true, false},
+                                           HiddenCase{"NoCategories", false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -44,7 +44,8 @@ LanguagePack Pack(std::vector<std::u16string> words, std::vector<std::u16string>
 
 TEST(PackSourcesTest, ASourceListIsReadLineByLineAndBadLinesAreRefusedWithTheirPlace) {
     const std::vector<SourceEntry> entries = ParseSourceList(
-        "# a comment\n\nword\thint\tcategory\ttier\ncat\tPurrs\tAnimal\t1\r\n# more\nsofa\tA soft seat\tAt home\t2\n",
+        "# a comment\n\nword\thint\tcategory\ttier\ncat\tPurrs\tAnimal\t1\r\n# more\nsofa\tA soft seat\tAt "
+        "home\t2\n",
         "list.tsv");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].word, u"cat");
@@ -80,11 +81,16 @@ TEST(PackSourcesTest, ASourceListIsReadLineByLineAndBadLinesAreRefusedWithTheirP
 
 TEST(PackSourcesTest, EachEntryKeepsTheRulesOfAWord) {
     const std::vector<SourceEntry> entries = {
-        {u"cat", u"Purrs and chases mice", u"Animal", 1, 2},   {u"Dog", u"Barks", u"Animal", 1, 3},
-        {u"ox", u"Pulls a cart", u"Animal", 1, 4},             {u"giraffe", u"Tallest animal", u"Animal", 1, 5},
-        {u"sofa", u"Soft seat", u"Furniture", 2, 6},           {u"lamp", u"Lights a desk", u"At home", 6, 7},
-        {u"hat", u"A hat for the head", u"Clothes", 1, 8},      {u"cat", u"Again", u"Animal", 1, 9},
-        {u"snowman", u"Made of snow", u"Nature", 2, 10},       {u"boot", u"", u"Clothes", 1, 11},
+        {u"cat", u"Purrs and chases mice", u"Animal", 1, 2},
+        {u"Dog", u"Barks", u"Animal", 1, 3},
+        {u"ox", u"Pulls a cart", u"Animal", 1, 4},
+        {u"giraffe", u"Tallest animal", u"Animal", 1, 5},
+        {u"sofa", u"Soft seat", u"Furniture", 2, 6},
+        {u"lamp", u"Lights a desk", u"At home", 6, 7},
+        {u"hat", u"A hat for the head", u"Clothes", 1, 8},
+        {u"cat", u"Again", u"Animal", 1, 9},
+        {u"snowman", u"Made of snow", u"Nature", 2, 10},
+        {u"boot", u"", u"Clothes", 1, 11},
         {u"sock", std::u16string(121, u'h'), u"Clothes", 1, 12},
     };
     const std::string found = Joined(CheckSources(entries, English(), "list.tsv"));
@@ -112,14 +118,14 @@ TEST(PackSourcesTest, AHintGivesTheWordAwayWhenOneOfItsWordsBeginsAsTheAnswerDoe
         const char16_t* hint;
         bool givesAway;
     } cases[] = {
-        {u"island", u"Land surrounded by sea", false},   // "land" is inside, not at the front
-        {u"snowman", u"Figure of packed snow", true},    // the first four letters
-        {u"snowman", u"Figure of packed Snow", true},    // case aside
+        {u"island", u"Land surrounded by sea", false},  // "land" is inside, not at the front
+        {u"snowman", u"Figure of packed snow", true},   // the first four letters
+        {u"snowman", u"Figure of packed Snow", true},   // case aside
         {u"rainbow", u"Arc of colors in the rain", true},
         {u"rainbow", u"Arc of colors after a shower", false},
-        {u"cat", u"A catlike pet", true},                // a short word: all of it
+        {u"cat", u"A catlike pet", true},  // a short word: all of it
         {u"cat", u"Pet that purrs", false},
-        {u"пчёлка", u"Пчелиный мёд", true},             // ё read as е
+        {u"пчёлка", u"Пчелиный мёд", true},               // ё read as е
         {u"радуга", u"Цветная дуга после дождя", false},  // a shared root inside is for a person to see
         {u"ёж", u"Колючий ёжик", true},
     };
@@ -131,15 +137,14 @@ TEST(PackSourcesTest, AHintGivesTheWordAwayWhenOneOfItsWordsBeginsAsTheAnswerDoe
 }
 
 TEST(PackSourcesTest, FormsOfOneWordAreFoundUnlessThePairIsAllowed) {
-    const std::vector<EndingRule> endings =
-        ParseEndings("# comment\ns\nes\nies y\nик\nка\nочка\nушка\nа\n");
+    const std::vector<EndingRule> endings = ParseEndings("# comment\ns\nes\nies y\nик\nка\nочка\nушка\nа\n");
     ASSERT_EQ(endings.size(), 8u);
     EXPECT_EQ(endings[2].ending, u"ies");
     EXPECT_EQ(endings[2].replacement, u"y");
     const auto allowed = ParsePairs("# real pairs\nbell belly\nбабочка бабушка\n");
-    const std::vector<std::u16string> words = {u"cat",   u"cats",    u"box",   u"boxes",   u"berry", u"berries",
-                                               u"ёж",    u"ёжик",    u"пчела", u"пчёлка", u"caterpillar",
-                                               u"bell",  u"bells",   u"бабочка", u"бабушка", u"dog"};
+    const std::vector<std::u16string> words = {
+        u"cat",   u"cats",   u"box",         u"boxes", u"berry", u"berries", u"ёж",      u"ёжик",
+        u"пчела", u"пчёлка", u"caterpillar", u"bell",  u"bells", u"бабочка", u"бабушка", u"dog"};
     const std::vector<std::string> found = Rules(CheckNearDuplicates(words, endings, allowed, "pack.json"));
     const auto flagged = [&](const std::string& second, const std::string& first) {
         for (const std::string& rule : found)
@@ -171,15 +176,16 @@ TEST(PackSourcesTest, TheOrderRulesNameEachBreach) {
         words.push_back(word);
         categories.push_back(std::u16string(LanguagePack::CATEGORY_KEYS[i % 3]));
     }
-    EXPECT_EQ(Joined(CheckOrder(Pack(words, categories), English(), "p.json")),
-              "p.json: Words[100..]: the block's mean length is 4.00 after 5.00; it may fall by at most 0.3\n");
+    EXPECT_EQ(
+        Joined(CheckOrder(Pack(words, categories), English(), "p.json")),
+        "p.json: Words[100..]: the block's mean length is 4.00 after 5.00; it may fall by at most 0.3\n");
 
-    words[10] = u"giraffe";                // too long for the opening
-    words[21][0] = words[20][0];          // two words with one first letter
-    categories[41] = categories[40];       // two animals in a row
+    words[10] = u"giraffe";           // too long for the opening
+    words[21][0] = words[20][0];      // two words with one first letter
+    categories[41] = categories[40];  // two animals in a row
     words[60] = u"quack";
     words[63] = u"jazz";
-    words[69] = u"oxen";                   // three rare words in ten
+    words[69] = u"oxen";  // three rare words in ten
     const std::vector<std::string> found = Rules(CheckOrder(Pack(words, categories), English(), "p.json"));
     const std::string all = ::testing::PrintToString(found);
     for (const char* expected : {
@@ -233,8 +239,8 @@ TEST(PackSourcesTest, TheServingOrderKeepsTheRulesAndIsTheSameEveryTime) {
 
 TEST(PackSourcesTest, OpponentNamesAreEnoughDistinctAndClearOfTheDenyList) {
     LanguagePack names;
-    for (int i = 0; i < 99; ++i) names.Words.push_back(u"name" + std::u16string(1, u'a' + i % 26) +
-                                                       std::u16string(1, u'a' + i / 26));
+    for (int i = 0; i < 99; ++i)
+        names.Words.push_back(u"name" + std::u16string(1, u'a' + i % 26) + std::u16string(1, u'a' + i / 26));
     names.Words.push_back(u"Pickleknob");
     names.Words.push_back(u"NAMEAA");
     names.Words.push_back(u"Бумбатерпук");
