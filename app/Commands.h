@@ -65,6 +65,7 @@ struct GlobalOptions {
     std::string pack;                   ///< --pack FILE: a player's own word pack
     bool debug = false;                 ///< --debug: the game shows its debug tools from the start
     bool mute = false;                  ///< --mute: this run plays without sound
+    bool showCategory = false;          ///< --show-category: a chip above the hint names the word's category
 };
 
 struct CommandLine {

@@ -41,6 +41,7 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
         const RunSound sound(commandLine.options);
         HeadlessGame headless(*content);
         headless.Session().SetDebugTools(commandLine.options.debug);
+        headless.Session().SetCategoryShown(commandLine.options.showCategory);
         headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
@@ -69,6 +70,8 @@ void AddGameCommand(CommandLine& commandLine) {
                  "Show the debug tools (save reset, time scale) from the start; F12 toggles them");
     cli.add_flag("--mute", commandLine.options.mute,
                  "Play this run without sound (as WORD_DUEL_MUTE=1 does); the settings stay as they are");
+    cli.add_flag("--show-category", commandLine.options.showCategory,
+                 "Show the category of the battle's word in a chip above the hint");
     cli.add_option("--script", game->script,
                    "Actions to play, one a line: headless, or in the window in fixed frames")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))

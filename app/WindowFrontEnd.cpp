@@ -308,6 +308,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         WindowGame game(*content, window);
         game.SetSound(&sound);
         game.Session().SetDebugTools(options.debug);
+        game.Session().SetCategoryShown(options.showCategory);
         if (script) {
             game.Run(*script, scriptName);
         } else {

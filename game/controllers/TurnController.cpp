@@ -16,6 +16,7 @@
 #include "game/scriptable/SoundContent.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIWordProgress/UICategoryChip.h"
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
@@ -105,6 +106,8 @@ void TurnController::RestartTurn() {
                          {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
     UIKeyboard::Instance()->FirstTurn(word);
     UI::UIWordProgress::UIWordProgress::Instance()->InstantiateNewWord(word, hint);
+    if (const auto chip = UI::UIWordProgress::UICategoryChip::Instance())
+        chip->SetCategory(WordPack().CategoryOf(index));
     Managers::EnemyManager::Instance().UpdateAlphabet();
 }
 

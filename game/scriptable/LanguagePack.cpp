@@ -57,6 +57,14 @@ std::u16string_view ForeignCharacter(std::u16string_view word, std::u16string_vi
     return {};
 }
 
+/// "Animal, Food, ...": the keys a category may have, for an error to list.
+std::string KnownCategories() {
+    std::string list;
+    for (const std::u16string_view key : LanguagePack::CATEGORY_KEYS)
+        list += (list.empty() ? "" : ", ") + engine::text::ToUtf8(key);
+    return list;
+}
+
 }  // namespace
 
 const std::u16string* LanguagePack::FirstUnplayed(const std::vector<std::u16string>& played) const {
@@ -67,6 +75,17 @@ const std::u16string* LanguagePack::FirstUnplayed(const std::vector<std::u16stri
         if (!done.contains(word))
             return &word;
     return nullptr;
+}
+
+bool LanguagePack::IsCategoryKey(std::u16string_view key) {
+    for (const std::u16string_view known : CATEGORY_KEYS)
+        if (known == key)
+            return true;
+    return false;
+}
+
+std::u16string_view LanguagePack::CategoryOf(std::size_t index) const {
+    return index < Categories.size() ? std::u16string_view(Categories[index]) : std::u16string_view();
 }
 
 LanguagePack LoadLanguagePack(const std::string& path, PackRules rules) {
@@ -126,6 +145,17 @@ LanguagePack ParseLanguagePack(std::string_view bytes, const std::string& path, 
         }
         if (const auto [earlier, first] = firstIndex.try_emplace(word, i); !first && repeats++ == 0)
             firstRepeat = entry + " repeats Words[" + std::to_string(earlier->second) + "]";
+    }
+    if (json.contains("Categories")) {
+        pack.Categories = ReadTexts(json, "Categories", path);
+        if (pack.Categories.size() != pack.Words.size())
+            FailContent(path, "Categories",
+                        "has " + std::to_string(pack.Categories.size()) +
+                            " entries; it needs one per word (" + std::to_string(pack.Words.size()) + ")");
+        for (std::size_t i = 0; i < pack.Categories.size(); ++i)
+            if (!LanguagePack::IsCategoryKey(pack.Categories[i]))
+                FailContent(path, EntryOf("Categories", i, pack.Categories[i]),
+                            "is not a known category (" + KnownCategories() + ")");
     }
     // Harmless content, so not refused; but said once, in case the repeat was a slip.
     if (repeats > 0)

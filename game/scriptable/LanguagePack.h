@@ -1,9 +1,10 @@
 #pragma once
 /// A word pack: the hidden words in serving order, one hint per word, and the language that picks
 /// the keyboard's alphabet. Packs are content files (JSON with the fields `Language`, `Words`,
-/// `Hints`); a pack that breaks the rules stops the start with a message naming the file, the entry
-/// and the rule.
+/// `Hints` and, optionally, `Categories`); a pack that breaks the rules stops the start with a
+/// message naming the file, the entry and the rule.
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,19 @@ public:
     Languages Language = Languages::English;
     std::vector<std::u16string> Words;
     std::vector<std::u16string> Hints;
+    /// One category key per word (`Categories[i]` goes with `Words[i]`), from CATEGORY_KEYS; empty
+    /// when the pack has none, as a player's own pack may.
+    std::vector<std::u16string> Categories;
+
+    /// The categories a word may belong to, as a pack names them (in English in every pack; the
+    /// interface translates them). The one list of them, for the game and the content tools.
+    static constexpr std::array<std::u16string_view, 18> CATEGORY_KEYS = {
+        u"Animal", u"Food",    u"At home", u"Nature", u"Body",  u"Clothes", u"Transport", u"Jobs",  u"Sport",
+        u"Music",  u"Science", u"School",  u"Toys",   u"Tools", u"Places",  u"Plants",    u"Space", u"Sea"};
+    /// Whether `key` is one of CATEGORY_KEYS (exact comparison).
+    static bool IsCategoryKey(std::u16string_view key);
+    /// The category of the word at `index`; empty when the pack has no categories.
+    std::u16string_view CategoryOf(std::size_t index) const;
 
     /// The most letters a word may have: the battle screen has that many cells.
     static constexpr std::size_t MAX_WORD_LETTERS = 16;
@@ -46,7 +60,8 @@ public:
 /// What a pack file must hold.
 enum class PackRules {
     /// Battle words: each with a hint (which may be empty), lower case, letters of the pack's
-    /// alphabet only, at most MAX_WORD_LETTERS; hints of at most MAX_HINT_CHARACTERS. A word that
+    /// alphabet only, at most MAX_WORD_LETTERS; hints of at most MAX_HINT_CHARACTERS; categories,
+    /// when the pack has them, one per word and each a CATEGORY_KEYS key. A word that
     /// repeats an earlier one is kept (it is served once, with the first hint) and logged as an
     /// information line.
     Words,
