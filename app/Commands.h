@@ -42,6 +42,7 @@ struct GlobalOptions {
     std::string language = "en";        ///< --language en|ru: the word pack of the scene
     std::string pack;                   ///< --pack FILE: a player's own word pack
     bool debug = false;                 ///< --debug: the game shows its debug tools from the start
+    bool showCategory = false;          ///< --show-category: a chip above the hint names the word's category
 };
 
 struct CommandLine {

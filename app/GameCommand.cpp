@@ -35,6 +35,7 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
     try {
         HeadlessGame headless(*content);
         headless.Session().SetDebugTools(commandLine.options.debug);
+        headless.Session().SetCategoryShown(commandLine.options.showCategory);
         headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
@@ -51,6 +52,8 @@ void AddGameCommand(CommandLine& commandLine) {
     cli.add_flag("--headless", game->headless, "Run without a window (needs --script)");
     cli.add_flag("--debug", commandLine.options.debug,
                  "Show the debug tools (save reset, time scale) from the start; F12 toggles them");
+    cli.add_flag("--show-category", commandLine.options.showCategory,
+                 "Show the category of the battle's word in a chip above the hint");
     cli.add_option("--script", game->script,
                    "Actions to play, one a line: headless, or in the window in fixed frames")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "app/Commands.h"
 #include "engine/core/Excerpt.h"
@@ -78,7 +79,13 @@ std::string Summary(const PlayerSave& save) {
     else
         out << exp % PlayerSave::EXP_PER_LEVEL << " of " << PlayerSave::EXP_PER_LEVEL << " toward level "
             << level + 1 << '\n';
-    out << "Words played: " << save.CompletedWords.size() << '\n'
+    // The record may hold a word twice (a battle left through the result popup's menu stores its
+    // word once more), or a null a .NET list held: a person counts the words.
+    std::unordered_set<std::u16string_view> distinct;
+    for (std::size_t place = 0; place < save.CompletedWords.size(); ++place)
+        if (!save.IsNullWord(place))
+            distinct.insert(save.CompletedWords[place]);
+    out << "Words played: " << distinct.size() << '\n'
         << "Character:    " << Shown(save.StoredCharacterSelected(), "(none selected yet)") << '\n';
     return out.str();
 }

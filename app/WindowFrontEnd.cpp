@@ -271,6 +271,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         engine::Window window;
         WindowGame game(*content, window);
         game.Session().SetDebugTools(options.debug);
+        game.Session().SetCategoryShown(options.showCategory);
         if (script) {
             game.Run(*script, scriptName);
         } else {

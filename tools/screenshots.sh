@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen
 mkdir -p "$out"
 
-# A player of 14 points who has seen Cat's notice: one win reaches Frog's level.
+# A player of 14 points who has seen Cat's notice: one win reaches Frog's level. The English pack
+# opens with "pool": three hits win it.
 "$game" save import '{"exp":14,"unlockShown":{"Cat":true}}' --data-dir "$work/loop" >/dev/null
 cat >"$work/loop.txt" <<SCRIPT
 wait 0.8
@@ -24,12 +25,12 @@ click CloseSelectorButton
 wait 1
 click PlayButton
 wait 8
-press c
+press p
 wait 1.5
-press a
+press o
 wait 1.5
 shot $out/battle.png
-press t
+press l
 wait 5.6
 shot $out/result.png
 wait 1.8

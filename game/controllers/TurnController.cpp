@@ -14,6 +14,7 @@
 #include "game/managers/TurnsManager.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIWordProgress/UICategoryChip.h"
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/StringsOperations.h"
@@ -101,6 +102,8 @@ void TurnController::RestartTurn() {
                          {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
     UIKeyboard::Instance()->FirstTurn(word);
     UI::UIWordProgress::UIWordProgress::Instance()->InstantiateNewWord(word, hint);
+    if (const auto chip = UI::UIWordProgress::UICategoryChip::Instance())
+        chip->SetCategory(WordPack().CategoryOf(index));
     Managers::EnemyManager::Instance().UpdateAlphabet();
 }
 

@@ -16,6 +16,7 @@
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UISpeechBubble.h"
 #include "game/ui/UITurnLabel/UITurnLabel.h"
+#include "game/ui/UIWordProgress/UICategoryChip.h"
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 
 namespace tarvel::SceneSetup {
@@ -228,6 +229,21 @@ void BuildHint(engine::Scene& scene, Object& battle, const SceneContent& content
     progress._hintAnimator = AddAnimator(hint, content.animations.at("Hint"));
 }
 
+/// The category chip above the hint, hidden until it is switched on (GameSession::SetCategoryShown).
+void BuildCategoryChip(engine::Scene& scene, Object& battle, const SceneContent& content,
+                       SceneObjects& built) {
+    const Style& style = content.style;
+    Object& holder = Panel(scene, &battle, "CategoryChip", content.battle.categoryChip.place);
+    auto& chip = holder.AddComponent<UI::UIWordProgress::UICategoryChip>();
+    Object& face = Filled(scene, &holder, "CategoryChipFace");
+    AddShape(face, style.palette.accent, style.theme.radius.chip, style.Low());
+    chip._label =
+        AddTextPanel(Filled(scene, &face, "CategoryLabel"), u"", content.battle.categoryChip.fontSize, style);
+    chip._chip = face;
+    face.SetActive(false);
+    built.categoryChip = holder;
+}
+
 void BuildKeyboard(engine::Scene& scene, Object& battle, const SceneContent& content) {
     const BattleLayout& layout = content.battle;
     const Style& style = content.style;
@@ -255,6 +271,7 @@ void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& conten
     Object& word = Panel(scene, &battle, "WordProgress", layout.wordProgress);
     auto& progress = word.AddComponent<UI::UIWordProgress::UIWordProgress>();
     BuildHint(scene, battle, content, progress);
+    BuildCategoryChip(scene, battle, content, built);
     Object& cells = Filled(scene, &word, "Cells");
     Arrange(cells.AddComponent<engine::ui::GridLayout>(), layout.cells);
     progress._content = cells;
@@ -285,6 +302,7 @@ BattleLayout LoadBattleLayout(const std::string& path, const TypeScale& types) {
     layout.board = file.Place("Board");
     layout.hint = file.PlaceText("Hint");
     layout.hintMinFontSize = file.Positive("Hint", "minFontSize");
+    layout.categoryChip = file.PlaceText("CategoryChip");
     layout.wordProgress = file.Place("WordProgress");
     layout.cells = file.Grid("Cells");
     layout.cell = file.PlaceText("Cell");

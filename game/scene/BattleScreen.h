@@ -30,7 +30,8 @@ struct BattleLayout {
     // Board
     Placement board;
     TextPlacement hint;
-    float hintMinFontSize = 0;  ///< a long hint shrinks down to this before it may overflow its box
+    TextPlacement categoryChip;  ///< the word's category, above the hint, when it is shown
+    float hintMinFontSize = 0;   ///< a long hint shrinks down to this before it may overflow its box
     Placement wordProgress;
     GridCells cells;
     TextPlacement cell;         ///< one letter cell of the word row

@@ -33,6 +33,12 @@ std::vector<std::string> TemplateNames(const Characters::CharacterContent& chara
 
 }  // namespace
 
+std::string EnemyNamesFile(const std::string& contentRoot, Scriptable::LanguagePack::Languages language) {
+    return contentRoot + (language == Scriptable::LanguagePack::Languages::Russian
+                              ? "/LanguagePacks/EnemyNamesRussian.json"
+                              : "/LanguagePacks/EnemyNames.json");
+}
+
 std::string ContentRoot() {
     if (const char* env = std::getenv("WORD_DUEL_CONTENT"); env && *env)
         return env;
@@ -46,8 +52,8 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
                                  : options.language == "ru" ? root + "/LanguagePacks/Russian.json"
                                                             : root + "/LanguagePacks/English.json";
     content.words = std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(packPath));
-    content.enemyNames = std::make_shared<Scriptable::LanguagePack>(
-        Scriptable::LoadLanguagePack(root + "/LanguagePacks/EnemyNames.json", Scriptable::PackRules::Names));
+    content.enemyNames = std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(
+        EnemyNamesFile(root, content.words->Language), Scriptable::PackRules::Names));
     content.characters =
         std::make_shared<const Characters::CharacterContent>(Characters::LoadCharacterContent(root));
     content.bases = LoadBaseContent(root);

@@ -31,6 +31,10 @@ namespace tarvel::SceneSetup {
 /// The content/ folder: the WORD_DUEL_CONTENT environment variable, else the source tree's.
 std::string ContentRoot();
 
+/// The opponent names for battles in `language`: LanguagePacks/EnemyNames.json (Latin names) for
+/// English, LanguagePacks/EnemyNamesRussian.json (Cyrillic names) for Russian.
+std::string EnemyNamesFile(const std::string& contentRoot, Scriptable::LanguagePack::Languages language);
+
 struct SceneOptions {
     std::string language = "en";  ///< "en" or "ru": which built-in word pack
     std::string packFile;         ///< a word pack file of the player's own, instead of the built-in one
@@ -40,7 +44,7 @@ struct SceneOptions {
 /// Everything the scene reads from content/, checked.
 struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
-    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
+    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;      ///< in the language of `words`
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
     std::shared_ptr<const CharacterTemplates> characterTemplates;    ///< of the catalogue and the opponents
     std::shared_ptr<const engine::render::ModelTemplate> arena;      ///< Arena/Arena.glb
@@ -71,6 +75,7 @@ struct SceneObjects {
     engine::Weak<engine::Object> backToMenuButton;     ///< the battle screen's
     engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
     engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
+    engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on
 };
 
 /// Builds the scene into `scene` (made active) and hands the character catalogue to

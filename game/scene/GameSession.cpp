@@ -16,6 +16,7 @@
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
+#include "game/ui/UIWordProgress/UICategoryChip.h"
 
 namespace tarvel::SceneSetup {
 namespace {
@@ -157,6 +158,14 @@ TouchOutcome GameSession::Claim() {
 
 TouchOutcome GameSession::Skip() {
     return Touch(SKIP_BUTTON);
+}
+
+void GameSession::SetCategoryShown(bool shown) {
+    _objects.categoryChip->GetComponent<UI::UIWordProgress::UICategoryChip>()->SetShown(shown);
+}
+
+bool GameSession::CategoryShown() const {
+    return _objects.categoryChip->GetComponent<UI::UIWordProgress::UICategoryChip>()->Shown();
 }
 
 void GameSession::SetDebugTools(bool shown) {

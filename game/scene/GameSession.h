@@ -93,6 +93,11 @@ public:
     /// Touches the unlock popup's Skip: it closes and the result popup comes back.
     TouchOutcome Skip();
 
+    /// Shows or hides the chip above the hint that names the word's category (hidden unless set;
+    /// a word of a pack without categories shows none either way).
+    void SetCategoryShown(bool shown);
+    bool CategoryShown() const;
+
     // Debug tools
     /// Shows or hides the debug panel (the save reset and the time scale); hidden unless set.
     void SetDebugTools(bool shown);

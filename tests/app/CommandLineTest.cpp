@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Text.h"
+#include "game/scene/GameScene.h"
+#include "game/scriptable/LanguagePack.h"
 #include "support/TempDir.h"
 #include "support/WordDuelProcess.h"
 
@@ -31,6 +34,12 @@ protected:
         fs::create_directory(data);
     }
     void TearDown() override { fs::remove_all(root); }
+
+    /// The shipped word pack of a language ("English", "Russian").
+    static tarvel::Scriptable::LanguagePack ShippedPack(const std::string& language) {
+        return tarvel::Scriptable::LoadLanguagePack(tarvel::SceneSetup::ContentRoot() + "/LanguagePacks/" +
+                                                    language + ".json");
+    }
 
     Finished Run(const Arguments& arguments, const std::vector<std::string>& env = {}) const {
         return testing_support::WordDuelProcess(root).Run(arguments, {}, env);
@@ -236,8 +245,11 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenSaysWhyAndFailsTheRun) {
 
 TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     const fs::path save = data / "PlayerSave.save";
-    ASSERT_EQ(Run({"save", "import", R"({"exp":9,"words":["cat"]})", "--data-dir", data.string()}).exitCode,
-              0);
+    const std::string first = engine::text::ToUtf8(ShippedPack("English").Words.at(0));
+    ASSERT_EQ(
+        Run({"save", "import", R"({"exp":9,"words":[")" + first + R"("]})", "--data-dir", data.string()})
+            .exitCode,
+        0);
     const std::string before = Bytes(save);
 
     const Finished copy = Run({"simulate", "--battles", "3", "--seed", "5", "--data-dir", data.string()});
@@ -246,7 +258,7 @@ TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
     const auto summary = nlohmann::json::parse(copy.out);
     EXPECT_EQ(summary["battles"], 3);
-    EXPECT_NE(summary["words"][0], "cat") << "the copy starts from the record: its played word comes last";
+    EXPECT_NE(summary["words"][0], first) << "the copy starts from the record: its played word comes last";
 
     const Finished saved =
         Run({"simulate", "--battles", "3", "--seed", "5", "--save", "--data-dir", data.string()});
@@ -255,6 +267,27 @@ TEST_F(CommandLineTest, SimulateLeavesThePlayersRecordAloneUnlessAskedToSave) {
     const auto record = nlohmann::json::parse(Run({"save", "export", "--data-dir", data.string()}).out);
     EXPECT_EQ(record["exp"], 9 + summary["playerWins"].get<int>());
     EXPECT_EQ(record["words"].size(), 4u);
+}
+
+TEST_F(CommandLineTest, ThirtyBattlesOfANewPlayerWalkThePacksCurve) {
+    for (const auto& [language, option] : {std::pair{"English", "en"}, std::pair{"Russian", "ru"}}) {
+        SCOPED_TRACE(language);
+        const Finished run = Run({"simulate", "--battles", "30", "--seed", "3", "--language", option,
+                                  "--data-dir", (root / language).string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto words = nlohmann::json::parse(run.out)["words"];
+        ASSERT_EQ(words.size(), 30u);
+        const tarvel::Scriptable::LanguagePack pack = ShippedPack(language);
+        std::vector<std::u16string> served;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            served.push_back(engine::text::ToUtf16(words[i].get<std::string>()));
+            EXPECT_EQ(served[i], pack.Words.at(i)) << "battle " << i << ": words are served in pack order";
+        }
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_TRUE(served[i].size() >= 3 && served[i].size() <= 5) << words[i];
+        for (std::size_t i = 1; i < served.size(); ++i)
+            EXPECT_NE(served[i].front(), served[i - 1].front()) << words[i - 1] << " then " << words[i];
+    }
 }
 
 TEST_F(CommandLineTest, SimulateOnACopySaysWhenTheRecordCannotBeReadAndLeavesItAsItIs) {
@@ -295,9 +328,13 @@ TEST_F(CommandLineTest, SimulatePrintsItsSummaryThenFailsSayingHowManySavesFaile
     EXPECT_EQ(run.exitCode, 1);
     const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["battles"], 5);
-    // The selection a new player starts with, then a played word a battle: six saves, none made.
+    // The selection a new player starts with, then a played word a battle and a point for each win:
+    // none of them made.
+    const int saves = 1 + 5 + summary["playerWins"].get<int>();
     const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-    EXPECT_EQ(last, "word-duel: 6 saves failed: the record on disk misses the progress\n") << run.err;
+    EXPECT_EQ(last, "word-duel: " + std::to_string(saves) +
+                        " saves failed: the record on disk misses the progress\n")
+        << run.err;
 
     // On the copy, the same battles save well.
     EXPECT_EQ(Run({"simulate", "--battles", "5", "--seed", "1", "--data-dir", nowhere}).exitCode, 0);

@@ -125,11 +125,12 @@ TEST_F(SaveCommandTest, ShowSummarisesTheRecordForAPerson) {
               0);
     Finished show = RunBinary({"save", "show", "--data-dir", Data()});
     EXPECT_EQ(show.exitCode, 0) << show.err;
+    // кот, stored twice, is one word played.
     EXPECT_EQ(show.out,
               "Name:         Ёжик\n"
               "Level:        9\n"
               "Experience:   47 points, 2 of 5 toward level 10\n"
-              "Words played: 3\n"
+              "Words played: 2\n"
               "Character:    Knight\n");
 
     // A name that would write control codes to the terminal is shown escaped, on its line.

@@ -165,7 +165,10 @@ TEST_F(SaveStartTest, TemporaryFilesOfEndedSavesAreRemovedAndOnlyThose) {
 
 TEST_F(SaveStartTest, AWinAtTheLargestExperienceKeepsItInsteadOfWrapping) {
     constexpr int LARGEST = std::numeric_limits<int>::max();
-    // The Russian pack opens with "кот": three hits win it.
+    // A Russian pack of "кот": three hits win it.
+    const fs::path pack = _root / "pack.json";
+    std::ofstream(pack)
+        << R"({"Language": "Russian", "Words": ["кот"], "Hints": ["Мурлычет и ловит мышей"]})";
     const fs::path script = _root / "win.txt";
     std::ofstream(script)
         << "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\n"
@@ -176,7 +179,7 @@ TEST_F(SaveStartTest, AWinAtTheLargestExperienceKeepsItInsteadOfWrapping) {
                                           testing_support::Record(before, u"Top", {}, u"Scout", {}))
                         .Ok());
         const Finished run =
-            Run({"--language", "ru", "--seed", "3", "--headless", "--script", script.string()});
+            Run({"--pack", pack.string(), "--seed", "3", "--headless", "--script", script.string()});
         EXPECT_EQ(run.exitCode, 0) << before << ": " << run.err;
         PlayerSaveFile::ReadResult read = PlayerSaveFile::Read(SavePath().string());
         ASSERT_EQ(read.outcome, PlayerSaveFile::Outcome::Read) << read.error;

@@ -103,6 +103,24 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
         {"not UTF-8", "{\"Language\": \"English\",\n\"Words\": [\"caf\xe9\"], \"Hints\": [\"a\"]}", "file",
          "must be UTF-8 text: line 2, column 15: the byte \\xE9 is not UTF-8"},
         {"UTF-16 file", std::string("\xff\xfe{\0}\0", 6), "file", "UTF-8"},
+        {"categories not a list",
+         R"({"Language": "English", "Words": ["cat"], "Hints": ["a"], "Categories": "Animal"})", "Categories",
+         "list of texts"},
+        {"category not a text",
+         R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["a", "b"], "Categories": ["Animal", 3]})",
+         "Categories[1]", "must be a text"},
+        {"a category short",
+         R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["a", "b"], "Categories": ["Animal"]})",
+         "Categories", "has 1 entries; it needs one per word (2)"},
+        {"a category too many",
+         R"({"Language": "English", "Words": ["cat"], "Hints": ["a"], "Categories": ["Animal", "Food"]})",
+         "Categories", "has 2 entries; it needs one per word (1)"},
+        {"unknown category",
+         R"({"Language": "English", "Words": ["cat", "dog"], "Hints": ["a", "b"], "Categories": ["Animal", "Pets"]})",
+         R"(Categories[1] "Pets")", "is not a known category (Animal, Food, At home,"},
+        {"a category key is spelled as listed",
+         R"({"Language": "Russian", "Words": ["кот"], "Hints": ["a"], "Categories": ["animal"]})",
+         R"(Categories[0] "animal")", "is not a known category"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +130,23 @@ TEST_F(ContentTest, BadWordPacksAreRefusedNamingFileEntryAndRule) {
         EXPECT_NE(message.find(": " + c.entry + ": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.rule), std::string::npos) << message;
     }
+}
+
+TEST_F(ContentTest, CategoriesPairWithTheWordsByIndexAndAPackMayHaveNone) {
+    const LanguagePack with = LoadLanguagePack(Write(
+        "with.json",
+        R"({"Language": "English", "Words": ["cat", "sofa"], "Hints": ["a", "b"], "Categories": ["Animal", "At home"]})"));
+    EXPECT_EQ(with.CategoryOf(0), u"Animal");
+    EXPECT_EQ(with.CategoryOf(1), u"At home");
+    EXPECT_EQ(with.CategoryOf(2), u"") << "past the end";
+    const LanguagePack without = LoadLanguagePack(
+        Write("without.json", R"({"Language": "English", "Words": ["cat"], "Hints": ["a"]})"));
+    EXPECT_TRUE(without.Categories.empty());
+    EXPECT_EQ(without.CategoryOf(0), u"");
+    // Every key of the list is one a pack may use.
+    for (const std::u16string_view key : LanguagePack::CATEGORY_KEYS)
+        EXPECT_TRUE(LanguagePack::IsCategoryKey(key));
+    EXPECT_FALSE(LanguagePack::IsCategoryKey(u"At Home"));
 }
 
 TEST_F(ContentTest, APackThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
@@ -302,6 +337,11 @@ TEST_F(ContentTest, ShippedPacksLoadAndTheirWordsUseEveryLetterOfTheAlphabet) {
 
     const LanguagePack names = LoadLanguagePack(Shipped("LanguagePacks/EnemyNames.json"), PackRules::Names);
     EXPECT_FALSE(names.Words.empty());
+    EXPECT_EQ(names.Language, LanguagePack::Languages::English);
+    const LanguagePack russianNames =
+        LoadLanguagePack(Shipped("LanguagePacks/EnemyNamesRussian.json"), PackRules::Names);
+    EXPECT_FALSE(russianNames.Words.empty());
+    EXPECT_EQ(russianNames.Language, LanguagePack::Languages::Russian);
 }
 
 TEST_F(ContentTest, ShippedColorListsHoldEveryTagTheGameAsksFor) {

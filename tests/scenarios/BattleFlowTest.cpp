@@ -9,6 +9,8 @@
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scene/GameScene.h"
+#include "game/scriptable/LanguagePack.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "scenarios/ScenarioSupport.h"
 #include "support/SaveRecords.h"
@@ -52,10 +54,12 @@ TEST_F(BattleFlowTest, PlayFromTheMenuFollowsTheStartTimeline) {
     EXPECT_EQ(blockers[1]["t"], 6.5);
     EXPECT_EQ(blockers[1]["shown"], false);
     // The first battle of a new player serves the pack's first word with its hint.
+    const tarvel::Scriptable::LanguagePack pack = tarvel::Scriptable::LoadLanguagePack(
+        tarvel::SceneSetup::ContentRoot() + "/LanguagePacks/English.json");
     const auto words = Lines("word");
     ASSERT_EQ(words.size(), 1u);
-    EXPECT_EQ(words[0]["word"], "cat");
-    EXPECT_EQ(words[0]["hint"], "Purring pet");
+    EXPECT_EQ(words[0]["word"], engine::text::ToUtf8(pack.Words[0]));
+    EXPECT_EQ(words[0]["hint"], engine::text::ToUtf8(pack.Hints[0]));
 }
 
 TEST_F(BattleFlowTest, KeysStayBlockedForFiveSecondsAfterTheBattleStarts) {

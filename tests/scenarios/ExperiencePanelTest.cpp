@@ -68,12 +68,12 @@ protected:
         return PlayerSaveFile::Read(SaveManager::SavePath()).save.StoredPlayerName().value_or(u"<null>");
     }
 
-    /// The opponent names as the panel shows them: the pack's, first letter upper-cased.
-    std::set<std::string> MadeUpNames() const {
+    /// The opponent names as the panel shows them: the list's, first letter upper-cased.
+    static std::set<std::string> MadeUpNames(const std::string& file = "EnemyNames.json") {
         std::set<std::string> names;
-        const auto pack = tarvel::Scriptable::LoadLanguagePack(
-            tarvel::SceneSetup::ContentRoot() + "/LanguagePacks/EnemyNames.json",
-            tarvel::Scriptable::PackRules::Names);
+        const auto pack =
+            tarvel::Scriptable::LoadLanguagePack(tarvel::SceneSetup::ContentRoot() + "/LanguagePacks/" + file,
+                                                 tarvel::Scriptable::PackRules::Names);
         for (const std::u16string& word : pack.Words)
             names.insert(engine::text::ToUtf8(tarvel::Utils::StringsOperations::FirstCharToUpper(word)));
         return names;
@@ -145,6 +145,48 @@ TEST_F(ExperiencePanelTest, EveryNewWordStagesASearchAndAMadeUpOpponentThreeSeco
         EXPECT_TRUE(level == "1" || level == "2" || level == "3") << level;
     EXPECT_EQ(Saves(), 0u) << "the opponent's field saved the search as the player's name";
 }
+
+struct NamesCase {
+    std::string language;
+    std::vector<std::string> words;
+    std::string namesFile;
+    std::u16string_view alphabet;
+
+    friend void PrintTo(const NamesCase& c, std::ostream* out) { *out << c.language; }
+};
+
+class OpponentNamesTest : public ExperiencePanelTest, public ::testing::WithParamInterface<NamesCase> {};
+
+TEST_P(OpponentNamesTest, TheMadeUpOpponentIsNamedInTheBattlesLanguage) {
+    const NamesCase& c = GetParam();
+    ASSERT_TRUE(PlayerSaveFile::Write(SaveManager::SavePath(), Record(5, u"Tester", {}, u"Scout", {})).Ok());
+    StartGame(PackOptions(DataDir(), c.language, c.words));
+    const std::set<std::string> names = MadeUpNames(c.namesFile);
+    Script("click PlayButton\nwait 1.5");
+    for (int battle = 0; battle < 6; ++battle) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        Script("wait 3");
+        const std::string shown = FieldText("EnemyNameField");
+        EXPECT_EQ(names.count(shown), 1u) << shown;
+        for (const char16_t letter : engine::text::ToLower(engine::text::ToUtf16(shown)))
+            EXPECT_NE(c.alphabet.find(letter), std::u16string_view::npos) << shown;
+        // The trace names the same opponent.
+        EXPECT_EQ(Lines("opponent").back()["name"], shown);
+        RestartBattle();
+    }
+    EXPECT_EQ(Lines("opponent").size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OpponentNamesTest,
+                         ::testing::Values(NamesCase{"English",
+                                                     {"level", "tiger"},
+                                                     "EnemyNames.json",
+                                                     tarvel::Scriptable::LanguagePack::ENGLISH_ALPHABET},
+                                           NamesCase{"Russian",
+                                                     {"кошка", "тигр"},
+                                                     "EnemyNamesRussian.json",
+                                                     tarvel::Scriptable::LanguagePack::RUSSIAN_ALPHABET}),
+                         [](const auto& test) { return test.param.language; });
 
 TEST_F(ExperiencePanelTest, TheOpponentsLevelFollowsThePlayers) {
     StartWith(40);  // level 8: opponents of 5 to 10

@@ -67,9 +67,12 @@ std::vector<nlohmann::json> Kind(const GameRun& run, const std::string& kind) {
 class ScriptedBattleTest : public GameFixture {};
 
 TEST_F(ScriptedBattleTest, RussianBattleIsWonByPressingCyrillicLetters) {
-    // The Russian pack opens with "кот"; hits keep the turn, so three presses win it.
+    // A Russian pack of "кот"; hits keep the turn, so three presses win it.
+    const auto pack = DataDir() / "pack.json";
+    std::ofstream(pack)
+        << R"({"Language": "Russian", "Words": ["кот"], "Hints": ["Мурлычет и ловит мышей"]})";
     const GameRun run = RunGame(
-        DataDir(), "--language ru --seed 3",
+        DataDir(), "--pack " + pack.string() + " --seed 3",
         "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto words = Kind(run, "word");

@@ -94,12 +94,14 @@ int Check(const fs::path& content, const fs::path& rulesFolder, const std::strin
         }
         try {
             const fs::path packPath = PackOf(content, rules);
-            const tarvel::Scriptable::LanguagePack pack = tarvel::Scriptable::LoadLanguagePack(packPath.string());
+            const tarvel::Scriptable::LanguagePack pack =
+                tarvel::Scriptable::LoadLanguagePack(packPath.string());
             if (pack.Language != rules.language)
                 found.push_back({packName, "Language: must be \"" + rules.name + "\""});
             if (!entries.empty() &&
                 ReadFile(packPath).value_or("") != PackJson(entries, ServingOrder(entries, rules), rules))
-                found.push_back({packName, "is not what the generator makes of " + sourceName + ": run ./dev content"});
+                found.push_back(
+                    {packName, "is not what the generator makes of " + sourceName + ": run ./dev content"});
             add(CheckOrder(pack, rules, packName));
             add(CheckNearDuplicates(pack.Words, endings, allowed, packName));
             if (rules.language == Languages::English && speller)
@@ -141,10 +143,12 @@ int main(int argc, char** argv) {
     std::string dictionary = Speller::US_DICTIONARY;
     app.add_option("--content", content, "the content folder")->capture_default_str();
     CLI::App* generate = app.add_subcommand("generate", "write each pack's JSON from its source list");
-    CLI::App* check = app.add_subcommand("check", "check the sources, the packs and the names; print a report");
+    CLI::App* check =
+        app.add_subcommand("check", "check the sources, the packs and the names; print a report");
     check->add_option("--rules", rules, "the folder of Endings.txt, AllowedPairs.txt, NameDenyList.txt")
         ->capture_default_str();
-    check->add_option("--dictionary", dictionary, "hunspell dictionary, without .aff/.dic")->capture_default_str();
+    check->add_option("--dictionary", dictionary, "hunspell dictionary, without .aff/.dic")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     if (generate->parsed())
         return Generate(content);

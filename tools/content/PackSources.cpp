@@ -38,7 +38,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;
@@ -68,9 +69,8 @@ std::u16string Folded(std::u16string_view text) {
 }
 
 bool IsLetter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 &&
-                                                                     c != 0x00F7) ||
-           (c >= 0x0400 && c <= 0x04FF);
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+           (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0400 && c <= 0x04FF);
 }
 
 bool IsApostrophe(char16_t c) {
@@ -135,7 +135,8 @@ std::vector<double> BlockMeans(const std::vector<Item>& items, const std::vector
         if (start > 0 && end - start < BLOCK_WORDS / 2)
             break;  // a short last block is too small to have a mean that says much
         double letters = 0;
-        for (std::size_t i = start; i < end; ++i) letters += static_cast<double>(items[sequence[i]].word.size());
+        for (std::size_t i = start; i < end; ++i)
+            letters += static_cast<double>(items[sequence[i]].word.size());
         means.push_back(letters / static_cast<double>(end - start));
     }
     return means;
@@ -173,21 +174,23 @@ std::vector<SourceEntry> ParseSourceList(std::string_view bytes, const std::stri
             continue;
         if (!header) {
             if (line != HEADER)
-                Scriptable::FailContent(path, where, "the first line must be the header \"word<TAB>hint<TAB>category<TAB>tier\"");
+                Scriptable::FailContent(
+                    path, where, "the first line must be the header \"word<TAB>hint<TAB>category<TAB>tier\"");
             header = true;
             continue;
         }
         const std::vector<std::string_view> fields = Split(line, '\t');
         if (fields.size() != 4)
-            Scriptable::FailContent(path, where,
-                                    "has " + std::to_string(fields.size()) + " fields apart by tabs; a line has 4");
+            Scriptable::FailContent(
+                path, where, "has " + std::to_string(fields.size()) + " fields apart by tabs; a line has 4");
         SourceEntry entry;
         entry.word = engine::text::ToUtf16(fields[0]);
         entry.hint = engine::text::ToUtf16(fields[1]);
         entry.category = engine::text::ToUtf16(fields[2]);
         const std::string_view tier = fields[3];
         if (tier.size() != 1 || tier[0] < '0' || tier[0] > '9')
-            Scriptable::FailContent(path, where, "the tier \"" + engine::Excerpt(tier) + "\" is not a number from 1 to 5");
+            Scriptable::FailContent(path, where,
+                                    "the tier \"" + engine::Excerpt(tier) + "\" is not a number from 1 to 5");
         entry.tier = tier[0] - '0';
         entry.line = n + 1;
         entries.push_back(std::move(entry));
@@ -215,7 +218,8 @@ std::vector<Finding> CheckSources(const std::vector<SourceEntry>& entries, const
         if (!LanguagePack::IsCategoryKey(entry.category))
             breach("the category \"" + Utf8(entry.category) + "\" is not a known one");
         if (entry.tier < 1 || entry.tier > MAX_TIER)
-            breach("the tier is " + std::to_string(entry.tier) + "; a tier is 1 to " + std::to_string(MAX_TIER));
+            breach("the tier is " + std::to_string(entry.tier) + "; a tier is 1 to " +
+                   std::to_string(MAX_TIER));
         if (entry.tier == 1) {
             ++tierOne;
             if (letters > MAX_TIER_ONE_LETTERS)
@@ -290,7 +294,8 @@ std::vector<std::size_t> ServingOrder(const std::vector<SourceEntry>& entries, c
             continue;
         const std::size_t word = waiting.front();
         waiting.erase(waiting.begin());
-        for (std::size_t at = std::min(OPENING_WORDS, sequence.size()); at <= sequence.size() && !placed; ++at) {
+        for (std::size_t at = std::min(OPENING_WORDS, sequence.size()); at <= sequence.size() && !placed;
+             ++at) {
             sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(at), word);
             bool ok = LocalOk(items, sequence, at);
             for (std::size_t near = at >= RARE_WINDOW ? at - RARE_WINDOW : 0;
@@ -359,7 +364,8 @@ std::string PackJson(const std::vector<SourceEntry>& entries, const std::vector<
     return json.dump(2, ' ', false) + "\n";
 }
 
-std::vector<Finding> CheckOrder(const LanguagePack& pack, const LanguageRules& rules, const std::string& path) {
+std::vector<Finding> CheckOrder(const LanguagePack& pack, const LanguageRules& rules,
+                                const std::string& path) {
     std::vector<Finding> found;
     const std::vector<std::u16string>& words = pack.Words;
     std::vector<Item> items;
@@ -371,8 +377,9 @@ std::vector<Finding> CheckOrder(const LanguagePack& pack, const LanguageRules& r
     for (std::size_t i = 0; i < words.size() && i < OPENING_WORDS; ++i)
         if (words[i].size() < MIN_LETTERS || words[i].size() > MAX_TIER_ONE_LETTERS)
             found.push_back({EntryOf(path, i, words[i]), "the first " + std::to_string(OPENING_WORDS) +
-                                                             " words have " + std::to_string(MIN_LETTERS) + " to " +
-                                                             std::to_string(MAX_TIER_ONE_LETTERS) + " letters"});
+                                                             " words have " + std::to_string(MIN_LETTERS) +
+                                                             " to " + std::to_string(MAX_TIER_ONE_LETTERS) +
+                                                             " letters"});
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (!words[i].empty() && !words[i - 1].empty() && words[i].front() == words[i - 1].front())
             found.push_back({EntryOf(path, i, words[i]), "begins with the letter of the word before it"});
@@ -383,7 +390,8 @@ std::vector<Finding> CheckOrder(const LanguagePack& pack, const LanguageRules& r
         std::size_t rare = 0;
         for (std::size_t i = start; i < start + RARE_WINDOW; ++i) rare += items[i].rare ? 1 : 0;
         if (rare > MAX_RARE_IN_WINDOW) {
-            found.push_back({path + ": Words[" + std::to_string(start) + ".." + std::to_string(start + RARE_WINDOW - 1) + "]",
+            found.push_back({path + ": Words[" + std::to_string(start) + ".." +
+                                 std::to_string(start + RARE_WINDOW - 1) + "]",
                              std::to_string(rare) + " of " + std::to_string(RARE_WINDOW) +
                                  " words in a row hold one of \"" + Utf8(rules.rareLetters) + "\"; at most " +
                                  std::to_string(MAX_RARE_IN_WINDOW) + " may"});
@@ -395,8 +403,9 @@ std::vector<Finding> CheckOrder(const LanguagePack& pack, const LanguageRules& r
         if (means[k] < means[k - 1] - MAX_MEAN_LENGTH_DROP - 1e-9) {
             char numbers[64];
             std::snprintf(numbers, sizeof numbers, "%.2f after %.2f", means[k], means[k - 1]);
-            found.push_back({path + ": Words[" + std::to_string(k * BLOCK_WORDS) + "..]",
-                             "the block's mean length is " + std::string(numbers) + "; it may fall by at most 0.3"});
+            found.push_back(
+                {path + ": Words[" + std::to_string(k * BLOCK_WORDS) + "..]",
+                 "the block's mean length is " + std::string(numbers) + "; it may fall by at most 0.3"});
         }
     return found;
 }
@@ -426,10 +435,9 @@ std::vector<std::pair<std::u16string, std::u16string>> ParsePairs(std::string_vi
     return pairs;
 }
 
-std::vector<Finding> CheckNearDuplicates(const std::vector<std::u16string>& words,
-                                         const std::vector<EndingRule>& endings,
-                                         const std::vector<std::pair<std::u16string, std::u16string>>& allowed,
-                                         const std::string& path) {
+std::vector<Finding> CheckNearDuplicates(
+    const std::vector<std::u16string>& words, const std::vector<EndingRule>& endings,
+    const std::vector<std::pair<std::u16string, std::u16string>>& allowed, const std::string& path) {
     std::set<std::pair<std::u16string, std::u16string>> allowedPairs;
     for (const auto& [a, b] : allowed) {
         allowedPairs.emplace(a, b);
@@ -463,11 +471,12 @@ std::vector<Finding> CheckNearDuplicates(const std::vector<std::u16string>& word
                 const std::size_t second = indices[b];
                 const std::u16string one = Folded(words[first]);
                 const std::u16string other = Folded(words[second]);
-                if (one == other || allowedPairs.contains({one, other}) || !said.emplace(first, second).second)
+                if (one == other || allowedPairs.contains({one, other}) ||
+                    !said.emplace(first, second).second)
                     continue;
                 found.push_back({EntryOf(path, second, words[second]),
-                                 "looks like a form of Words[" + std::to_string(first) + "] \"" + Utf8(words[first]) +
-                                     "\" (both come to \"" + Utf8(stem) +
+                                 "looks like a form of Words[" + std::to_string(first) + "] \"" +
+                                     Utf8(words[first]) + "\" (both come to \"" + Utf8(stem) +
                                      "\"); list the pair in AllowedPairs.txt if they are two words"});
             }
     return found;
@@ -503,11 +512,12 @@ bool ShareAnswerPrefix(std::u16string_view answer, std::u16string_view hint) {
     return false;
 }
 
-std::vector<Finding> CheckNames(const LanguagePack& names, std::string_view denyList, const std::string& path) {
+std::vector<Finding> CheckNames(const LanguagePack& names, std::string_view denyList,
+                                const std::string& path) {
     std::vector<Finding> found;
     if (names.Words.size() < MIN_NAMES)
-        found.push_back({path, "holds " + std::to_string(names.Words.size()) + " names; a list holds at least " +
-                                   std::to_string(MIN_NAMES)});
+        found.push_back({path, "holds " + std::to_string(names.Words.size()) +
+                                   " names; a list holds at least " + std::to_string(MIN_NAMES)});
     std::vector<std::u16string> denied;
     for (const std::string_view line : LinesOf(denyList))
         if (!Skipped(line))
@@ -547,15 +557,24 @@ std::string PackReport(const LanguagePack& pack, const std::string& path) {
     std::vector<std::pair<std::size_t, char16_t>> counts;
     for (const char16_t letter : alphabet) {
         std::size_t count = 0;
-        for (const std::u16string& word : pack.Words) count += word.find(letter) != std::u16string::npos ? 1 : 0;
+        for (const std::u16string& word : pack.Words)
+            count += word.find(letter) != std::u16string::npos ? 1 : 0;
         counts.emplace_back(count, letter);
     }
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string unused;
+    while (!counts.empty() && counts.front().first == 0) {
+        unused += std::string(" ") + Utf8(std::u16string(1, counts.front().second));
+        counts.erase(counts.begin());
+    }
+    if (!unused.empty())
+        report += "\n  letters no word holds:" + unused;
     report += "\n  rarest letters (the words that hold them, by place in the order):";
     for (std::size_t r = 0; r < counts.size() && r < 5; ++r) {
         const char16_t letter = counts[r].second;
-        report += std::string("\n    ") + Utf8(std::u16string(1, letter)) + " in " + std::to_string(counts[r].first) + ":";
+        report += std::string("\n    ") + Utf8(std::u16string(1, letter)) + " in " +
+                  std::to_string(counts[r].first) + ":";
         std::size_t shown = 0;
         std::size_t previous = 0;
         std::size_t closest = 0;

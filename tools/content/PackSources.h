@@ -27,10 +27,10 @@ struct SourceEntry {
 /// The rules that differ between the languages.
 struct LanguageRules {
     Languages language = Languages::English;
-    std::string name;             ///< "English": the pack's `Language` and its files' stem
-    std::size_t minWords = 0;     ///< the fewest words a pack holds
-    std::u16string rareLetters;   ///< letters of which few words may come close together
-    std::string namesFile;        ///< the opponent names of battles in this language
+    std::string name;            ///< "English": the pack's `Language` and its files' stem
+    std::size_t minWords = 0;    ///< the fewest words a pack holds
+    std::u16string rareLetters;  ///< letters of which few words may come close together
+    std::string namesFile;       ///< the opponent names of battles in this language
 };
 
 /// The rules of the shipped languages, English first.
@@ -104,10 +104,9 @@ std::vector<std::pair<std::u16string, std::u16string>> ParsePairs(std::string_vi
 /// Words that are forms of one word (cat and cats, ёж and ёжик): two words whose stems meet, a stem
 /// being the word itself or the word with an ending rule applied (ё read as е), unless the pair is
 /// allowed.
-std::vector<Finding> CheckNearDuplicates(const std::vector<std::u16string>& words,
-                                         const std::vector<EndingRule>& endings,
-                                         const std::vector<std::pair<std::u16string, std::u16string>>& allowed,
-                                         const std::string& path);
+std::vector<Finding> CheckNearDuplicates(
+    const std::vector<std::u16string>& words, const std::vector<EndingRule>& endings,
+    const std::vector<std::pair<std::u16string, std::u16string>>& allowed, const std::string& path);
 
 /// Whether a word of `hint` begins with the first SHARED_PREFIX_LETTERS letters of `answer` (all of
 /// it when shorter), case aside and ё read as е: such a hint gives the word away.

@@ -43,14 +43,17 @@ std::vector<Finding> CheckSpelling(const Scriptable::LanguagePack& pack, const S
     const auto check = [&](const std::u16string& word, const std::string& where) {
         if (!said.contains(word) && !speller.Knows(word)) {
             said.insert(word);
-            found.push_back({where, std::string("\"") + engine::text::ToUtf8(word) + "\" is not US English (hunspell en_US)"});
+            found.push_back({where, std::string("\"") + engine::text::ToUtf8(word) +
+                                        "\" is not US English (hunspell en_US)"});
         }
     };
     for (std::size_t i = 0; i < pack.Words.size(); ++i) {
-        const std::string entry = "Words[" + std::to_string(i) + "] \"" + engine::Excerpt(pack.Words[i]) + "\"";
+        const std::string entry =
+            "Words[" + std::to_string(i) + "] \"" + engine::Excerpt(pack.Words[i]) + "\"";
         check(pack.Words[i], path + ": " + entry);
         if (i < pack.Hints.size())
-            for (const std::u16string& word : WordsOf(pack.Hints[i])) check(word, path + ": the hint of " + entry);
+            for (const std::u16string& word : WordsOf(pack.Hints[i]))
+                check(word, path + ": the hint of " + entry);
     }
     return found;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
@@ -124,6 +125,7 @@ void UIExperienceProgress::SetNextEnemy() {
     const std::u16string name = Utils::StringsOperations::FirstCharToUpper(
         Utils::StringsOperations::GetRandomStringFromList(_enemyNames->Words));
     _enemyName->SetContent(name, Digits(level));
+    engine::Trace::Write("opponent", {{"name", engine::text::ToUtf8(name)}, {"level", level}});
 }
 
 void UIExperienceProgress::OnGameEnded() {

@@ -105,6 +105,7 @@ private:
     void UpdateContent();
     void UpdateContentStartGame();
     void SetNextEnemyNameDelayed();
+    /// Shows a made-up opponent from `_enemyNames`, traced as {"kind":"opponent","name":...,"level":...}.
     void SetNextEnemy();
     void OnGameEnded();
 };
