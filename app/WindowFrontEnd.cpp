@@ -90,6 +90,7 @@ WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::
       _rumble(window),
       _session(content) {
     _renderer.SetContentRoot(tarvel::SceneSetup::ContentRoot());
+    _renderer.SetDrawableKeeps(window.KeepsFrames());
 }
 
 WindowGame::~WindowGame() = default;

@@ -120,7 +120,8 @@ int Floor() {
     frame();
     figures.firstFrame = engine::Window::Seconds();
     figures.cpu = CpuWhile([&] {
-        for (const double end = engine::Window::Seconds() + MEASURED_SECONDS; engine::Window::Seconds() < end;)
+        for (const double end = engine::Window::Seconds() + MEASURED_SECONDS;
+             engine::Window::Seconds() < end;)
             frame();
     });
     figures.peakMegabytes = PeakMegabytes();
@@ -173,7 +174,8 @@ public:
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
+                                      "0",    "1280x1024x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -236,13 +238,15 @@ bool Measure(const char* self, const char* what, Figures& figures, double& start
     close(fds[1]);
     std::string out;
     char buffer[256];
-    for (ssize_t n; spawned && (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; spawned && (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 1;
     if (spawned)
         waitpid(pid, &status, 0);
     if (!spawned || status != 0 ||
-        std::sscanf(out.c_str(), "%lf %lf %lf", &figures.firstFrame, &figures.cpu, &figures.peakMegabytes) != 3) {
+        std::sscanf(out.c_str(), "%lf %lf %lf", &figures.firstFrame, &figures.cpu, &figures.peakMegabytes) !=
+            3) {
         std::fprintf(stderr, "window-bench: the %s process failed\n", what);
         return false;
     }
@@ -295,15 +299,15 @@ int main(int argc, char** argv) {
     const double floorCpu = Median(floor.cpu);
     for (const char* what : {"menu", "battle"}) {
         const double cpu = Median(series[what].cpu);
-        std::printf("idle %s: median %.3f CPU-s/s; floor: median %.3f CPU-s/s; ratio median %.1f\n", what, cpu,
-                    floorCpu, cpu / floorCpu);
+        std::printf("idle %s: median %.3f CPU-s/s; floor: median %.3f CPU-s/s; ratio median %.1f\n", what,
+                    cpu, floorCpu, cpu / floorCpu);
     }
     // Both game processes start alike, up to the menu.
     std::vector<double> startUps = series["menu"].startUp;
     startUps.insert(startUps.end(), series["battle"].startUp.begin(), series["battle"].startUp.end());
     const double startUp = Median(startUps), floorStartUp = Median(floor.startUp);
-    std::printf("start-up: median %.0f ms to the first frame; floor: median %.0f ms; ratio median %.1f\n", startUp,
-                floorStartUp, startUp / floorStartUp);
+    std::printf("start-up: median %.0f ms to the first frame; floor: median %.0f ms; ratio median %.1f\n",
+                startUp, floorStartUp, startUp / floorStartUp);
     const double memory = Median(series["battle"].memory), floorMemory = Median(floor.memory);
     std::printf("peak memory in a battle: median %.0f MB; floor: median %.0f MB; ratio median %.1f\n", memory,
                 floorMemory, memory / floorMemory);

@@ -402,11 +402,21 @@ CanvasFit UiRenderer::Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 dra
     const bool shown = scenePass.Render(scene, drawableSize);
     const CanvasFit fit = Prepare(scene, drawableSize);
     const UiBackdrop backdrop = shown ? UiBackdrop::None : UiBackdrop::Opaque;
-    const Composition now{&scene,   &scenePass,  drawableSize, fit.origin,          fit.scale,
-                          backdrop, _background, _bars,        _atlas.Generation(), _sprites.Generation()};
+    const Composition now{&scene,
+                          &scenePass,
+                          drawableSize,
+                          fit.origin,
+                          fit.scale,
+                          backdrop,
+                          _background,
+                          _bars,
+                          _atlas.Generation(),
+                          _sprites.Generation(),
+                          _drawableKeeps ? static_cast<std::uint32_t>(destination) : ~0u};
 
     const Area whole{{0, 0}, drawableSize};
-    const bool kept = PrepareTarget(drawableSize) && now == _last;
+    // A drawable that keeps its pixels holds the last frame composed: it is composed into itself.
+    const bool kept = (_drawableKeeps || PrepareTarget(drawableSize)) && now == _last;
     std::vector<Area> damage;
     if (kept) {
         if (shown)
@@ -426,16 +436,18 @@ CanvasFit UiRenderer::Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 dra
         total = Size(damage.front());
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _gl->composed);
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawableKeeps ? static_cast<GLuint>(destination) : _gl->composed);
     if (!damage.empty()) {
         if (shown)
             scenePass.CopyInto(damage);
         Paint(fit, drawableSize, backdrop, damage);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->composed);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
-    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!_drawableKeeps) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->composed);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+        glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
 
     _last = now;

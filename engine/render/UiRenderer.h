@@ -73,6 +73,11 @@ public:
     /// through `scenePass`, the canvases over it (over the opaque backdrop when the scene has no
     /// camera), composed again only where something changed (see above).
     CanvasFit Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 drawableSize);
+    /// Whether the drawable keeps its pixels from one frame to the next (see Window::KeepsFrames):
+    /// Compose then composes straight into it, again only where something changed, and copies no
+    /// frame of its own into it. Off unless set. The drawable must then be drawn into by Compose
+    /// alone.
+    void SetDrawableKeeps(bool keeps) { _drawableKeeps = keeps; }
     /// The share of the drawable the last Compose drew again, 0 (only copied) to 1.
     float LastComposed() const { return _composed; }
 
@@ -92,6 +97,9 @@ private:
         UiBackdrop backdrop = UiBackdrop::Opaque;
         ui::Color background, bars;
         std::uint64_t glyphs = 0, sprites = 0;  ///< the atlases' generations
+        /// The framebuffer composed straight into when the drawable keeps its pixels, else none
+        /// (~0: the frame of the renderer's own).
+        std::uint32_t drawnInto = ~0u;
         bool operator==(const Composition&) const = default;
     };
 
@@ -121,6 +129,7 @@ private:
     std::vector<UiVertex> _lastVertices;
     std::vector<UiPiece> _lastPieces;
     float _composed = 0;
+    bool _drawableKeeps = false;
 };
 
 }  // namespace engine::render

@@ -54,7 +54,9 @@ TEST_P(FramePacerLoopTest, FramesStartAPeriodApartAtTheSoonest) {
 INSTANTIATE_TEST_SUITE_P(
     Loops, FramePacerLoopTest,
     ::testing::Values(
-        LoopCase{"quick frames wait out the period", {0.002, 0.001, 0.008}, 0,
+        LoopCase{"quick frames wait out the period",
+                 {0.002, 0.001, 0.008},
+                 0,
                  {kPeriod, 2 * kPeriod, 3 * kPeriod}},
         // The old loop slept only after a frame of under half a period: here it did not, and ran fast.
         LoopCase{"a frame of over half a period still waits", {0.012, 0.012}, 0, {kPeriod, 2 * kPeriod}},
@@ -66,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.001, 0.001},
                  0.0005,
                  {kPeriod + 0.0005, 2 * kPeriod + 0.001}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 }  // namespace
