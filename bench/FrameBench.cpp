@@ -12,11 +12,13 @@
 // and an empty frame: a clear and a swap of the same drawable. Rounds in turn, so that a slower
 // spell of the machine weighs on all alike. Then two diagnostic lines: the waiting battle's frame
 // drawn again and again with the game held still (what a frame costs when nothing changes), and what
-// the 3D pass drew while waiting. Prints, for instance:
+// the 3D pass drew while waiting; and a line of the CPU time each frame took, all threads together
+// (what heats a device, and a steadier figure than the time on a busy machine). Prints, for instance:
 //   waiting frame: median 2.70 ms, p99 3.80 ms; empty frame: median 0.24 ms, p99 0.37 ms; ratio median
 //   11.2, p99 10.3
 //   (a line for each moment, then)
 //   still frame (diagnostic): median 0.56 ms, p99 0.83 ms; ratio median 2.3, p99 2.2
+//   CPU per frame (diagnostic), median: waiting 6.10 ms, miss 7.00 ms, ..., empty 0.40 ms
 //   3D pass: a whole frame 78 draws, 5308 triangles, shadow map 92 draws, 5634 triangles; a waiting
 //   frame on average 20 % of the view again in 77 draws, 5227 triangles, shadow map 71 draws, 4898
 //   triangles
@@ -24,12 +26,14 @@
 // `--shot FILE.png` also writes the first waiting frame, to judge how it looks.
 
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,10 @@ public:
         const Timing s = Summarise(_still);
         std::printf("still frame (diagnostic): median %.2f ms, p99 %.2f ms; ratio median %.1f, p99 %.1f\n",
                     s.median, s.p99, s.median / e.median, s.p99 / e.p99);
+        std::printf("CPU per frame (diagnostic), median:");
+        for (int moment = 0; moment < MOMENTS; ++moment)
+            std::printf(" %s %.2f ms,", MOMENT_NAMES[moment], Summarise(Cpu(_times[moment])).median);
+        std::printf(" empty %.2f ms\n", Summarise(Cpu(_empty)).median);
         const Drawn& d = _drawnWaiting;
         const double n = std::max(d.frames, 1);
         std::printf(
@@ -186,18 +194,33 @@ public:
     }
 
 private:
+    std::vector<double> Cpu(const std::vector<double>& times) const {
+        const auto found = _cpu.find(&times);
+        return found == _cpu.end() ? std::vector<double>{} : found->second;
+    }
     void Draw() { _ui.Compose(_game.session.Scene(), _scenePass, _game.drawable); }
 
+    /// The process's CPU seconds so far, all its threads (the renderer's) together.
+    static double CpuSeconds() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
     /// Times `frames` frames of `draw`, each with its swap and a finish, into `times` when given.
     void Timed(const std::function<void()>& draw, std::vector<double>* times, int frames,
                Drawn* drawn = nullptr) {
         for (int i = 0; i < frames; ++i) {
-            const double start = engine::Window::Seconds();
+            const double start = engine::Window::Seconds(), cpu = CpuSeconds();
             draw();
             _game.window.Swap();
             glFinish();
-            if (times)
+            if (times) {
                 times->push_back((engine::Window::Seconds() - start) * 1000.0);
+                _cpu[times].push_back((CpuSeconds() - cpu) * 1000.0);
+            }
             if (drawn)
                 drawn->Add(_scenePass.LastFrame());
         }
@@ -228,6 +251,8 @@ private:
     ScenePass _scenePass;
     std::array<std::vector<double>, MOMENTS> _times;
     std::vector<double> _empty, _still;
+    /// The CPU time of each frame timed, by the list its time went into.
+    std::map<const std::vector<double>*, std::vector<double>> _cpu;
     Drawn _drawnWaiting;
     ScenePass::Stats _whole;
 };
