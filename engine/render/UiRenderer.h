@@ -8,8 +8,10 @@
 /// Compose puts the 3D view and the UI together in a frame of the renderer's own, kept from frame
 /// to frame, and redraws only what changed: where the 3D pass drew again, and the rects of the
 /// graphics whose triangles differ from the last frame's (where they were and where they are).
-/// There it copies the 3D view in and draws the UI over it, with the same pixels a whole frame
-/// gets; then it copies the kept frame into the drawable. A change of the drawable's size, the
+/// The UI is drawn into a layer of its own, kept too, again only where its graphics changed; the
+/// frame is then composed, where the view or the UI changed, of the 3D view copied in and the
+/// layer over it, with the same pixels a whole frame gets; then the kept frame is copied into the
+/// drawable. A change of the drawable's size, the
 /// canvas's fit, the backdrop, the scene, the 3D pass or an atlas's contents composes everything
 /// again.
 
@@ -112,6 +114,15 @@ private:
     /// `areas` (y up).
     void Paint(const CanvasFit& fit, glm::ivec2 drawableSize, UiBackdrop backdrop,
                const std::vector<Area>& areas);
+    /// The opaque backdrop alone, within each of `areas`.
+    void PaintBackdrop(const CanvasFit& fit, glm::ivec2 drawableSize, const std::vector<Area>& areas);
+    /// The built triangles alone, blended over what the bound framebuffer holds, within each of `areas`.
+    void PaintPieces(const CanvasFit& fit, glm::ivec2 drawableSize, const std::vector<Area>& areas);
+    /// The UI layer blended over what the bound framebuffer holds, within each of `areas`.
+    void PaintLayer(const std::vector<Area>& areas);
+    /// The UI layer of `drawableSize`, made or remade when it changes; false when it was, and holds
+    /// nothing yet.
+    bool PrepareLayer(glm::ivec2 drawableSize);
     /// Adds to `damage` the drawable areas of the graphics that differ from the last frame's.
     void FindChanges(const CanvasFit& fit, glm::ivec2 drawableSize, std::vector<Area>& damage) const;
     /// The composed frame's target of `drawableSize`, made or remade when it changes; false when it
