@@ -126,6 +126,7 @@ struct UiRenderer::Gl {
     GLuint vertexBuffer = 0;
     GLuint glyphs = 0;
     GLuint sprites = 0;
+    int spritesSize = 0;
     GLuint composed = 0;  ///< the composed frame, kept
     GLuint composedColor = 0;
     GLenum composedFormat = GL_RGBA8;
@@ -208,6 +209,7 @@ UiRenderer::UiRenderer(Font& regular, Font& bold)
 
     _gl->glyphs = MakeTexture(GL_NEAREST, GL_R8, GL_RED, _atlas.Size(), _atlas.Pixels().data());
     _gl->sprites = MakeTexture(GL_LINEAR, GL_RGBA8, GL_RGBA, _sprites.Size(), _sprites.Pixels().data());
+    _gl->spritesSize = _sprites.Size();
     _atlas.TakeChangedRows();
     _sprites.TakeChangedRows();
 }
@@ -233,6 +235,13 @@ CanvasFit UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize) {
         return fit;
     _batch.Build(scene, fit.scale);
     glActiveTexture(GL_TEXTURE1);
+    if (_sprites.Size() != _gl->spritesSize) {
+        // The image grew: a texture of its new size, with all it holds.
+        glDeleteTextures(1, &_gl->sprites);
+        _gl->sprites = MakeTexture(GL_LINEAR, GL_RGBA8, GL_RGBA, _sprites.Size(), _sprites.Pixels().data());
+        _gl->spritesSize = _sprites.Size();
+        _sprites.TakeChangedRows();
+    }
     glBindTexture(GL_TEXTURE_2D, _gl->sprites);
     UploadRows(_sprites.TakeChangedRows(), _sprites.Size(), GL_RGBA, 4, _sprites.Pixels().data());
     glActiveTexture(GL_TEXTURE0);
