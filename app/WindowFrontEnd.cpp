@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "app/SceneLoading.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
@@ -92,6 +94,7 @@ WindowGame::WindowGame(const tarvel::SceneSetup::SceneContent& content, engine::
       _session(content) {
     _renderer.SetContentRoot(tarvel::SceneSetup::ContentRoot());
     _mixer.Install();
+    _renderer.SetDrawableKeeps(window.KeepsFrames());
 }
 
 WindowGame::~WindowGame() = default;
@@ -274,20 +277,23 @@ void WindowGame::Shot(const std::string& path) {
 }
 
 void WindowGame::Play() {
-    // A swap that waits for the display paces the loop by itself: a frame then lasts a refresh
-    // period. One that returns at once (no vsync, a driver that ignores it, a minimised window that
-    // draws nothing) would spin the CPU: the rest of a refresh period is slept out instead.
+    PlayFor(std::numeric_limits<double>::infinity());
+}
+
+bool WindowGame::PlayFor(double seconds) {
+    // No frame starts sooner than a refresh period after the last one: a swap that waits for the
+    // display keeps to that by itself, and one that returns at once (no vsync, a driver that ignores
+    // it, a minimised window that draws nothing) would otherwise spin the CPU on frames nobody sees.
     const int rate = _window.RefreshRate();
-    const double period = 1.0 / (rate > 0 ? rate : DEFAULT_REFRESH_RATE);
-    double last = engine::Window::Seconds();
+    engine::FramePacer pacer(1.0 / (rate > 0 ? rate : DEFAULT_REFRESH_RATE));
+    const double end = engine::Window::Seconds() + seconds;
     for (;;) {
+        for (double wait; (wait = pacer.WaitAt(engine::Window::Seconds())) > 0;) engine::Window::Sleep(wait);
         const double start = engine::Window::Seconds();
-        if (!Frame(static_cast<float>(start - last)))
-            return;
-        last = start;
-        const double spent = engine::Window::Seconds() - start;
-        if (spent < 0.5 * period)
-            engine::Window::Sleep(period - spent);
+        if (!Frame(static_cast<float>(pacer.Start(start))))
+            return false;
+        if (start >= end)
+            return true;
     }
 }
 

@@ -80,9 +80,13 @@ public:
     const engine::audio::Mixer& Mixer() const { return _mixer; }
     /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
     void Shot(const std::string& path) override;
-    /// Frames on the display's clock until the window closes: paced by the swap's wait for the
-    /// refresh (vsync), or where it does not wait, by sleeping out the rest of a refresh period.
+    /// Frames on the display's clock until the window closes, each a step of the real time since
+    /// the last: no frame starts sooner than one refresh period after the last one started (the
+    /// swap's wait for the refresh keeps to that, or else a sleep does).
     void Play();
+    /// The same for `seconds` of real time at the most, and at least one frame. False once the
+    /// window closed (or the player left), true when the time ran out.
+    bool PlayFor(double seconds);
     /// Draws the scene as it is now and returns the drawable's pixels (RGBA, rows top to bottom),
     /// without showing them.
     std::vector<std::uint8_t> Screenshot();

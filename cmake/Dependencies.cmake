@@ -6,6 +6,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # The window's drawing (OpenGL ES 3 through Mesa) and its text (FreeType glyphs, fontconfig's font).
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# EGL itself, only to ask the window's surface to keep its pixels across swaps.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Models: tinygltf's single header, compiled into one of our files. PNG files: stb's image writer.

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -35,6 +36,30 @@ glm::ivec2 FitToDisplay(glm::ivec2 size) {
 
 Uint16 MotorStrength(float strength) {
     return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+}
+
+/// Asks the current EGL surface to keep its pixels across swaps; true when it does from now on.
+bool KeepPixelsAcrossSwaps() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+        return true;
+    // Only a window surface whose configuration allows it can be told to; asking another fails.
+    EGLint type = 0, configId = 0, found = 0;
+    EGLConfig config = nullptr;
+    if (!eglQuerySurface(display, surface, EGL_CONFIG_ID, &configId))
+        return false;
+    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    if (!eglChooseConfig(display, byId, &config, 1, &found) || found != 1 ||
+        !eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &type) ||
+        (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0)
+        return false;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+           behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace
@@ -106,6 +131,7 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
     if (!options.vsync || SDL_GL_SetSwapInterval(-1) != 0)
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     _drawsOffscreen = IsOnlyDrawingOffscreen(SDL_GetCurrentVideoDriver());
+    _keepsFrames = KeepPixelsAcrossSwaps();
     // Typed letters press the game's keys; a screen keyboard shows only for a text field.
     if (!SDL_HasScreenKeyboardSupport())
         SDL_StartTextInput();

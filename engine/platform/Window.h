@@ -87,6 +87,11 @@ public:
     /// Whether the window can be seen: false while it is minimised or hidden. Windows of SDL's
     /// offscreen and dummy drivers, which draw for scripts and benchmarks, always count as seen.
     bool Visible() const;
+    /// Whether the drawable keeps what was drawn into it across a swap, so that the next frame may
+    /// draw only what changed over the last one: asked of EGL when the window opens (a window
+    /// surface that can keep its pixels is told to). False where that cannot be had (SDL's offscreen
+    /// driver, which draws into a surface that promises nothing).
+    bool KeepsFrames() const { return _keepsFrames; }
     /// The refresh rate of the window's display in Hz; 0 when the display does not say.
     int RefreshRate() const;
     /// Seconds on a steady clock, from an arbitrary start.
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<Sdl> _sdl;
     bool _textInputStarted = false;
     bool _drawsOffscreen = false;  ///< on SDL's offscreen or dummy driver
+    bool _keepsFrames = false;
 };
 
 /// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one

@@ -43,6 +43,9 @@ constexpr float SHADOW_REACH_TEXELS = 3.0f;
 constexpr std::size_t MAX_AREAS = 4;
 /// Areas of one renderer drawn again for the shadows that fall on it, at most.
 constexpr std::size_t MAX_SHADED_AREAS = 2;
+/// Frames a caster casts the same shadow before it joins the map of what stands still: a thing at
+/// rest for half a second is likely to stay so.
+constexpr int STILL_FRAMES = 30;
 
 // The lit programs come in variants: with the shadow looked up (SHADOWS defined) or not, and for
 // dissolving materials (DISSOLVE defined), which carry the mesh-space position to the fragments and
@@ -330,6 +333,9 @@ struct ScenePass::Gl {
     GLint skyTop = -1, skyHorizon = -1, skyBands = -1;
     GLuint shadowMap = 0;
     GLuint shadowFramebuffer = 0;
+    /// What stands still, as the shadow map holds it: copied in where the map is drawn again.
+    GLuint stillMap = 0;
+    GLuint stillFramebuffer = 0;
     GLuint instanceBuffer = 0;
     GLuint emptyArray = 0;
     // The kept view (multisampled or not), copied into the drawable at the end of every frame.
@@ -430,24 +436,31 @@ ScenePass::ScenePass(const Settings& settings) : _settings(settings), _gl(std::m
     gl.skyBands = Uniform(gl.sky, "uBands");
     glUseProgram(0);
 
-    glGenTextures(1, &gl.shadowMap);
-    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, _settings.shadowMapSize, _settings.shadowMapSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &gl.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gl.shadowMap, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLenum status = GL_FRAMEBUFFER_COMPLETE;
+    for (const bool still : {false, true}) {
+        GLuint& map = still ? gl.stillMap : gl.shadowMap;
+        GLuint& framebuffer = still ? gl.stillFramebuffer : gl.shadowFramebuffer;
+        glGenTextures(1, &map);
+        glBindTexture(GL_TEXTURE_2D, map);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, _settings.shadowMapSize,
+                       _settings.shadowMapSize);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (const GLenum made = glCheckFramebufferStatus(GL_FRAMEBUFFER); made != GL_FRAMEBUFFER_COMPLETE)
+            status = made;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glGenBuffers(1, &gl.instanceBuffer);
     glGenVertexArrays(1, &gl.emptyArray);
     GLint maxSamples = 1;
@@ -489,6 +502,8 @@ void ScenePass::Release() {
     glDeleteBuffers(1, &gl.instanceBuffer);
     glDeleteFramebuffers(1, &gl.shadowFramebuffer);
     glDeleteTextures(1, &gl.shadowMap);
+    glDeleteFramebuffers(1, &gl.stillFramebuffer);
+    glDeleteTextures(1, &gl.stillMap);
     glDeleteProgram(gl.sky);
     for (const auto& variants : gl.lit)
         for (const LitProgram& lit : variants) glDeleteProgram(lit.id);
@@ -732,7 +747,36 @@ void ScenePass::FindChanges(const View& now, std::vector<Area>& view, std::vecto
     }
 }
 
-void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws) {
+void ScenePass::FindStillCasters(bool kept, std::vector<Area>& still) {
+    // Both lists are in the order of their renderers.
+    auto last = _looks.begin();
+    for (Item& item : _items) {
+        Look& look = item.look;
+        for (; last != _looks.end() && last->renderer < look.renderer; ++last)
+            if (last->inStillMap)
+                Add(still, last->inShadowMap);  // gone
+        const bool known = last != _looks.end() && last->renderer == look.renderer;
+        look.stillFrames = !look.castsShadows               ? 0
+                           : known && look.ShadowsAs(*last) ? last->stillFrames + 1
+                                                            : 1;
+        look.inStillMap = look.stillFrames >= STILL_FRAMES;
+        if (known) {
+            // One that left the map (it changed), or one that joined it; one that stays in it has
+            // cast the same shadow all along.
+            if (last->inStillMap != look.inStillMap)
+                Add(still, last->inStillMap ? last->inShadowMap : look.inShadowMap);
+            ++last;
+        }
+    }
+    for (; last != _looks.end(); ++last)
+        if (last->inStillMap)
+            Add(still, last->inShadowMap);
+    if (!kept)
+        still.clear();  // the whole map is drawn
+}
+
+void ScenePass::BuildBatches(const std::vector<Area>& areas, Casters casters, std::vector<Redraw>& redraws) {
+    const bool shadowMap = casters != Casters::None;
     const auto key = [&](std::size_t index) {
         const Item& item = _items[index];
         return std::make_tuple(item.look.mesh.get(), item.material, item.mirrored, item.look.receivesShadows);
@@ -742,7 +786,9 @@ void ScenePass::BuildBatches(const std::vector<Area>& areas, bool shadowMap, std
         drawn.clear();
         for (std::size_t i = 0; i < _items.size(); ++i) {
             const Look& look = _items[i].look;
-            if (shadowMap ? look.castsShadows && Overlap(look.inShadowMap, area)
+            const bool wanted = casters == Casters::All || (casters == Casters::Still && look.inStillMap) ||
+                                (casters == Casters::Moving && !look.inStillMap);
+            if (shadowMap ? look.castsShadows && wanted && Overlap(look.inShadowMap, area)
                           : look.visible && Overlap(look.onScreen, area))
                 drawn.push_back(i);
         }
@@ -1010,10 +1056,21 @@ bool ScenePass::Render(const Scene& scene, glm::ivec2 drawableSize) {
         viewAreas = {wholeView};
         shadowAreas = {wholeMap};
     }
-    if (!now.shadows)
+    // The map of what stands still needs only the light's box to stay: the camera may move.
+    const bool stillKept = now.shadows && _view.shadows &&
+                           now.lightViewProjection == _view.lightViewProjection &&
+                           now.texelSize == _view.texelSize;
+    std::vector<Area> stillAreas;
+    FindStillCasters(stillKept, stillAreas);
+    if (!stillKept)
+        stillAreas = {wholeMap};
+    if (!now.shadows) {
         shadowAreas.clear();
+        stillAreas.clear();
+    }
     Settle(viewAreas, wholeView);
     Settle(shadowAreas, wholeMap);
+    Settle(stillAreas, wholeMap);
     // What is drawn whole again needs no shading on top.
     std::erase_if(shaded, [&](const Shading& shading) {
         return std::any_of(viewAreas.begin(), viewAreas.end(), [&](const Area& area) {
@@ -1023,9 +1080,10 @@ bool ScenePass::Render(const Scene& scene, glm::ivec2 drawableSize) {
     });
     _batches.clear();
     _instances.clear();
-    std::vector<Redraw> shadowRedraws, viewRedraws, shadedRedraws;
-    BuildBatches(shadowAreas, true, shadowRedraws);
-    BuildBatches(viewAreas, false, viewRedraws);
+    std::vector<Redraw> stillRedraws, shadowRedraws, viewRedraws, shadedRedraws;
+    BuildBatches(stillAreas, Casters::Still, stillRedraws);
+    BuildBatches(shadowAreas, Casters::Moving, shadowRedraws);
+    BuildBatches(viewAreas, Casters::None, viewRedraws);
     BuildBatches(shaded, shadedRedraws);
     if (!_instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
@@ -1039,13 +1097,17 @@ bool ScenePass::Render(const Scene& scene, glm::ivec2 drawableSize) {
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glEnable(GL_CULL_FACE);
-    if (!shadowRedraws.empty()) {
+    if (!shadowRedraws.empty() || !stillRedraws.empty()) {
         _stats.shadowMapDrawn = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
         glViewport(0, 0, mapSize, mapSize);
-        // A border of the map stays at the far plane: lookups outside the map read it, and find light.
+        // A border of the maps stays at the far plane: lookups outside the map read it, and find light.
+        glDisable(GL_SCISSOR_TEST);
+        if (!stillKept) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gl.stillFramebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         if (!kept) {
-            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glEnable(GL_SCISSOR_TEST);
@@ -1058,10 +1120,29 @@ bool ScenePass::Render(const Scene& scene, glm::ivec2 drawableSize) {
             glUseProgram(shadow.id);
             glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(now.lightViewProjection));
         }
-        for (const Redraw& redraw : shadowRedraws) {
-            glScissor(redraw.area.min.x, redraw.area.min.y, redraw.area.max.x - redraw.area.min.x,
-                      redraw.area.max.y - redraw.area.min.y);
+        const auto scissor = [](const Area& area) {
+            glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+        };
+        // What stands still, where it changed; then the map from it, with what moves over it. A
+        // depth is the nearest of those drawn into a texel, whatever their order, so the map comes
+        // out as if every caster were drawn into it.
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.stillFramebuffer);
+        for (const Redraw& redraw : stillRedraws) {
+            scissor(redraw.area);
             glClear(GL_DEPTH_BUFFER_BIT);
+            DrawBatches(redraw, true, false);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.stillFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.shadowFramebuffer);
+        for (const Redraw& redraw : shadowRedraws) {
+            const Area& area = redraw.area;
+            scissor(area);
+            glBlitFramebuffer(area.min.x, area.min.y, area.max.x, area.max.y, area.min.x, area.min.y,
+                              area.max.x, area.max.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
+        for (const Redraw& redraw : shadowRedraws) {
+            scissor(redraw.area);
             DrawBatches(redraw, true, false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

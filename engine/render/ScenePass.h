@@ -13,6 +13,9 @@
 ///   Shadows: one shadow map from the light, fitted to the part of the scene the camera sees and
 ///            snapped to whole texels and steps of its box, so that it neither shimmers nor refits
 ///            as things move a little; only the texels of casters that changed are drawn again.
+///            Casters that have cast the same shadow for a while are kept in a map of their own,
+///            drawn again only where one of them joins, changes or goes: the shadow map's texels
+///            drawn again start from a copy of it, and only the casters that move are drawn over.
 ///            Sampled with one bilinear comparison (edges about a texel wide), only by the
 ///            renderers that lie behind a caster as the light sees them.
 ///   Shading: a stylised ramp: wrapped (half-Lambert) diffuse through a soft two-band step,
@@ -119,6 +122,10 @@ private:
         glm::vec3 worldMin{0.0f}, worldMax{0.0f};  ///< bounds in the world
         Area onScreen;                             ///< the pixels it covers, when visible
         Area inShadowMap;                          ///< the texels it covers, when it casts
+        /// Frames in a row, this one included, that it has cast the same shadow (0: it casts none).
+        int stillFrames = 0;
+        /// Cast into the map of what stands still (see Shadows above), which holds it this frame.
+        bool inStillMap = false;
         /// Whether the same pixels, or the same texels, come of `other`.
         bool LooksAs(const Look& other) const;
         bool ShadowsAs(const Look& other) const;
@@ -180,9 +187,16 @@ private:
     /// renderers that the shadows of those that differ may fall on, with where.
     void FindChanges(const View& now, std::vector<Area>& view, std::vector<Area>& shadowMap,
                      std::vector<Shading>& shaded) const;
-    /// Batches of the items that overlap each area (casters, for the shadow map), appended to
-    /// `redraws`.
-    void BuildBatches(const std::vector<Area>& areas, bool shadowMap, std::vector<Redraw>& redraws);
+    /// Which items an area's batches hold.
+    enum class Casters { None, All, Still, Moving };
+    /// Batches of the items that overlap each area, appended to `redraws`: those seen, or for the
+    /// shadow map (`casters` not None) those that cast into it, all of them or those in the map of
+    /// what stands still or those not.
+    void BuildBatches(const std::vector<Area>& areas, Casters casters, std::vector<Redraw>& redraws);
+    /// Counts how long each caster has cast the same shadow, and adds to `still` the texels where
+    /// the map of what stands still differs from the last frame's (none unless `kept`: the light's
+    /// box is the last frame's, so that the map's texels are).
+    void FindStillCasters(bool kept, std::vector<Area>& still);
     /// One batch for each renderer shaded, in its area, appended to `redraws`.
     void BuildBatches(const std::vector<Shading>& shaded, std::vector<Redraw>& redraws);
     /// Into the shadow map, or into the view (looking shadows up when `shadowsLookedUp`).

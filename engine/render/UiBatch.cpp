@@ -61,12 +61,15 @@ std::size_t CodePointCount(const std::u16string& text) {
 void UiBatch::Build(Scene& scene, float pixelsPerCanvasPixel) {
     _scale = pixelsPerCanvasPixel > 0 ? pixelsPerCanvasPixel : 1.0f;
     ++_build;
+    const std::uint64_t sprites = _sprites ? _sprites->Generation() : 0;
     if (!BuildOnce(scene)) {
         if (_atlasFull)
             _atlas.Clear();
         if (_spritesFull && _sprites)
             _sprites->Clear();
         BuildOnce(scene);
+    } else if (_sprites && _sprites->Generation() != sprites) {
+        BuildOnce(scene);  // the sprites' image grew: what was found before it moved
     }
     Gather();
     // Labels not drawn this frame are gone, hidden or changed beyond recognition.

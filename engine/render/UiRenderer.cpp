@@ -90,6 +90,26 @@ void main() {
 }
 )";
 
+// The UI layer over the frame: its pixels as they are, premultiplied by their coverage, one to one.
+constexpr const char* LAYER_VERTEX_SHADER = R"(#version 300 es
+void main() {
+    // One triangle over the whole drawable.
+    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* LAYER_FRAGMENT_SHADER = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uLayer;
+out vec4 outColor;
+void main() {
+    outColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+/// The texture unit the UI layer is read from, apart from the atlases'.
+constexpr GLint LAYER_UNIT = 2;
+
 glm::vec2 CanvasSizeOf(const Scene& scene) {
     for (const Object* root : scene.Roots())
         if (const auto* canvas = root->GetComponent<ui::Canvas>(); canvas && root->ActiveSelf())
@@ -106,10 +126,17 @@ struct UiRenderer::Gl {
     GLuint vertexBuffer = 0;
     GLuint glyphs = 0;
     GLuint sprites = 0;
+    int spritesSize = 0;
     GLuint composed = 0;  ///< the composed frame, kept
     GLuint composedColor = 0;
     GLenum composedFormat = GL_RGBA8;
     glm::ivec2 composedSize{0};
+    /// The UI alone, kept: its colours premultiplied by their coverage, over nothing.
+    GLuint layer = 0;
+    GLuint layerTexture = 0;
+    glm::ivec2 layerSize{0};
+    GLuint layerProgram = 0;
+    GLuint emptyArray = 0;
 };
 
 namespace {
@@ -174,8 +201,15 @@ UiRenderer::UiRenderer(Font& regular, Font& bold)
     // Glyphs are rendered at their shown size and placed on whole pixels, one texel to a pixel: the
     // nearest texel is the one a filter would give, at a quarter of the lookups. Pictures are too,
     // but they are also moved and scaled by animations, which want them filtered.
+    _gl->layerProgram = BuildProgram("UI layer", LAYER_VERTEX_SHADER, LAYER_FRAGMENT_SHADER);
+    glUseProgram(_gl->layerProgram);
+    glUniform1i(glGetUniformLocation(_gl->layerProgram, "uLayer"), LAYER_UNIT);
+    glUseProgram(0);
+    glGenVertexArrays(1, &_gl->emptyArray);
+
     _gl->glyphs = MakeTexture(GL_NEAREST, GL_R8, GL_RED, _atlas.Size(), _atlas.Pixels().data());
     _gl->sprites = MakeTexture(GL_LINEAR, GL_RGBA8, GL_RGBA, _sprites.Size(), _sprites.Pixels().data());
+    _gl->spritesSize = _sprites.Size();
     _atlas.TakeChangedRows();
     _sprites.TakeChangedRows();
 }
@@ -185,6 +219,10 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &_gl->sprites);
     glDeleteFramebuffers(1, &_gl->composed);
     glDeleteRenderbuffers(1, &_gl->composedColor);
+    glDeleteFramebuffers(1, &_gl->layer);
+    glDeleteTextures(1, &_gl->layerTexture);
+    glDeleteProgram(_gl->layerProgram);
+    glDeleteVertexArrays(1, &_gl->emptyArray);
     glDeleteBuffers(1, &_gl->vertexBuffer);
     glDeleteVertexArrays(1, &_gl->vertexArray);
     for (const GLuint program : _gl->programs) glDeleteProgram(program);
@@ -197,6 +235,13 @@ CanvasFit UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize) {
         return fit;
     _batch.Build(scene, fit.scale);
     glActiveTexture(GL_TEXTURE1);
+    if (_sprites.Size() != _gl->spritesSize) {
+        // The image grew: a texture of its new size, with all it holds.
+        glDeleteTextures(1, &_gl->sprites);
+        _gl->sprites = MakeTexture(GL_LINEAR, GL_RGBA8, GL_RGBA, _sprites.Size(), _sprites.Pixels().data());
+        _gl->spritesSize = _sprites.Size();
+        _sprites.TakeChangedRows();
+    }
     glBindTexture(GL_TEXTURE_2D, _gl->sprites);
     UploadRows(_sprites.TakeChangedRows(), _sprites.Size(), GL_RGBA, 4, _sprites.Pixels().data());
     glActiveTexture(GL_TEXTURE0);
@@ -215,28 +260,46 @@ UiRenderer::Area UiRenderer::CanvasArea(const CanvasFit& fit, glm::ivec2 drawabl
     return {{left, bottom}, {left + width, bottom + height}};
 }
 
+namespace {
+
+void Scissor(const ScenePass::Area& area) {
+    glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
+}
+
+}  // namespace
+
 void UiRenderer::Paint(const CanvasFit& fit, glm::ivec2 drawableSize, UiBackdrop backdrop,
                        const std::vector<Area>& areas) {
-    const bool opaque = backdrop == UiBackdrop::Opaque;
+    if (backdrop == UiBackdrop::Opaque)
+        PaintBackdrop(fit, drawableSize, areas);
+    PaintPieces(fit, drawableSize, areas);
+}
+
+void UiRenderer::PaintBackdrop(const CanvasFit& fit, glm::ivec2 drawableSize,
+                               const std::vector<Area>& areas) {
     const Area canvas = CanvasArea(fit, drawableSize);
-    const auto scissor = [](const Area& area) {
-        glScissor(area.min.x, area.min.y, area.max.x - area.min.x, area.max.y - area.min.y);
-    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const Area& area : areas) {
+        Scissor(area);
+        glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Area shown{glm::max(area.min, canvas.min), glm::min(area.max, canvas.max)};
+        if (fit.scale <= 0 || shown.Empty())
+            continue;
+        Scissor(shown);
+        glClearColor(_background.r, _background.g, _background.b, _background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::PaintPieces(const CanvasFit& fit, glm::ivec2 drawableSize, const std::vector<Area>& areas) {
+    const Area canvas = CanvasArea(fit, drawableSize);
+    const auto scissor = Scissor;
     const auto inCanvas = [&](const Area& area) {
         return Area{glm::max(area.min, canvas.min), glm::min(area.max, canvas.max)};
     };
     glEnable(GL_SCISSOR_TEST);
-    if (opaque)
-        for (const Area& area : areas) {
-            scissor(area);
-            glClearColor(_bars.r, _bars.g, _bars.b, _bars.a);
-            glClear(GL_COLOR_BUFFER_BIT);
-            if (fit.scale <= 0 || inCanvas(area).Empty())
-                continue;
-            scissor(inCanvas(area));
-            glClearColor(_background.r, _background.g, _background.b, _background.a);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
     const std::vector<UiVertex>& vertices = _batch.Vertices();
     if (fit.scale > 0 && !vertices.empty()) {
         glViewport(canvas.min.x, canvas.min.y, canvas.max.x - canvas.min.x, canvas.max.y - canvas.min.y);
@@ -393,6 +456,69 @@ bool UiRenderer::PrepareTarget(glm::ivec2 drawableSize) {
     return false;
 }
 
+bool UiRenderer::PrepareLayer(glm::ivec2 drawableSize) {
+    Gl& gl = *_gl;
+    if (gl.layerSize == drawableSize)
+        return true;
+    if (!gl.layer)
+        glGenFramebuffers(1, &gl.layer);
+    glDeleteTextures(1, &gl.layerTexture);
+    glGenTextures(1, &gl.layerTexture);
+    glBindTexture(GL_TEXTURE_2D, gl.layerTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, drawableSize.x, drawableSize.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.layerSize = drawableSize;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.layer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.layerTexture, 0);
+    if (const GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+        status != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the UI cannot be drawn into a layer (framebuffer status " +
+                          std::to_string(status) + ")");
+    return false;
+}
+
+void UiRenderer::PaintLayer(const std::vector<Area>& areas) {
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0 + LAYER_UNIT);
+    glBindTexture(GL_TEXTURE_2D, _gl->layerTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(_gl->layerProgram);
+    glBindVertexArray(_gl->emptyArray);
+    for (const Area& area : areas) {
+        Scissor(area);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0 + LAYER_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+/// Merges the areas into the one that holds them all when they are many, or into the whole when
+/// they cover most of it: one pass over the lot costs less then. Returns the pixels they cover.
+std::int64_t Settle(std::vector<ScenePass::Area>& areas, const ScenePass::Area& whole) {
+    std::int64_t total = 0;
+    for (const ScenePass::Area& area : areas) total += Size(area);
+    if (areas.size() > MAX_AREAS || total * 3 > Size(whole) * 2) {
+        ScenePass::Area all = areas.front();
+        for (const ScenePass::Area& area : areas)
+            all = {glm::min(all.min, area.min), glm::max(all.max, area.max)};
+        areas = {total * 3 > Size(whole) * 2 ? whole : all};
+        total = Size(areas.front());
+    }
+    return total;
+}
+
+}  // namespace
+
 CanvasFit UiRenderer::Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 drawableSize) {
     _composed = 0;
     if (drawableSize.x <= 0 || drawableSize.y <= 0)
@@ -402,40 +528,70 @@ CanvasFit UiRenderer::Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 dra
     const bool shown = scenePass.Render(scene, drawableSize);
     const CanvasFit fit = Prepare(scene, drawableSize);
     const UiBackdrop backdrop = shown ? UiBackdrop::None : UiBackdrop::Opaque;
-    const Composition now{&scene,   &scenePass,  drawableSize, fit.origin,          fit.scale,
-                          backdrop, _background, _bars,        _atlas.Generation(), _sprites.Generation()};
+    const Composition now{&scene,
+                          &scenePass,
+                          drawableSize,
+                          fit.origin,
+                          fit.scale,
+                          backdrop,
+                          _background,
+                          _bars,
+                          _atlas.Generation(),
+                          _sprites.Generation(),
+                          _drawableKeeps ? static_cast<std::uint32_t>(destination) : ~0u};
 
     const Area whole{{0, 0}, drawableSize};
-    const bool kept = PrepareTarget(drawableSize) && now == _last;
+    // The UI is drawn into a layer of its own, kept, again only where its graphics changed; the
+    // frame is composed of the 3D view (or the backdrop) and the layer over it, again where either
+    // changed. A layer is the graphics blended over nothing: blended over the view, it gives what
+    // blending them over the view one by one gives (but for rounding).
+    const bool layerKept = PrepareLayer(drawableSize) && now.scene == _last.scene &&
+                           now.drawableSize == _last.drawableSize && now.origin == _last.origin &&
+                           now.scale == _last.scale && now.glyphs == _last.glyphs &&
+                           now.sprites == _last.sprites;
+    std::vector<Area> layerDamage;
+    if (!layerKept)
+        layerDamage = {whole};
+    else if (fit.scale > 0)
+        FindChanges(fit, drawableSize, layerDamage);
+    if (!layerDamage.empty())
+        Settle(layerDamage, whole);
+    // A drawable that keeps its pixels holds the last frame composed: it is composed into itself.
+    const bool kept = (_drawableKeeps || PrepareTarget(drawableSize)) && now == _last;
     std::vector<Area> damage;
     if (kept) {
         if (shown)
             for (const Area& area : scenePass.Redrawn()) Add(damage, area);
-        if (fit.scale > 0)
-            FindChanges(fit, drawableSize, damage);
+        for (const Area& area : layerDamage) Add(damage, area);
     } else {
         damage = {whole};
     }
-    std::int64_t total = 0;
-    for (const Area& area : damage) total += Size(area);
-    if (damage.size() > MAX_AREAS || total * 3 > Size(whole) * 2) {
-        // One pass over the lot costs less then.
-        Area all = damage.front();
-        for (const Area& area : damage) all = {glm::min(all.min, area.min), glm::max(all.max, area.max)};
-        damage = {total * 3 > Size(whole) * 2 ? whole : all};
-        total = Size(damage.front());
-    }
+    const std::int64_t total = damage.empty() ? 0 : Settle(damage, whole);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _gl->composed);
+    if (!layerDamage.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _gl->layer);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        for (const Area& area : layerDamage) {
+            Scissor(area);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        PaintPieces(fit, drawableSize, layerDamage);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawableKeeps ? static_cast<GLuint>(destination) : _gl->composed);
     if (!damage.empty()) {
         if (shown)
             scenePass.CopyInto(damage);
-        Paint(fit, drawableSize, backdrop, damage);
+        else
+            PaintBackdrop(fit, drawableSize, damage);
+        PaintLayer(damage);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->composed);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
-    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!_drawableKeeps) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _gl->composed);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+        glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
 
     _last = now;

@@ -8,8 +8,10 @@
 /// Compose puts the 3D view and the UI together in a frame of the renderer's own, kept from frame
 /// to frame, and redraws only what changed: where the 3D pass drew again, and the rects of the
 /// graphics whose triangles differ from the last frame's (where they were and where they are).
-/// There it copies the 3D view in and draws the UI over it, with the same pixels a whole frame
-/// gets; then it copies the kept frame into the drawable. A change of the drawable's size, the
+/// The UI is drawn into a layer of its own, kept too, again only where its graphics changed; the
+/// frame is then composed, where the view or the UI changed, of the 3D view copied in and the
+/// layer over it, with the same pixels a whole frame gets; then the kept frame is copied into the
+/// drawable. A change of the drawable's size, the
 /// canvas's fit, the backdrop, the scene, the 3D pass or an atlas's contents composes everything
 /// again.
 
@@ -73,6 +75,11 @@ public:
     /// through `scenePass`, the canvases over it (over the opaque backdrop when the scene has no
     /// camera), composed again only where something changed (see above).
     CanvasFit Compose(Scene& scene, ScenePass& scenePass, glm::ivec2 drawableSize);
+    /// Whether the drawable keeps its pixels from one frame to the next (see Window::KeepsFrames):
+    /// Compose then composes straight into it, again only where something changed, and copies no
+    /// frame of its own into it. Off unless set. The drawable must then be drawn into by Compose
+    /// alone.
+    void SetDrawableKeeps(bool keeps) { _drawableKeeps = keeps; }
     /// The share of the drawable the last Compose drew again, 0 (only copied) to 1.
     float LastComposed() const { return _composed; }
 
@@ -92,6 +99,9 @@ private:
         UiBackdrop backdrop = UiBackdrop::Opaque;
         ui::Color background, bars;
         std::uint64_t glyphs = 0, sprites = 0;  ///< the atlases' generations
+        /// The framebuffer composed straight into when the drawable keeps its pixels, else none
+        /// (~0: the frame of the renderer's own).
+        std::uint32_t drawnInto = ~0u;
         bool operator==(const Composition&) const = default;
     };
 
@@ -104,6 +114,15 @@ private:
     /// `areas` (y up).
     void Paint(const CanvasFit& fit, glm::ivec2 drawableSize, UiBackdrop backdrop,
                const std::vector<Area>& areas);
+    /// The opaque backdrop alone, within each of `areas`.
+    void PaintBackdrop(const CanvasFit& fit, glm::ivec2 drawableSize, const std::vector<Area>& areas);
+    /// The built triangles alone, blended over what the bound framebuffer holds, within each of `areas`.
+    void PaintPieces(const CanvasFit& fit, glm::ivec2 drawableSize, const std::vector<Area>& areas);
+    /// The UI layer blended over what the bound framebuffer holds, within each of `areas`.
+    void PaintLayer(const std::vector<Area>& areas);
+    /// The UI layer of `drawableSize`, made or remade when it changes; false when it was, and holds
+    /// nothing yet.
+    bool PrepareLayer(glm::ivec2 drawableSize);
     /// Adds to `damage` the drawable areas of the graphics that differ from the last frame's.
     void FindChanges(const CanvasFit& fit, glm::ivec2 drawableSize, std::vector<Area>& damage) const;
     /// The composed frame's target of `drawableSize`, made or remade when it changes; false when it
@@ -121,6 +140,7 @@ private:
     std::vector<UiVertex> _lastVertices;
     std::vector<UiPiece> _lastPieces;
     float _composed = 0;
+    bool _drawableKeeps = false;
 };
 
 }  // namespace engine::render

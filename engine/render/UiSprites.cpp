@@ -8,8 +8,29 @@
 
 namespace engine::render {
 
-UiSprites::UiSprites(int size) : _size(size) {
+UiSprites::UiSprites(int size) : _size(std::min(size, INITIAL_SIZE)), _largest(size) {
     Clear();
+}
+
+void UiSprites::Grow() {
+    const int side = std::min(_size * 2, _largest);
+    std::vector<std::uint8_t> grown(static_cast<std::size_t>(side) * side * 4, 0);
+    const int rows = std::min(_pen.y + _shelfHeight, _size);
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(grown.data() + static_cast<std::size_t>(row) * side * 4,
+                    _pixels.data() + static_cast<std::size_t>(row) * _size * 4,
+                    static_cast<std::size_t>(_size) * 4);
+    const float shrink = static_cast<float>(_size) / static_cast<float>(side);
+    for (auto& [key, sprite] : _sprites) {
+        sprite.uvMin *= shrink;
+        sprite.uvMax *= shrink;
+    }
+    _pixels = std::move(grown);
+    _size = side;
+    // A texture of the new size holds every row packed.
+    _changedFirst = 0;
+    _changedEnd = rows;
+    ++_generation;
 }
 
 void UiSprites::Clear() {
@@ -41,7 +62,7 @@ std::optional<glm::vec2> UiSprites::NaturalSize(const std::string& path) {
 }
 
 UiSprites::Found UiSprites::Find(const std::string& path, glm::ivec2 pixels) {
-    pixels = glm::clamp(pixels, glm::ivec2(1), glm::ivec2(_size - PADDING));
+    pixels = glm::clamp(pixels, glm::ivec2(1), glm::ivec2(_largest - PADDING));
     const std::uint64_t sizeKey =
         static_cast<std::uint64_t>(pixels.x) << 32 | static_cast<std::uint32_t>(pixels.y);
     const auto key = std::make_pair(path, sizeKey);
@@ -53,12 +74,18 @@ UiSprites::Found UiSprites::Find(const std::string& path, glm::ivec2 pixels) {
 
     const int width = pixels.x + PADDING;
     const int height = pixels.y + PADDING;
-    if (_pen.x + width > _size) {
-        _pen = {0, _pen.y + _shelfHeight};
-        _shelfHeight = 0;
+    for (;;) {
+        if (_pen.x + width <= _size && _pen.y + height <= _size)
+            break;  // on this shelf
+        if (width <= _size && _pen.y + _shelfHeight + height <= _size) {
+            _pen = {0, _pen.y + _shelfHeight};  // on a new one below it
+            _shelfHeight = 0;
+            break;
+        }
+        if (_size >= _largest)
+            return {std::nullopt, true};
+        Grow();
     }
-    if (_pen.y + height > _size)
-        return {std::nullopt, true};
     const Bitmap bitmap = picture->Render(pixels);
     const glm::ivec2 at = _pen + glm::ivec2(PADDING / 2);
     for (int row = 0; row < bitmap.size.y; ++row)

@@ -23,6 +23,9 @@ namespace engine::render {
 class UiSprites {
 public:
     static constexpr int DEFAULT_SIZE = 2048;
+    /// The side the image starts at (or the largest side, when smaller): it doubles whenever a
+    /// picture does not fit, up to the largest, so that it holds about what is shown.
+    static constexpr int INITIAL_SIZE = 512;
 
     /// Where a sprite lies in the atlas.
     struct Sprite {
@@ -35,7 +38,7 @@ public:
         bool full = false;             ///< the atlas has no room for it: `Clear` and ask again
     };
 
-    /// `size` is the side of the square image.
+    /// `size` is the largest side of the square image.
     explicit UiSprites(int size = DEFAULT_SIZE);
 
     /// The folder sprite paths start from; "" (the default) takes paths as they are.
@@ -44,14 +47,17 @@ public:
 
     /// The picture's own size in pixels, for its shape; nothing when it cannot be read.
     std::optional<glm::vec2> NaturalSize(const std::string& path);
-    /// The picture at `pixels` (each side clamped to 1..the atlas side), rasterised and packed on
-    /// first use.
+    /// The picture at `pixels` (each side clamped to 1..the largest side), rasterised and packed on
+    /// first use. When the image grows for it, earlier answers no longer hold (Generation tells).
     Found Find(const std::string& path, glm::ivec2 pixels);
     /// Forgets every raster (the pictures stay read); earlier answers of `Find` no longer hold.
     void Clear();
+    /// Counts the clears and the growths: answers of `Find` hold while it stays the same.
     std::uint64_t Generation() const { return _generation; }
 
+    /// The image's side now.
     int Size() const { return _size; }
+    int LargestSize() const { return _largest; }
     std::size_t SpriteCount() const { return _sprites.size(); }
     /// The image, `Size()` × `Size()` × 4 bytes, rows top to bottom.
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
@@ -64,7 +70,11 @@ private:
     /// The picture at `path`, read on first use; nullptr when it cannot be (reported then).
     const Picture* Open(const std::string& path);
 
+    /// Doubles the image's side, the rasters kept where they are.
+    void Grow();
+
     int _size;
+    int _largest;
     std::string _root;
     std::map<std::string, std::unique_ptr<Picture>, std::less<>> _pictures;
     std::map<std::pair<std::string, std::uint64_t>, Sprite> _sprites;

@@ -1,8 +1,10 @@
 // The composed frame on SDL's offscreen driver: the UI drawn again only where its graphics changed
 // (or the 3D view did), over the kept 3D frame, comes out pixel for pixel as a whole frame drawn
 // afresh, as labels change, shapes move, a popup fades, the caret blinks and the scene moves; a
-// frame in which nothing changed composes nothing again.
+// frame in which nothing changed composes nothing again. Composed straight into a drawable that
+// keeps its pixels, it matches a whole frame as well.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,6 +200,84 @@ TEST_F(WindowComposeTest, AStillFrameIsCopiedAgainIntoTheDrawableWhateverItHeld)
     const std::vector<std::uint8_t> again = Compose();
     EXPECT_EQ(ui->LastComposed(), 0.0f);
     EXPECT_EQ(Differing(first, again), 0);
+}
+
+/// A framebuffer of the window's size and colour format that keeps what is drawn into it, as a
+/// window does whose swaps keep their pixels.
+class KeptDrawable {
+public:
+    explicit KeptDrawable(glm::ivec2 size) {
+        GLint alpha = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                              &alpha);
+        glGenRenderbuffers(1, &_color);
+        glBindRenderbuffer(GL_RENDERBUFFER, _color);
+        glRenderbufferStorage(GL_RENDERBUFFER, alpha == 8 ? GL_RGBA8 : GL_RGB8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~KeptDrawable() {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_color);
+    }
+    KeptDrawable(const KeptDrawable&) = delete;
+    KeptDrawable& operator=(const KeptDrawable&) = delete;
+    GLuint Framebuffer() const { return _framebuffer; }
+
+private:
+    GLuint _framebuffer = 0, _color = 0;
+};
+
+TEST_F(WindowComposeTest, ADrawableThatKeepsItsPixelsIsComposedIntoAsAWholeFrameWouldBe) {
+    AddArena();
+    engine::ui::Text& score = AddLabel("Score", nullptr, {600, 120}, {400, 100}, u"Score 10");
+    engine::Object& popup = AddImage("Popup", nullptr, {200, 900}, {680, 300});
+    popup.GetComponent<engine::ui::Image>()->SetCornerRadius(30);
+    auto& fade = popup.AddComponent<engine::ui::CanvasGroup>();
+    engine::Time::SetTimeScale(0);
+    KeptDrawable drawable(size);
+    ui->SetDrawableKeeps(true);
+    const auto compose = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, drawable.Framebuffer());
+        ui->Compose(GetScene(), *pass, size);
+        std::vector<std::uint8_t> pixels = UiRenderer::ReadPixels(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool everything;
+    };
+    const std::vector<Change> changes{
+        {"the first frame", [] {}, true},
+        {"nothing", [] {}, false},
+        {"a label's text changes", [&] { score.SetText(u"Score 120"); }, false},
+        {"the popup fades", [&] { fade.SetAlpha(0.5f); }, false},
+        {"the box moves",
+         [&] {
+             box->Owner().SetPosition({-1.2f, 0.3f, 0.4f});
+         },
+         false},
+        {"the camera goes: the opaque backdrop", [&] { GetScene().Find("Camera")->SetActive(false); }, true},
+        {"the camera comes back", [&] { GetScene().Find("Camera", true)->SetActive(true); }, true},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        const std::vector<std::uint8_t> composed = compose();
+        const float share = ui->LastComposed();
+        EXPECT_EQ(Differing(composed, DrawWhole()), 0) << change.what;
+        if (change.everything)
+            EXPECT_EQ(share, 1.0f) << change.what;
+        else
+            EXPECT_LT(share, 0.4f) << change.what;
+    }
+    // Another framebuffer holds none of it: composed into, it gets a whole frame.
+    ui->Compose(GetScene(), *pass, size);
+    EXPECT_EQ(ui->LastComposed(), 1.0f) << "a drawable it has not composed into";
 }
 
 }  // namespace

@@ -349,4 +349,50 @@ TEST(EngineUiSpritesTest, EachShownSizeIsRasterisedOnceAndPathsStartAtTheRoot) {
     engine::ResetProcessState();
 }
 
+TEST(EngineUiSpritesTest, TheImageStartsSmallAndGrowsKeepingWhatItHolds) {
+    engine::ResetProcessState();
+    const fs::path folder = testing_support::MakeTempDir("word-duel-sprites");
+    WriteFile(folder / "Icons/Flag.svg", kFlagSvg);
+    using engine::render::UiSprites;
+    UiSprites sprites(4 * UiSprites::INITIAL_SIZE);
+    sprites.SetRoot(folder.string());
+    EXPECT_EQ(sprites.Size(), UiSprites::INITIAL_SIZE);
+
+    const auto first = sprites.Find("Icons/Flag.svg", {128, 64});
+    ASSERT_TRUE(first.sprite);
+    const auto texel = [&](glm::vec2 uv) {
+        const glm::ivec2 at = glm::ivec2(uv * static_cast<float>(sprites.Size()));
+        const std::size_t index = (static_cast<std::size_t>(at.y) * sprites.Size() + at.x) * 4;
+        return std::vector<std::uint8_t>(sprites.Pixels().begin() + index,
+                                         sprites.Pixels().begin() + index + 4);
+    };
+    const glm::vec2 inside = (first.sprite->uvMin + first.sprite->uvMax) * 0.5f;
+    const std::vector<std::uint8_t> before = texel(inside);
+    ASSERT_NE(before[3], 0) << "the flag is opaque in its middle";
+    const std::uint64_t generation = sprites.Generation();
+
+    // Wider than the image: it doubles, then doubles again.
+    const auto wide = sprites.Find("Icons/Flag.svg", {UiSprites::INITIAL_SIZE * 3 / 2, 40});
+    ASSERT_TRUE(wide.sprite);
+    EXPECT_FALSE(wide.full);
+    EXPECT_EQ(sprites.Size(), 2 * UiSprites::INITIAL_SIZE);
+    EXPECT_NE(sprites.Generation(), generation) << "earlier answers no longer hold";
+    const auto firstAgain = sprites.Find("Icons/Flag.svg", {128, 64});
+    ASSERT_TRUE(firstAgain.sprite);
+    EXPECT_FLOAT_EQ((firstAgain.sprite->uvMax - firstAgain.sprite->uvMin).x * sprites.Size(), 128)
+        << "the same raster, where it was";
+    EXPECT_EQ(texel((firstAgain.sprite->uvMin + firstAgain.sprite->uvMax) * 0.5f), before);
+    const auto rows = sprites.TakeChangedRows();
+    EXPECT_EQ(rows.first, 0) << "a grown image is sent again from its top";
+    EXPECT_GE(rows.second, 64);
+
+    // Down to the largest side; then it is full.
+    for (int i = 0; i < 8 && !sprites.Find("Icons/Flag.svg", {1000 + i, 900}).full; ++i) {
+    }
+    EXPECT_EQ(sprites.Size(), 4 * UiSprites::INITIAL_SIZE);
+    EXPECT_TRUE(sprites.Find("Icons/Flag.svg", {2000, 2000}).full);
+    fs::remove_all(folder);
+    engine::ResetProcessState();
+}
+
 }  // namespace
