@@ -12,8 +12,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -408,6 +408,8 @@ LockResult LockFolder(const std::string& folder, std::chrono::milliseconds wait)
 int FolderLockHolder(const std::string& folder) {
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 ? HolderOf(info) : 0;
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

@@ -59,7 +59,7 @@ struct SceneContent {
     SelectorLayout selector;                                 ///< Screens/Selector.json
     PanelLayout panel;                                       ///< Screens/Panel.json
     DebugLayout debug;                                       ///< Screens/Debug.json
-    SaveNoticeLayout saveNotice;  ///< Screens/SaveNotice.json
+    SaveNoticeLayout saveNotice;                             ///< Screens/SaveNotice.json
     std::shared_ptr<const engine::audio::SoundBank> sounds;  ///< Audio/Sounds.json and its files
 
     // The popups over the screens
