@@ -215,13 +215,18 @@ TEST_F(SaveStartTest, AGameWhoseLastSaveFailedSaysSoAndExitsWithOne) {
     const PlayerSave record = RecordOfSize(PlayerSaveFile::MAX_FILE_BYTES - 4);
     const std::string bytes = PlayerSaveFile::Encode(record);
     ASSERT_EQ(bytes.size(), PlayerSaveFile::MAX_FILE_BYTES - 4);
+    // A Russian pack of "кот": three hits win it.
+    const fs::path pack = _root / "pack.json";
+    std::ofstream(pack)
+        << R"({"Language": "Russian", "Words": ["кот"], "Hints": ["Мурлычет и ловит мышей"]})";
     const fs::path script = _root / "win.txt";
     std::ofstream(script)
         << "click PlayButton\nwait 6.5\npress к\nwait 1.25\npress о\nwait 1.25\npress т\nwait 6\nquit\n";
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);  // for the window
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const bool headless : {true, false}) {
         std::ofstream(SavePath(), std::ios::binary) << bytes;
-        std::vector<std::string> arguments = {"--language", "ru", "--seed", "3", "--script", script.string()};
+        std::vector<std::string> arguments = {"--pack", pack.string(), "--seed", "3", "--script", script.string()};
         if (headless)
             arguments.push_back("--headless");
         const Finished run = Run(arguments, 120);
