@@ -22,9 +22,12 @@ public:
         : _file(file), _entry(std::move(entry)), _object(object) {
         if (!_object.is_object())
             Fail(_entry, "must be an object");
-        for (const auto& [key, value] : _object.items())
-            if (std::none_of(fields.begin(), fields.end(), [&](const char* field) { return key == field; }))
+        for (const auto& item : _object.items()) {
+            const std::string& key = item.key();
+            if (std::none_of(fields.begin(), fields.end(),
+                             [&key](const char* field) { return key == field; }))
                 Fail(_entry, "has the unknown key '" + engine::Excerpt(key) + "'");
+        }
         for (const char* field : fields)
             if (!_object.contains(field))
                 Fail(_entry, "needs '" + std::string(field) + "'");
@@ -79,7 +82,7 @@ std::string SoundFile(const EntryReader& entry, const std::string& relative, con
         std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; }))
         entry.Fail(entry.Field("file"),
                    "must be a path inside the Audio folder, such as \"Effects/Hit.ogg\"");
-    const std::string whole = (audio / path).string();
+    std::string whole = (audio / path).string();
     std::error_code error;
     if (!fs::is_regular_file(whole, error))
         entry.Fail(entry.Field("file"), "names no file: " + whole + " does not exist");
