@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -231,7 +232,7 @@ private:
         Timed([&] { Draw(); }, times, 1, drawn);
     }
     void PlayFor(float seconds, std::vector<double>* times, Drawn* drawn = nullptr) {
-        const int frames = static_cast<int>(seconds / FRAME_STEP + 0.5f);
+        const int frames = static_cast<int>(std::lround(seconds / FRAME_STEP));
         for (int i = 0; i < frames; ++i) Frame(times, drawn);
     }
     /// Plays frames until `done` holds before one, for PATIENCE_SECONDS at the most.
