@@ -226,7 +226,8 @@ TEST_F(SaveStartTest, AGameWhoseLastSaveFailedSaysSoAndExitsWithOne) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const bool headless : {true, false}) {
         std::ofstream(SavePath(), std::ios::binary) << bytes;
-        std::vector<std::string> arguments = {"--pack", pack.string(), "--seed", "3", "--script", script.string()};
+        std::vector<std::string> arguments = {"--pack", pack.string(), "--seed",
+                                              "3",      "--script",    script.string()};
         if (headless)
             arguments.push_back("--headless");
         const Finished run = Run(arguments, 120);
