@@ -42,9 +42,10 @@ GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
         command += std::string(headless ? " --headless" : "") + " --script " + scriptPath.string() +
                    " --trace " + tracePath.string();
         // Mesa's driver is unloaded at exit with allocations of its own that LeakSanitizer cannot
-        // attribute to any module; the game's own leaks are checked by the headless runs.
+        // attribute to any module; the game's own leaks are checked by the headless runs. The
+        // environment's SDL_VIDEODRIVER, if any, still chooses the driver.
         if (!headless)
-            command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + command;
+            command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ASAN_OPTIONS=detect_leaks=0 " + command;
     }
     const int status = std::system((command + " > " + outPath.string() + " 2>&1").c_str());
     GameRun run{WEXITSTATUS(status), {}, {}};
