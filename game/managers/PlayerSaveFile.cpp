@@ -462,7 +462,8 @@ private:
         std::vector<std::u16string>& words = save.CompletedWords;
         std::vector<std::size_t> nulls;
         const auto count = static_cast<std::size_t>(*size);
-        Charge(count * sizeof(std::u16string), "CompletedWords holds more words than a record of its size can");
+        Charge(count * sizeof(std::u16string),
+               "CompletedWords holds more words than a record of its size can");
         words.reserve(count);
         auto entry = items->entries.begin();
         for (std::size_t i = 0; i < count; ++i) {

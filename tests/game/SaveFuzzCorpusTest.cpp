@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Seeds that are well-formed streams but no record on purpose: the reader must refuse them.
-bool RefusedOnPurpose(const fs::path& seed) { return seed.filename().string().starts_with("refused-"); }
+bool RefusedOnPurpose(const fs::path& seed) {
+    return seed.filename().string().starts_with("refused-");
+}
 
 /// The seeds, each with whether it holds a readable record.
 std::vector<std::pair<std::string, bool>> Seeds() {

@@ -249,6 +249,23 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
     EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
 }
 
+TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/full", "/dev/full: cannot be written: No space left on device"},
+        {(DataDir() / "missing" / "menu.png").string(), "cannot be written: No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const GameRun run =
+            RunGame(DataDir(), "", "shot " + path + "\nclick PlayButton\nwait 7\npress c\nquit\n",
+                    /*headless=*/false);
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("script.txt:1: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_TRUE(Kind(run, "judge").empty()) << "the script stops at the shot";
+    }
+}
+
 TEST_F(ScriptedBattleTest, AWinFillsTheBarAndTheClaimedCharacterStandsInTheArenaAndTheSave) {
     // 14 points, Cat already announced: this win reaches Frog, the character of level 3.
     const GameRun import = RunGame(
