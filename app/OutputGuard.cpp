@@ -41,7 +41,7 @@ fs::path Resolved(const std::string& path) {
         const fs::path name = at.filename();
         if (name.empty() || name == "." || name == "..")
             return fs::weakly_canonical(at, error);
-        const fs::path whole = fs::weakly_canonical(at.parent_path(), error) / name;
+        fs::path whole = fs::weakly_canonical(at.parent_path(), error) / name;
         if (!fs::is_symlink(fs::symlink_status(whole, error)))
             return whole;
         const fs::path target = fs::read_symlink(whole, error);
@@ -65,7 +65,7 @@ std::string RecordFileRefusal(const std::string& path) {
     std::error_code error;
     const fs::path data = fs::weakly_canonical(dataDir, error);
     const fs::path target = Resolved(path);
-    const std::string refusal = "it is the player's record file " + target.string() + " in the data folder";
+    std::string refusal = "it is the player's record file " + target.string() + " in the data folder";
     if (IsRecordName(target.filename().string())) {
         struct stat folder {};
         struct stat dataFolder {};

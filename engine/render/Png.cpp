@@ -25,7 +25,7 @@ std::string WriteFile(const std::string& path, const std::string& bytes) {
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
-            const std::string why = wrote < 0 ? std::strerror(errno) : "write error";
+            std::string why = wrote < 0 ? std::strerror(errno) : "write error";
             ::close(fd);
             return why;
         }
