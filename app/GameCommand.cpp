@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/OutputGuard.h"
 #include "app/RunSound.h"
 #include "app/SceneLoading.h"
 #include "app/Script.h"
 #include "app/WindowFrontEnd.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "game/managers/SaveManager.h"
 
@@ -18,10 +20,17 @@ struct GameOptions {
     std::string script;
 };
 
-/// Reads the script; on failure says why and returns nothing.
+/// Reads the script, whose screenshots may not land on the player's record; on failure says why
+/// and returns nothing.
 std::optional<std::vector<ScriptAction>> ReadScript(const std::string& path) {
     try {
-        return ReadScriptFile(path);
+        std::vector<ScriptAction> script = ReadScriptFile(path);
+        for (const ScriptAction& action : script)
+            if (action.kind == ScriptAction::Kind::Shot)
+                if (const std::string why = RecordFileRefusal(action.argument); !why.empty())
+                    throw ScriptError(path + ":" + std::to_string(action.line) + ": shot " +
+                                      engine::Excerpt(action.argument) + ": " + why);
+        return script;
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return std::nullopt;

@@ -5,7 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "app/OutputGuard.h"
 #include "app/SceneLoading.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
@@ -269,6 +271,9 @@ std::vector<std::uint8_t> WindowGame::Screenshot() {
 }
 
 void WindowGame::Shot(const std::string& path) {
+    // Checked when the script was read, and again now: the folders may have changed since.
+    if (const std::string why = RecordFileRefusal(path); !why.empty())
+        throw ScriptError("shot " + engine::Excerpt(path) + ": " + why);
     try {
         engine::render::WritePng(path, Screenshot(), _window.DrawableSize());
     } catch (const engine::render::RenderError& error) {

@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Installation.h"
+#include "app/OutputGuard.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -144,7 +145,10 @@ int main(int argc, char** argv) {
     app::FindInstalledContent(argv[0]);
 
     if (!options.trace.empty()) {
-        if (const std::string why = engine::Trace::OpenFile(options.trace); !why.empty()) {
+        std::string why = app::RecordFileRefusal(options.trace);
+        if (why.empty())
+            why = engine::Trace::OpenFile(options.trace);
+        if (!why.empty()) {
             std::fprintf(stderr, "word-duel: cannot write the trace file %s: %s\n",
                          engine::Excerpt(options.trace).c_str(), why.c_str());
             return 2;

@@ -1,5 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,9 +38,18 @@ std::string Trace::OpenFile(const std::string& path) {
         _file = stdout;
         _ownsFile = false;
     } else {
-        _file = std::fopen(path.c_str(), "w");
-        if (!_file)
-            return std::strerror(errno);
+        // Without waiting: a FIFO that no process reads would hold the start forever.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0)
+            return errno == ENXIO ? "it is a FIFO that no process reads" : std::strerror(errno);
+        // Lines wait for a slow reader, as they would with a plain open.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        _file = ::fdopen(fd, "w");
+        if (!_file) {
+            const int error = errno;
+            ::close(fd);
+            return std::strerror(error);
+        }
         _ownsFile = true;
     }
     HookLog();

@@ -19,7 +19,8 @@ public:
     /// Starts writing to `out` (not owned; must outlive the trace until `Close`). Log lines go too.
     static void Open(std::ostream& out);
     /// Starts writing to the file at `path`, created or emptied, or to standard output for "-".
-    /// Returns why the file could not be opened ("Permission denied"), empty when it is open.
+    /// Returns why the file could not be opened ("Permission denied"), empty when it is open. A FIFO
+    /// is opened only when a process reads it already: the open never waits.
     static std::string OpenFile(const std::string& path);
     /// Flushes and closes the trace (and its file). Returns the first failure to write it since it
     /// was opened, with its reason ("No space left on device"); empty when every line was written.

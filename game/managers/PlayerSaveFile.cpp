@@ -416,15 +416,16 @@ private:
     }
 
     /// Copies a text, within a budget: references let a small stream repeat one long text many
-    /// times, and each copy costs memory here.
-    std::u16string Copy(const StringObject& text) {
-        Charge(sizeof(std::u16string) + (text.text.size() + 1) * sizeof(char16_t));
+    /// times, and each copy costs memory here. `objectBytes`: the string object's own share, unless
+    /// that was counted already.
+    std::u16string Copy(const StringObject& text, std::size_t objectBytes = sizeof(std::u16string)) {
+        Charge(objectBytes + (text.text.size() + 1) * sizeof(char16_t));
         return text.text;
     }
 
-    void Charge(std::size_t bytes) {
+    void Charge(std::size_t bytes, const char* why = "the record's texts are too long for its size") {
         if (bytes > _budget)
-            Fail("the record's texts are too long for its size");
+            Fail(why);
         _budget -= bytes;
     }
 
@@ -455,15 +456,19 @@ private:
         if (*size > items->length)
             Fail("CompletedWords._size " + std::to_string(*size) + " is more than its " +
                  std::to_string(items->length) + " slots");
-        // Entries hold the elements that are not null, by index; the slots between them are nulls.
+        // Entries hold the elements that are not null, by index; the slots between them are nulls,
+        // and a run of them takes 5 bytes of the stream however long it is: every word's string
+        // object is counted before room is taken for them all.
         std::vector<std::u16string>& words = save.CompletedWords;
         std::vector<std::size_t> nulls;
         const auto count = static_cast<std::size_t>(*size);
+        Charge(count * sizeof(std::u16string),
+               "CompletedWords holds more words than a record of its size can");
         words.reserve(count);
         auto entry = items->entries.begin();
         for (std::size_t i = 0; i < count; ++i) {
             if (entry == items->entries.end() || static_cast<std::size_t>(entry->first) != i) {
-                Charge(sizeof(std::u16string) + sizeof(std::size_t));
+                Charge(sizeof(std::size_t), "CompletedWords holds more words than a record of its size can");
                 words.emplace_back();
                 nulls.push_back(i);
                 continue;
@@ -471,7 +476,7 @@ private:
             const StringObject* word = _graph.Get<StringObject>(entry->second);
             if (!word)
                 Fail("CompletedWords holds something other than a text at " + std::to_string(i));
-            words.push_back(Copy(*word));
+            words.push_back(Copy(*word, 0));
             ++entry;
         }
         save.StoreNullWords(std::move(nulls));

@@ -198,6 +198,88 @@ TEST_F(CommandLineTest, ATraceThatCannotBeWrittenSaysWhyAndFailsTheRun) {
     EXPECT_FALSE(Bytes(root / "trace.jsonl").empty());
 }
 
+TEST_F(CommandLineTest, ATraceAtAPipeIsWrittenOnlyWhileAProcessReadsIt) {
+    const fs::path script = root / "quit.txt";
+    std::ofstream(script) << "quit\n";
+    const std::string game = "'" + std::string(WORD_DUEL_BINARY) + "' --headless --script '" +
+                             script.string() + "' --data-dir '" + data.string() + "' --trace ";
+    const auto run = [&](const std::string& trace) {
+        // A start that waits on its trace would end only at the time limit (status 124).
+        const std::string command = "timeout 30 bash -c \"" + game + trace + " 2> '" +
+                                    (root / "stderr").string() +
+                                    "'; status=\\$?; wait \\$!; exit \\$status\"";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    const fs::path fifo = root / "trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(run("'" + fifo.string() + "'"), 2) << "no process reads the FIFO: the start is refused";
+    const std::string err = Bytes(root / "stderr");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(fifo.string() + ": it is a FIFO that no process reads"), std::string::npos) << err;
+
+    const fs::path read = root / "read.jsonl";
+    EXPECT_EQ(run(">(cat > '" + read.string() + "')"), 0) << Bytes(root / "stderr");
+    EXPECT_NE(Bytes(read).find("\"kind\""), std::string::npos) << "the reader got the trace's lines";
+}
+
+TEST_F(CommandLineTest, OutputsThatWouldLandOnThePlayersRecordAreRefusedBeforeAnythingIsOpened) {
+    ASSERT_EQ(Run({"save", "import", R"({"exp":9})", "--data-dir", data.string()}).exitCode, 0);
+    const fs::path save = data / "PlayerSave.save";
+    const std::string record = Bytes(save);
+    fs::create_symlink(save, root / "link");
+    fs::create_symlink(data / "stats.json", root / "dangling");
+    fs::create_symlink(data, root / "folder-link");
+    fs::create_symlink("link", root / "link-to-link");
+    fs::create_hard_link(save, root / "hard");
+    const fs::path relative = fs::relative(save, fs::current_path());
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {save.string(), true},
+        {(data / ".." / "data" / "PlayerSave.save").string(), true},
+        {relative.string(), true},
+        {(root / "link").string(), true},
+        {(root / "link-to-link").string(), true},
+        {(root / "dangling").string(), true},
+        {(root / "folder-link" / "PlayerSave.save").string(), true},
+        {(root / "hard").string(), true},
+        {(data / "PlayerSave.save.tmp-4242").string(), true},
+        {(data / "PlayerSave.save.damaged-20260101T000000Z").string(), true},
+        {(data / "settings.json").string(), true},
+        {(data / "settings.json.tmp-7-2").string(), true},
+        {(data / "trace.jsonl").string(), false},
+        {(data / "PlayerSave.saved").string(), false},
+        {(root / "PlayerSave.save").string(), false},
+    };
+    const fs::path script = root / "shot.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Finished traced = Run({"save", "show", "--data-dir", data.string(), "--trace", c.path});
+        EXPECT_EQ(traced.exitCode, c.refused ? 2 : 0) << traced.err;
+        if (c.refused) {
+            EXPECT_EQ(traced.ErrorLines(), 1) << traced.err;
+            EXPECT_NE(traced.err.find("record file"), std::string::npos) << traced.err;
+            EXPECT_TRUE(traced.out.empty()) << "nothing ran";
+            // Headless, a shot would fail as it runs; refused, the script does not start.
+            std::ofstream(script) << "wait 0\nshot " << c.path << "\n";
+            const Finished shot =
+                Run({"--headless", "--script", script.string(), "--data-dir", data.string()});
+            EXPECT_EQ(shot.exitCode, 2) << shot.err;
+            EXPECT_NE(shot.err.find("shot.txt:2: shot "), std::string::npos) << shot.err;
+        }
+        EXPECT_EQ(Bytes(save), record);
+    }
+    EXPECT_FALSE(fs::exists(data / "stats.json")) << "the dangling link made nothing";
+    // The data folder named by the environment is guarded the same way.
+    const Finished fromEnvironment =
+        Run({"save", "show", "--trace", save.string()}, {"WORD_DUEL_DATA_DIR=" + data.string()});
+    EXPECT_EQ(fromEnvironment.exitCode, 2) << fromEnvironment.err;
+    EXPECT_EQ(Bytes(save), record);
+}
+
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenSaysWhyAndFailsTheRun) {
     // The export is longer than stdio's buffer: its write fails before the last flush.
     nlohmann::json record = {{"exp", 9}, {"words", nlohmann::json::array()}};

@@ -286,6 +286,22 @@ TEST_F(SaveCommandTest, ASaveFileThatCannotBeReadIsNamedOnceWithTheReason) {
     }
 }
 
+TEST_F(SaveCommandTest, AListClaimingMoreWordsThanItsFileCanHoldIsRefusedBeforeRoomIsTaken) {
+    // A few hundred bytes that declare 2147483647 words, all in one run of nulls (see the fuzz
+    // corpus's maker). No allocation may pass what such a file can need, and the whole run stays
+    // small: the sanitizer aborts at either limit.
+    const fs::path file = _root / "huge-list.save";
+    fs::copy_file(fs::path(WORD_DUEL_TEST_SOURCE_DIR) / "../fuzz/corpus/save/refused-huge-list.save", file);
+    const std::vector<std::string> limits = {"ASAN_OPTIONS=max_allocation_size_mb=64:hard_rss_limit_mb=200"};
+    for (const char* command : {"show", "export"}) {
+        const Finished run = RunBinary({"save", command, "--file", file.string()}, {}, limits);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(run.err, "word-duel: " + file.string() +
+                               ": CompletedWords holds more words than a record of its size can\n");
+    }
+}
+
 TEST_F(SaveCommandTest, DebugCommandsEditTheSaveOfTheDataDirectory) {
     const std::pair<const char*, int> cases[] = {{"add-exp", 6}, {"add-level", 11}, {"add-5-levels", 36}};
     for (auto [command, exp] : cases) {

@@ -14,14 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Seeds() {
-    std::vector<std::string> seeds;
+/// Seeds that are well-formed streams but no record on purpose: the reader must refuse them.
+bool RefusedOnPurpose(const fs::path& seed) {
+    return seed.filename().string().starts_with("refused-");
+}
+
+/// The seeds, each with whether it holds a readable record.
+std::vector<std::pair<std::string, bool>> Seeds() {
+    std::vector<std::pair<std::string, bool>> seeds;
     for (const auto& entry :
          fs::directory_iterator(fs::path(WORD_DUEL_TEST_SOURCE_DIR) / "../fuzz/corpus/save")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        seeds.push_back(bytes.str());
+        seeds.emplace_back(bytes.str(), !RefusedOnPurpose(entry.path()));
     }
     return seeds;
 }
@@ -31,10 +37,10 @@ bool Feed(const std::string& bytes) {
 }
 
 TEST(SaveFuzzCorpus, SeedsReadAndNoCutOfThemDoes) {
-    const std::vector<std::string> seeds = Seeds();
+    const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 8u);
-    for (const std::string& seed : seeds) {
-        EXPECT_TRUE(Feed(seed)) << "every seed is a readable record";
+    for (const auto& [seed, readable] : seeds) {
+        EXPECT_EQ(Feed(seed), readable) << "every seed but those refused on purpose is a readable record";
         // Every cut of a small seed, and an odd stride through the rest, to keep the test quick.
         const std::size_t step = seed.size() < 1400 ? 1 : 13;
         for (std::size_t length = 0; length < seed.size(); length += step)
@@ -47,7 +53,8 @@ TEST(SaveFuzzCorpus, MutatedSeedsEndInARecordOrAnError) {
     std::mt19937 random(20261223);
     int readable = 0;
     int inputs = 0;
-    for (const std::string& seed : Seeds()) {
+    for (const auto& entry : Seeds()) {
+        const std::string& seed = entry.first;
         for (std::size_t at = 0; at < seed.size(); at += 11) {
             std::string flipped = seed;
             flipped[at] = static_cast<char>(flipped[at] ^ 0x80);

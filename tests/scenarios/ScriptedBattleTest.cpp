@@ -42,10 +42,13 @@ GameRun RunGame(const std::filesystem::path& dir, const std::string& arguments,
         command += std::string(headless ? " --headless" : "") + " --script " + scriptPath.string() +
                    " --trace " + tracePath.string();
         // Mesa's driver is unloaded at exit with allocations of its own that LeakSanitizer cannot
-        // attribute to any module; the game's own leaks are checked by the headless runs.
+        // attribute to any module; the game's own leaks are checked by the headless runs. The
+        // environment's SDL_VIDEODRIVER, if any, still chooses the driver.
         if (!headless)
             command =
-                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + command;
+                "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy "
+                "ASAN_OPTIONS=detect_leaks=0 " +
+                command;
     }
     const int status = std::system((command + " > " + outPath.string() + " 2>&1").c_str());
     GameRun run{WEXITSTATUS(status), {}, {}};
@@ -250,6 +253,23 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
     const GameRun headless = RunGame(DataDir(), "", "shot " + shots + "\n");
     EXPECT_EQ(headless.exitCode, 1);
     EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
+}
+
+TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/full", "/dev/full: cannot be written: No space left on device"},
+        {(DataDir() / "missing" / "menu.png").string(), "cannot be written: No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const GameRun run =
+            RunGame(DataDir(), "", "shot " + path + "\nclick PlayButton\nwait 7\npress c\nquit\n",
+                    /*headless=*/false);
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("script.txt:1: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_TRUE(Kind(run, "judge").empty()) << "the script stops at the shot";
+    }
 }
 
 TEST_F(ScriptedBattleTest, AWinFillsTheBarAndTheClaimedCharacterStandsInTheArenaAndTheSave) {

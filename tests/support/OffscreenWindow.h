@@ -1,8 +1,12 @@
 #pragma once
 // The window that tests draw into: SDL's offscreen driver on Mesa's software renderer, at the game's
-// default size, without vsync; its sound goes to SDL's dummy audio driver.
+// default size, without vsync; its sound goes to SDL's dummy audio driver. An SDL_VIDEODRIVER of
+// the environment still chooses another driver (x11 under Xvfb, to try the window on a display
+// server).
 
 #include <stdlib.h>
+
+#include <cstring>
 
 #include "engine/platform/Window.h"
 
@@ -13,7 +17,15 @@ namespace testing_support {
 /// lost. Its GL context is current.
 inline engine::Window& OffscreenWindow() {
     static engine::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* driver = getenv("SDL_VIDEODRIVER");
+        if (!driver || !*driver || std::strcmp(driver, "offscreen") == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            // Drawing offscreen needs no display. With one set and no session bus running, the
+            // D-Bus library that SDL starts would try to launch a bus through the X server, and
+            // leak on the way: DISPLAY is no business of these tests.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
         // Sound that nobody hears, and no sound server's allocations for the leak checker.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         return new engine::Window(engine::WindowOptions{"Word Duel", {540, 960}, false});
