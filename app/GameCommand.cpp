@@ -10,6 +10,7 @@
 #include "app/WindowFrontEnd.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
+#include "game/managers/GameSettings.h"
 #include "game/managers/SaveManager.h"
 
 namespace app {
@@ -50,7 +51,8 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
         const RunSound sound(commandLine.options);
         HeadlessGame headless(*content);
         headless.Session().SetDebugTools(commandLine.options.debug);
-        headless.Session().SetCategoryShown(commandLine.options.showCategory);
+        headless.Session().SetCategoryShown(commandLine.options.showCategory ||
+                                            tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));
         headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());

@@ -16,6 +16,9 @@ public:
     /// line or the environment: then only this run changes.
     void ToggleMute();
 
+    /// The settings file as this run read it at its start, for the run's other settings.
+    const engine::SettingsFile& Settings() const { return _settings; }
+
 private:
     engine::SettingsFile _settings;
     bool _mutedForRun = false;

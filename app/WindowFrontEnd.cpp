@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/managers/GameSettings.h"
 #include "game/managers/SaveManager.h"
 #include "game/scene/GameScene.h"
 
@@ -319,7 +320,8 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         WindowGame game(*content, window);
         game.SetSound(&sound);
         game.Session().SetDebugTools(options.debug);
-        game.Session().SetCategoryShown(options.showCategory);
+        game.Session().SetCategoryShown(options.showCategory ||
+                                        tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));
         if (script) {
             game.Run(*script, scriptName);
         } else {

@@ -23,6 +23,10 @@ engine::audio::Levels GameSettings::SoundLevels(const engine::SettingsFile& sett
     return levels;
 }
 
+bool GameSettings::CategoryShown(const engine::SettingsFile& settings) {
+    return settings.Flag(SHOW_CATEGORY, false);
+}
+
 void GameSettings::SaveMute(engine::SettingsFile& settings, bool mute) {
     settings.Set(MUTE, mute);
     if (const engine::storage::Status saved = settings.Save(); !saved.Ok())

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,46 @@ TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
                              .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["words"], nlohmann::json::array({"installed"}));
+}
+
+}  // namespace
+
+namespace {
+
+/// The "category" lines a headless battle of a two-word pack with categories traces.
+class CategorySettingTest : public CommandLineTest {
+protected:
+    std::vector<nlohmann::json> CategoryLines(const Arguments& extra) {
+        const fs::path pack = root / "pack.json";
+        std::ofstream(pack) << R"({"Language": "English", "Words": ["owl", "sofa"],
+            "Hints": ["Hoots at night", "Long soft seat"], "Categories": ["Animal", "At home"]})";
+        const fs::path script = root / "play.txt";
+        std::ofstream(script) << "click PlayButton\nwait 2\nquit\n";
+        Arguments arguments = {"--headless", "--script", script.string(), "--pack",     pack.string(),
+                               "--trace",    "-",        "--data-dir",    data.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const Finished run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<nlohmann::json> lines;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) {
+            const nlohmann::json parsed = nlohmann::json::parse(line);
+            if (parsed["kind"] == "category")
+                lines.push_back(parsed);
+        }
+        return lines;
+    }
+};
+
+TEST_F(CategorySettingTest, TheSettingsFileOrTheFlagShowsTheChipAndNeitherLeavesItOff) {
+    EXPECT_TRUE(CategoryLines({}).empty()) << "off by default";
+    EXPECT_EQ(CategoryLines({"--show-category"}).size(), 1u);
+    std::ofstream(data / "settings.json") << R"({"showCategory": true})";
+    const auto shown = CategoryLines({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["category"], "Animal");
+    std::ofstream(data / "settings.json") << R"({"showCategory": false})";
+    EXPECT_TRUE(CategoryLines({}).empty());
 }
 
 }  // namespace
