@@ -21,12 +21,12 @@ def hz(note):
     return 440.0 * 2.0 ** ((_NOTES[name] + 12 * (octave - 4)) / 12.0)
 
 
-def partials(freq, duration, spec, attack=0.002):
-    """Additive tone: `spec` is (ratio, amplitude, decay seconds) for each partial."""
+def partials(freq, duration, overtones, attack=0.002):
+    """Additive tone: `overtones` is (ratio, amplitude, decay seconds) for each partial."""
     n = length(duration)
     t = seconds(n)
     out = np.zeros(n)
-    for ratio, amp, time in spec:
+    for ratio, amp, time in overtones:
         if freq * ratio < RATE / 2.2:
             out += amp * np.sin(2.0 * np.pi * freq * ratio * t) * dsp.decay(n, time, attack)
     return out
