@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/platform/DataDirectory.h"
+#include "game/managers/GameSettings.h"
 #include "game/managers/SaveManager.h"
 
 namespace app {
@@ -18,11 +19,12 @@ namespace fs = std::filesystem;
 constexpr int MOST_LINKS = 40;
 
 /// The files of the record in the data folder; each has temporaries "<name>.tmp-..." while it is
-/// written and damaged copies "<name>.damaged-..." kept aside.
+/// written and damaged copies "<name>.damaged-..." kept aside. "stats.json" is guarded before it
+/// exists, so that no output can take its place.
 bool IsRecordName(std::string_view name) {
     const std::string save = tarvel::Managers::SaveManager::PLAYER_SAVE_PATH_POSTFIX.substr(1);
-    for (const std::string_view base :
-         {std::string_view(save), std::string_view("settings.json"), std::string_view("stats.json")}) {
+    for (const std::string_view base : {std::string_view(save), tarvel::Managers::GameSettings::FILE_NAME,
+                                        std::string_view("stats.json")}) {
         if (!name.starts_with(base))
             continue;
         const std::string_view rest = name.substr(base.size());
