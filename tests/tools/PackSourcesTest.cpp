@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,26 @@ TEST(PackSourcesTest, FormsOfOneWordAreFoundUnlessThePairIsAllowed) {
     EXPECT_FALSE(flagged("belly", "bell"));
     EXPECT_FALSE(flagged("бабушка", "бабочка"));
     EXPECT_EQ(found.size(), 6u) << ::testing::PrintToString(found);
+}
+
+// The shipped ending rules, on forms that the alternating consonant or the soft sign hide.
+TEST(PackSourcesTest, TheShippedEndingsFindRussianDiminutivesAndFemales) {
+    std::ifstream file(std::string(WORD_DUEL_TEST_SOURCE_DIR) + "/../tools/content/Endings.txt");
+    ASSERT_TRUE(file) << "Endings.txt";
+    const std::string rules{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<EndingRule> endings = ParseEndings(rules);
+    struct Case {
+        std::u16string word;
+        std::u16string form;
+    };
+    const Case cases[] = {
+        {u"кисть", u"кисточка"}, {u"кот", u"кошка"},   {u"рука", u"ручка"},  {u"нога", u"ножка"},
+        {u"муха", u"мушка"},     {u"слон", u"слониха"}, {u"лиса", u"лисичка"}, {u"ёж", u"ёжик"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Finding> found = CheckNearDuplicates({c.word, c.form}, endings, {}, "pack.json");
+        EXPECT_EQ(found.size(), 1u) << engine::text::ToUtf8(c.word) << " / " << engine::text::ToUtf8(c.form);
+    }
 }
 
 TEST(PackSourcesTest, TheOrderRulesNameEachBreach) {
