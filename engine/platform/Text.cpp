@@ -36,18 +36,60 @@ std::u16string ToUtf16(std::string_view utf8) {
 }
 
 std::optional<std::u16string> ToUtf16Strict(std::string_view utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return std::nullopt;
-    std::u16string out(static_cast<std::size_t>(length), u'\0');
-    status = U_ZERO_ERROR;
-    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), length, nullptr, utf8.data(),
-                  static_cast<int32_t>(utf8.size()), &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return out;
+    // One pass of our own: the save's reader converts every word with it. A UTF-16 text has at most
+    // as many units as its UTF-8 has bytes; a short one is made on the stack first, so that the
+    // string made of it is only as long as it must be (a short word then needs no heap at all).
+    constexpr std::size_t SHORT = 64;
+    char16_t onStack[SHORT];
+    std::u16string onHeap;
+    if (utf8.size() > SHORT)
+        onHeap.resize(utf8.size());
+    char16_t* const start = utf8.size() > SHORT ? onHeap.data() : onStack;
+    char16_t* to = start;
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const end = at + utf8.size();
+    const auto continuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    while (at < end) {
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            *to++ = lead;
+            ++at;
+            continue;
+        }
+        std::size_t more = 0;
+        char32_t code = 0;
+        char32_t lowest = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1, code = lead & 0x1F, lowest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2, code = lead & 0x0F, lowest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3, code = lead & 0x07, lowest = 0x10000;
+        } else {
+            return std::nullopt;  // a continuation byte, an overlong two-byte lead or no lead at all
+        }
+        if (static_cast<std::size_t>(end - at) <= more)
+            return std::nullopt;
+        for (std::size_t i = 1; i <= more; ++i) {
+            if (!continuation(at[i]))
+                return std::nullopt;
+            code = (code << 6) | (at[i] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        at += more + 1;
+        if (code >= 0x10000) {
+            *to++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            *to++ = static_cast<char16_t>(code);
+        }
+    }
+    const auto length = static_cast<std::size_t>(to - start);
+    if (start == onStack)
+        return std::u16string(onStack, length);
+    onHeap.resize(length);
+    return onHeap;
 }
 
 std::string ToUtf8(std::u16string_view utf16) {

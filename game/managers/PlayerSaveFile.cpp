@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <span>
 #include <unordered_set>
@@ -381,7 +382,8 @@ struct Fault {
 
 class Decoder {
 public:
-    Decoder(const Graph& graph, std::size_t inputSize)
+    /// Takes the graph's word texts (moves them out); the graph is not to be read afterwards.
+    Decoder(Graph& graph, std::size_t inputSize)
         : _graph(graph),
           _budget(engine::nrbf::MEMORY_ALLOWANCE + PlayerSaveFile::MEMORY_PER_BYTE * inputSize) {}
 
@@ -435,7 +437,15 @@ private:
         const StringObject* text = _graph.Get<StringObject>(value);
         if (!text)
             Fail(what + " is not a text");
-        return Copy(*text);
+        return Copy(TextOf(value, *text));
+    }
+
+    /// A text of the graph, also once Words has moved it into a word.
+    const StringObject& TextOf(const Value& value, const StringObject& text) const {
+        const auto id = static_cast<std::size_t>(value.objectId);
+        if (_words && id < _wentTo.size() && _wentTo[id] != 0)
+            return _taken.emplace_back(StringObject{(*_words)[_wentTo[id] - 1]});
+        return text;
     }
 
     void Words(const Value& value, PlayerSave& save) {
@@ -465,6 +475,12 @@ private:
         Charge(count * sizeof(std::u16string),
                "CompletedWords holds more words than a record of its size can");
         words.reserve(count);
+        // Each text is moved into the first word that names it; a word that names it again (a
+        // repeated word is a reference to the first) copies that word. Ids as writers give them are
+        // small, so where each text went is kept in a plain table; a far id is simply copied.
+        std::vector<std::uint32_t>& wentTo = _wentTo;
+        const std::size_t nearIds = 4 * count + 64;
+        _words = &words;
         auto entry = items->entries.begin();
         for (std::size_t i = 0; i < count; ++i) {
             if (entry == items->entries.end() || static_cast<std::size_t>(entry->first) != i) {
@@ -473,10 +489,22 @@ private:
                 nulls.push_back(i);
                 continue;
             }
-            const StringObject* word = _graph.Get<StringObject>(entry->second);
+            StringObject* word = _graph.GetToTake<StringObject>(entry->second);
             if (!word)
                 Fail("CompletedWords holds something other than a text at " + std::to_string(i));
-            words.push_back(Copy(*word, 0));
+            const auto id = static_cast<std::size_t>(entry->second.objectId);
+            if (id < nearIds && id >= wentTo.size())
+                wentTo.resize(std::max(id + 1, 2 * wentTo.size()), 0);
+            const bool taken = id < nearIds && wentTo[id] != 0;
+            // Charged as a copy either way, so that many references to one long text are refused.
+            const std::u16string& text = taken ? words[wentTo[id] - 1] : word->text;
+            Charge((text.size() + 1) * sizeof(char16_t));
+            if (taken || id >= nearIds) {
+                words.push_back(std::u16string(text));  // a copy first: `text` may lie in `words`
+            } else {
+                wentTo[id] = static_cast<std::uint32_t>(words.size() + 1);
+                words.push_back(std::move(word->text));
+            }
             ++entry;
         }
         save.StoreNullWords(std::move(nulls));
@@ -502,9 +530,11 @@ private:
             const ClassObject* pair = _graph.Get<ClassObject>(pairValue);
             if (!pair)
                 Fail("characterUnlockShown holds something other than a pair at " + std::to_string(index));
-            const StringObject* key = _graph.Get<StringObject>(Member(*pair, "key"));
+            const Value& keyValue = Member(*pair, "key");
+            const StringObject* key = _graph.Get<StringObject>(keyValue);
             if (!key)
                 Fail("characterUnlockShown has a key that is not a text at " + std::to_string(index));
+            key = &TextOf(keyValue, *key);
             std::optional<bool> shown = Member(*pair, "value").AsBoolean();
             if (!shown)
                 Fail("characterUnlockShown has a value that is not a Boolean at " + std::to_string(index));
@@ -515,8 +545,13 @@ private:
         return marks;
     }
 
-    const Graph& _graph;
+    Graph& _graph;
     std::size_t _budget;
+    /// By object id: 1 + the index of the word its text was moved into, or 0.
+    std::vector<std::uint32_t> _wentTo;
+    const std::vector<std::u16string>* _words = nullptr;
+    /// Texts given back for moved ones; a deque, so that each stays where it is.
+    mutable std::deque<StringObject> _taken;
 };
 
 /// The record's stream, in the scratch memory of this thread until the next encoding.

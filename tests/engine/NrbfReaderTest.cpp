@@ -160,6 +160,35 @@ TEST(NrbfReader, RunsOfNullsCostNoMemoryAndNestingNoStack) {
               nested.Get<ArrayObject>(DEPTH));
 }
 
+TEST(NrbfReader, FindsObjectsByAnyIdAndRefusesAnIdTwiceWhereverItLies) {
+    // Ids in order, leaps, negative and far ones; then a far id again once the objects before it
+    // have made it near.
+    const std::int32_t ids[] = {1, 3, 2, 200, -5, 2147483647, 7};
+    Writer w;
+    w.Header(1);
+    w.ArraySingleString(1, 150);
+    for (std::size_t i = 1; i < std::size(ids); ++i) w.String(ids[i], u"t" + std::u16string(i, u'x'));
+    for (std::int32_t id = 10; id < 150; ++id) w.String(id, u"filler");
+    w.Nulls(150 - 146);
+    w.MessageEnd();
+    Graph graph = ReadOrFail(w.Bytes());
+    for (std::size_t i = 1; i < std::size(ids); ++i)
+        EXPECT_EQ(TextOf(graph, Value::Reference(ids[i])), u"t" + std::u16string(i, u'x')) << ids[i];
+    EXPECT_EQ(graph.Find(4), nullptr);
+    EXPECT_EQ(graph.Find(-6), nullptr);
+
+    Writer twice;
+    twice.Header(1);
+    twice.ArraySingleString(1, 150);
+    twice.String(200, u"far at first");
+    for (std::int32_t id = 10; id < 158; ++id) twice.String(id, u"filler");
+    twice.String(200, u"near by now");
+    twice.MessageEnd();
+    ReadResult read = Read(twice.Bytes());
+    EXPECT_FALSE(read.graph);
+    EXPECT_NE(read.error.find("object id 200 is used twice"), std::string::npos) << read.error;
+}
+
 TEST(NrbfReader, IgnoresBytesAfterTheMessageEnd) {
     Writer w;
     w.Header(1);

@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"\uFFFDa"sv},
                       IllFormed{"overlong slash", "\xC0\xAF"sv, u"\uFFFD\uFFFD"sv},
                       IllFormed{"encoded surrogate", "\xED\xA0\x80"sv, u"\uFFFD\uFFFD\uFFFD"sv},
-                      IllFormed{"beyond U+10FFFF", "\xF4\x90\x80\x80"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"sv}),
+                      IllFormed{"beyond U+10FFFF", "\xF4\x90\x80\x80"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"sv},
+                      IllFormed{"overlong in three bytes", "\xE0\x9F\xBF"sv, u"\uFFFD\uFFFD\uFFFD"sv},
+                      IllFormed{"overlong in four bytes", "\xF0\x8F\xBF\xBF"sv,
+                                u"\uFFFD\uFFFD\uFFFD\uFFFD"sv},
+                      IllFormed{"truncated emoji before ASCII",
+                                "\xF0\x9F\x98"
+                                "a"sv,
+                                u"\uFFFDa"sv}),
     CaseName);
 
 TEST_F(EngineTextTest, UnpairedSurrogatesBecomeReplacementCharacters) {

@@ -32,9 +32,36 @@ Value ArrayObject::At(std::int32_t index) const {
     return Value::Null();
 }
 
+Object* ObjectTable::Add(std::int32_t id, Object object) {
+    // Writers give ids as they refer to objects, so they come a little out of order. The index
+    // takes ids up to twice the objects so far: a stream cannot make it large with few objects.
+    const auto index = static_cast<std::size_t>(id);
+    const bool near = id >= 0 && index < 2 * _entries.size() + 64;
+    if (Find(id))  // also an id first met far, that is near by now
+        return nullptr;
+    Object* added = &_entries.emplace_back(id, std::move(object)).second;
+    if (near) {
+        if (index >= _byId.size())
+            _byId.resize(std::max(index + 1, 2 * _byId.size()), nullptr);
+        _byId[index] = added;
+    } else {
+        _others.emplace(id, added);
+    }
+    return added;
+}
+
+const Object* ObjectTable::Find(std::int32_t id) const {
+    const auto index = static_cast<std::size_t>(id);
+    if (id >= 0 && index < _byId.size() && _byId[index])
+        return _byId[index];
+    if (_others.empty())
+        return nullptr;
+    auto found = _others.find(id);
+    return found == _others.end() ? nullptr : found->second;
+}
+
 const Object* Graph::Find(std::int32_t id) const {
-    auto found = objects.find(id);
-    return found == objects.end() ? nullptr : &found->second;
+    return objects.Find(id);
 }
 
 std::string_view Graph::LibraryName(const ClassObject& object) const {

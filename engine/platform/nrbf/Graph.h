@@ -5,6 +5,7 @@
 /// makes the types the stream names.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,20 +102,53 @@ struct StringObject {
 
 using Object = std::variant<ClassObject, ArrayObject, StringObject>;
 
+/// The objects of a graph by id, in the order the stream gave them. An object stays where it is
+/// once added (the reader fills it while later ones come). Ids as writers give them, counting up
+/// from 1 with small leaps, are found by a plain index; far ones through a hash.
+class ObjectTable {
+public:
+    using Entry = std::pair<std::int32_t, Object>;
+
+    /// Adds the object under a new id; null when the id is taken (nothing is added then).
+    Object* Add(std::int32_t id, Object object);
+    /// The object with that id, or null.
+    const Object* Find(std::int32_t id) const;
+    Object* Find(std::int32_t id) { return const_cast<Object*>(std::as_const(*this).Find(id)); }
+
+    std::size_t size() const { return _entries.size(); }
+    std::deque<Entry>::const_iterator begin() const { return _entries.begin(); }
+    std::deque<Entry>::const_iterator end() const { return _entries.end(); }
+
+    /// The table's own memory for one object, beside the object: its place in the index.
+    static constexpr std::size_t INDEX_BYTES = 2 * sizeof(Object*);
+
+private:
+    std::deque<Entry> _entries;
+    std::vector<Object*> _byId;  ///< ids in [0, size), null where unused
+    std::unordered_map<std::int32_t, Object*> _others;
+};
+
 struct Graph {
     std::int32_t rootId = 0;
     std::int32_t headerId = 0;
-    std::unordered_map<std::int32_t, Object> objects;
+    ObjectTable objects;
     std::unordered_map<std::int32_t, std::string> libraries;  ///< library id to its name
     std::vector<std::string> decimals;                        ///< texts of Decimal primitives
 
     /// The object with that id, or null.
     const Object* Find(std::int32_t id) const;
+    Object* Find(std::int32_t id) { return objects.Find(id); }
 
     /// The object with that id if it is a T, else null.
     template <class T>
     const T* Get(std::int32_t id) const {
         const Object* object = Find(id);
+        return object ? std::get_if<T>(object) : nullptr;
+    }
+    /// The same, for a reader that takes the object's parts (a text moved out, say).
+    template <class T>
+    T* GetToTake(const Value& value) {
+        Object* object = value.kind == ValueKind::Reference ? Find(value.objectId) : nullptr;
         return object ? std::get_if<T>(object) : nullptr;
     }
 

@@ -29,7 +29,7 @@ std::string Quote(std::string_view name) {
 /// What the graph's containers cost beyond their elements: a hash node's link, its bucket and the
 /// allocator's header.
 constexpr std::size_t NODE_OVERHEAD = 3 * sizeof(void*);
-constexpr std::size_t OBJECT_COST = sizeof(std::pair<const std::int32_t, Object>) + NODE_OVERHEAD;
+constexpr std::size_t OBJECT_COST = sizeof(ObjectTable::Entry) + ObjectTable::INDEX_BYTES + NODE_OVERHEAD;
 
 /// Heap bytes a text of `size` units takes beyond its string object (none while it fits inline).
 template <class Char>
@@ -356,10 +356,10 @@ private:
     template <class T>
     T& Add(std::int32_t id, T object) {
         Charge(OBJECT_COST);
-        auto [where, added] = _graph.objects.emplace(id, std::move(object));
+        Object* added = _graph.objects.Add(id, std::move(object));
         if (!added)
             Throw(_recordStart, "object id " + std::to_string(id) + " is used twice");
-        return std::get<T>(where->second);
+        return std::get<T>(*added);
     }
 
     void Push(Frame frame) {
