@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/platform/Text.h"
 
@@ -29,6 +30,25 @@ bool WantsPicture(std::u16string_view text, std::size_t at, std::size_t end, cha
         return false;
     return u_hasBinaryProperty(static_cast<UChar32>(base), UCHAR_EMOJI_PRESENTATION) ||
            text.substr(at, end - at).find(u'\uFE0F') != std::u16string_view::npos;
+}
+
+/// Scripts whose letters join one to the next (cursive, or hung from one headline): their advances
+/// stay as the font has them, since whole pixels would open gaps in the joins.
+bool Joins(UScriptCode script) {
+    switch (script) {
+        case USCRIPT_ARABIC:
+        case USCRIPT_SYRIAC:
+        case USCRIPT_NKO:
+        case USCRIPT_MONGOLIAN:
+        case USCRIPT_MANDAIC:
+        case USCRIPT_ADLAM:
+        case USCRIPT_DEVANAGARI:
+        case USCRIPT_BENGALI:
+        case USCRIPT_GURMUKHI:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsNeutral(UScriptCode script) {
@@ -197,6 +217,9 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(_buffer, nullptr);
         ShapedText::Run run{item.start, item.end, item.level, shaped.glyphs.size(), 0};
         hb_font_t* font = item.font->ShapingFont(pixelSize);
+        // Elsewhere each glyph moves the pen by whole pixels, as FreeType's hinted advances do, so
+        // that the gaps between letters drawn on whole pixels stay even.
+        const bool wholePixels = !Joins(item.script) && !item.font->IsColor();
         // A mark above its letter that the font gives no place of its own (no anchor for this
         // letter, or for a mark on a mark) would be drawn into what is already there: it goes up
         // until it clears the ink below it.
@@ -212,6 +235,8 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
             glyph.index = infos[i].codepoint;
             glyph.cluster = cluster;
             glyph.advance = static_cast<float>(positions[i].x_advance) / 64.0f;
+            if (wholePixels)
+                glyph.advance = std::round(glyph.advance);
             glyph.offsetX = static_cast<float>(positions[i].x_offset) / 64.0f;
             glyph.offsetY = static_cast<float>(positions[i].y_offset) / 64.0f;
             hb_glyph_extents_t extents{};

@@ -1,7 +1,8 @@
 // The UI pass's triangles: drawing order, what is left out, the fill amount; text placed, aligned,
 // wrapped, shrunk to fit and outlined in its rect at the same canvas size whatever the scale it is
 // shown at; shapes and shadows over their own rects; the scale, rotation and group alpha of a
-// subtree (as clips drive them); held buttons; and the caret of the focused field.
+// subtree (as clips drive them); held buttons; the caret of the focused field; and names in other
+// scripts: lines that end where the script allows, colour emoji among tinted letters.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/platform/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/UiSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -606,6 +608,66 @@ TEST_F(WindowUiBatchTest, FocusedFieldShowsABlinkingCaretInRealTimeAndUnderlines
     EXPECT_NEAR(quads[4].min.x, quads[2].min.x, 4);
     EXPECT_GE(quads[4].max.x, quads[3].max.x - 4);
     EXPECT_GT(quads[4].min.y, quads[3].max.y - 2) << "under the letters";
+}
+
+TEST_F(WindowUiBatchTest, WrappedTextEndsItsLinesWhereItsScriptAllows) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        float width;
+        std::vector<int> rows;  // glyphs per row, top to bottom
+    };
+    // At 60 px an ideograph is about 60 px wide: six go in the rect, with no space between any two.
+    // An Arabic name keeps its words whole, one a line when two do not fit; each word of eight
+    // letters is six glyphs, its lam and alef joined twice into one.
+    const Case cases[] = {
+        {"ideographs", u"\u6625\u7720\u4E0D\u89C9\u6653\u5904\u5904\u95FB\u557C\u9E1F", 400, {6, 4}},
+        {"Arabic words", u"\u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645",
+         260, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object& object = Place("Label", nullptr, {100, 100}, {c.width, 600});
+        Label(object, c.text, 60, kInk);
+        batch.Build(scene, 1.0f);
+        scene.DestroyImmediate(object);
+        const std::vector<Box> glyphs = Quads(batch.Vertices(), kInk);
+        EXPECT_EQ(GlyphsPerRow(glyphs, 30), c.rows);
+        // Within the rect, but for the tails of letters that reach past their advance.
+        for (const Box& glyph : glyphs) {
+            EXPECT_GE(glyph.min.x, 100 - 15);
+            EXPECT_LE(glyph.max.x, 100 + c.width + 15);
+        }
+    }
+}
+
+TEST_F(WindowUiBatchTest, ColourEmojiKeepTheirColoursAmongTintedLetters) {
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    const engine::ui::Color faded{0.8f, 0.1f, 0.1f, 0.5f};
+    Label(Place("Name", nullptr, {100, 100}, {600, 100}), u"Zo\U0001F600", 60, faded)
+        .SetAlignment(engine::ui::HorizontalAlignment::Left, engine::ui::VerticalAlignment::Middle);
+    withSprites.Build(scene, 1.0f);
+    const std::vector<Box> letters = Quads(withSprites.Vertices(), faded);
+    ASSERT_EQ(letters.size(), 2u) << "the letters in the label's colour";
+    std::vector<UiVertex> picture;
+    for (const UiVertex& vertex : withSprites.Vertices())
+        if (static_cast<int>(vertex.style.y) == UiVertex::SPRITE)
+            picture.push_back(vertex);
+    ASSERT_EQ(picture.size(), 6u) << "the emoji, one sprite quad";
+    Box emoji;
+    for (const UiVertex& vertex : picture) {
+        // Its own colours, faded as the label is.
+        EXPECT_TRUE(Same(vertex.color, glm::vec4(1, 1, 1, 0.5f)));
+        emoji.min = glm::min(emoji.min, vertex.position);
+        emoji.max = glm::max(emoji.max, vertex.position);
+    }
+    EXPECT_GE(emoji.min.x, letters[1].max.x - 2) << "after the letters";
+    EXPECT_NEAR(emoji.Size().y, 60, 20);
+    EXPECT_NEAR(emoji.Center().y, letters[0].Center().y, 15);
+    EXPECT_EQ(sprites.SpriteCount(), 1u);
+    withSprites.Build(scene, 1.0f);
+    EXPECT_EQ(sprites.SpriteCount(), 1u) << "rendered once";
 }
 
 }  // namespace
