@@ -76,6 +76,12 @@ Shaper::~Shaper() {
 }
 
 Font& Shaper::FontFor(char32_t codepoint) {
+    if (u_hasBinaryProperty(static_cast<UChar32>(codepoint), UCHAR_EMOJI_PRESENTATION))
+        return EmojiFontFor(codepoint);
+    return TextFontFor(codepoint);
+}
+
+Font& Shaper::TextFontFor(char32_t codepoint) {
     if (codepoint < 0x20 || _primary.Has(codepoint))
         return _primary;
     if (const auto known = _chosen.find(codepoint); known != _chosen.end())
@@ -89,16 +95,20 @@ Font& Shaper::EmojiFontFor(char32_t codepoint) {
     if (const auto known = _emoji.find(codepoint); known != _emoji.end())
         return *known->second;
     Font* found = AskFallback(codepoint, EMOJI_PATTERN, true);
+    if (!found && _primary.Has(codepoint))
+        found = &_primary;
     if (!found)
-        found = &FontFor(codepoint);
+        found = AskFallback(codepoint, _pattern, false);
+    if (!found)
+        found = &_primary;
     _emoji.emplace(codepoint, found);
     return *found;
 }
 
 Font* Shaper::AskFallback(char32_t codepoint, const std::string& pattern, bool colorOnly) {
     // A font opened for another character often has this one too (the rest of a CJK name).
-    for (const auto& [file, font] : _fallbacks)
-        if (font && (!colorOnly || font->IsColor()) && font->Has(codepoint))
+    for (const auto& font : _fallbacks)
+        if ((!colorOnly || font->IsColor()) && font->Has(codepoint))
             return font.get();
     if (!_configTried) {
         _configTried = true;
@@ -127,16 +137,18 @@ Font* Shaper::AskFallback(char32_t codepoint, const std::string& pattern, bool c
             FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
             continue;
         const std::string file = reinterpret_cast<const char*>(path);
-        auto& font = _fallbacks[file];
-        if (!font) {
+        const auto [known, fresh] = _files.emplace(file, nullptr);
+        if (fresh) {
             try {
-                font = std::make_unique<Font>(file);
+                _fallbacks.push_back(std::make_unique<Font>(file));
+                known->second = _fallbacks.back().get();
             } catch (const FontError&) {
                 continue;  // kept as nothing: a file FreeType cannot read is not tried again
             }
         }
-        if ((!colorOnly || font->IsColor()) && font->Has(codepoint))
-            found = font.get();
+        Font* font = known->second;
+        if (font && (!colorOnly || font->IsColor()) && font->Has(codepoint))
+            found = font;
     }
     if (fonts)
         FcFontSetDestroy(fonts);
@@ -187,7 +199,7 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
             if (current && neutral && !picture && !current->font->IsColor() && current->font->Has(base)) {
                 current->end = next;
             } else {
-                Font& font = picture ? EmojiFontFor(base) : FontFor(base);
+                Font& font = picture ? EmojiFontFor(base) : TextFontFor(base);
                 if (current && current->font == &font &&
                     (neutral || IsNeutral(current->script) || current->script == script)) {
                     current->end = next;
@@ -263,7 +275,8 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
     }
 }
 
-float Shaper::Arrange(const ShapedText& shaped, std::size_t from, std::size_t to, std::vector<PlacedGlyph>& placed) {
+float Shaper::Arrange(const ShapedText& shaped, std::size_t from, std::size_t to,
+                      std::vector<PlacedGlyph>& placed) {
     std::vector<const ShapedText::Run*> pieces;
     std::vector<UBiDiLevel> levels;
     for (const ShapedText::Run& run : shaped.runs)
@@ -281,8 +294,8 @@ float Shaper::Arrange(const ShapedText& shaped, std::size_t from, std::size_t to
             const ShapedGlyph& glyph = shaped.glyphs[i];
             if (glyph.cluster < from || glyph.cluster >= to)
                 continue;
-            placed.push_back({glyph.font, glyph.index, glyph.cluster, pen + glyph.offsetX, glyph.offsetY,
-                              glyph.advance});
+            placed.push_back(
+                {glyph.font, glyph.index, glyph.cluster, pen + glyph.offsetX, glyph.offsetY, glyph.advance});
             pen += glyph.advance;
         }
     }

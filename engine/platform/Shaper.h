@@ -72,10 +72,11 @@ public:
 
     Font& Primary() { return _primary; }
     /// The font that draws `codepoint`: the primary one when it has it, else the first font
-    /// fontconfig offers that does, else the primary one (its missing-glyph box).
+    /// fontconfig offers that does, else the primary one (its missing-glyph box). An emoji shown
+    /// as a picture by default takes EmojiFontFor's.
     Font& FontFor(char32_t codepoint);
     /// The font that draws `codepoint` as a colour picture (an emoji): the first colour font
-    /// fontconfig offers for EMOJI_PATTERN that has it, else FontFor's.
+    /// fontconfig offers for EMOJI_PATTERN that has it, else the font that has it at all.
     Font& EmojiFontFor(char32_t codepoint);
     static constexpr const char* EMOJI_PATTERN = "emoji:color=true";
 
@@ -88,6 +89,8 @@ public:
                          std::vector<PlacedGlyph>& placed);
 
 private:
+    /// FontFor's font, as text even for an emoji.
+    Font& TextFontFor(char32_t codepoint);
     /// The first font fontconfig offers for `pattern` that has `codepoint` (and is a colour font,
     /// when `colorOnly`); nullptr when none.
     Font* AskFallback(char32_t codepoint, const std::string& pattern, bool colorOnly);
@@ -99,7 +102,8 @@ private:
     bool _configTried = false;
     std::unordered_map<char32_t, Font*> _chosen;
     std::unordered_map<char32_t, Font*> _emoji;
-    std::unordered_map<std::string, std::unique_ptr<Font>> _fallbacks;  ///< by file
+    std::vector<std::unique_ptr<Font>> _fallbacks;  ///< in the order they were opened
+    std::unordered_map<std::string, Font*> _files;  ///< the files tried: nullptr when unreadable
 };
 
 }  // namespace engine

@@ -13,15 +13,15 @@
 ///          a sector from twelve o'clock, clockwise (triangles of the sector's polygon).
 ///   Text:  its glyphs in its colour, face and font size (canvas pixels), shaped (see Shaper: marks
 ///          on their letters, joined scripts, right-to-left runs in visual order, fonts standing in
-///          for scripts the face lacks) and laid out as Text says (wrapped where ICU allows a line to
+///          for scripts the face lacks) and laid out as Text says (wrapped where ICU lets a line
 ///          end, or single-line, aligned, shrunk to fit down to its best-fit minimum), its outline
-///          glyphs under them; colour glyphs (emoji) in their own colours, as sprites; the focused input
-///          field's label gets a blinking caret (real time) and a line under the text being composed. A
-///          single-line text too wide for its rect (at its best-fit minimum, if any) is cut to it with an
-///          ellipsis between two characters, keeping its start, or its end while a field edits it; a wrapped
-///          text that does not fit even at its best-fit minimum breaks its longest words between characters;
-///          no label shows more than MAX_SHOWN_UNITS of its text (see LabelCut.h). Only what is shown is laid
-///          out.
+///          glyphs under them; colour glyphs (emoji) in their own colours, as sprites. The focused
+///          input field's label gets a blinking caret (real time) and a line under the text being
+///          composed. A single-line text too wide for its rect (at its best-fit minimum, if any) is
+///          cut to it with an ellipsis between two characters, keeping its start, or its end while
+///          a field edits it; a wrapped text that does not fit even at its best-fit minimum breaks
+///          its longest words between characters; no label shows more than MAX_SHOWN_UNITS of its
+///          text (see LabelCut.h). Only what is shown is shaped and laid out.
 /// An object's scale and rotation (see CanvasTransform) move it and everything below it; a
 /// CanvasGroup's alpha fades them; a held Button draws 0.95 times its size about its centre, its
 /// own graphics at 0.85 of their colour. Text under an even scale is drawn from glyphs of its

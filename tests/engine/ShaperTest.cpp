@@ -121,7 +121,9 @@ TEST_F(ShaperTest, RightToLeftRunsAreInVisualOrder) {
     const Case cases[] = {
         {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD", {3, 2, 1, 0}},
         {"Latin, then Hebrew", u"Bob \u05E9\u05DC\u05D5\u05DD", {0, 1, 2, 3, 7, 6, 5, 4}},
-        {"Hebrew, then Latin: a right-to-left line", u"\u05E9\u05DC\u05D5\u05DD Bob", {5, 6, 7, 4, 3, 2, 1, 0}},
+        {"Hebrew, then Latin: a right-to-left line",
+         u"\u05E9\u05DC\u05D5\u05DD Bob",
+         {5, 6, 7, 4, 3, 2, 1, 0}},
         {"Hebrew with digits, which read left to right", u"\u05D0\u05D1 12", {3, 4, 2, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -146,8 +148,8 @@ TEST_F(ShaperTest, ArabicJoinsItsLettersRightToLeft) {
         joined += glyph.index != glyph.font->GlyphIndex(letter);
     }
     EXPECT_GE(joined, 2);
-    const auto rightmost = std::max_element(placed.begin(), placed.end(),
-                                            [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.x < b.x; });
+    const auto rightmost = std::max_element(
+        placed.begin(), placed.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.x < b.x; });
     EXPECT_EQ(rightmost->cluster, 0u);
 }
 

@@ -622,8 +622,10 @@ TEST_F(WindowUiBatchTest, WrappedTextEndsItsLinesWhereItsScriptAllows) {
     // letters is six glyphs, its lam and alef joined twice into one.
     const Case cases[] = {
         {"ideographs", u"\u6625\u7720\u4E0D\u89C9\u6653\u5904\u5904\u95FB\u557C\u9E1F", 400, {6, 4}},
-        {"Arabic words", u"\u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645",
-         260, {6, 6}},
+        {"Arabic words",
+         u"\u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645",
+         260,
+         {6, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
