@@ -159,6 +159,7 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
     shaped.runs.clear();
     shaped.glyphs.clear();
     shaped.advances.assign(text.size(), 0.0f);
+    shaped.rightToLeft = false;
     const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
     if (length == 0)
         return;
@@ -175,6 +176,12 @@ void Shaper::Shape(std::u16string_view text, int pixelSize, ShapedText& shaped) 
         ubidi_getLogicalRun(bidi, at, &limit, &level);
         levels.emplace_back(static_cast<std::size_t>(limit), level);
         at = std::max(limit, at + 1);
+    }
+    if (U_SUCCESS(status)) {
+        UBiDiLevel last = 0;
+        UErrorCode paragraphStatus = U_ZERO_ERROR;
+        ubidi_getParagraph(bidi, length - 1, nullptr, nullptr, &last, &paragraphStatus);
+        shaped.rightToLeft = U_SUCCESS(paragraphStatus) && last % 2 == 1;
     }
     if (bidi)
         ubidi_close(bidi);

@@ -48,6 +48,9 @@ struct ShapedText {
     /// The advance of the glyphs each UTF-16 unit begins (the rest of a cluster's units have 0), so
     /// that the width of any stretch between two characters is a sum.
     std::vector<float> advances;
+    /// Whether the text's last paragraph reads right to left (its first strong character does):
+    /// its end, where a caret goes, is at the line's left.
+    bool rightToLeft = false;
 };
 
 /// A glyph of a line as it is drawn: from the line's left end.

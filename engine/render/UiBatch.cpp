@@ -641,9 +641,12 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
     const double since = Time::UnscaledNow() - field->LastEdit();
     if (std::fmod(std::max(since, 0.0), CARET_PERIOD) >= CARET_PERIOD / 2)
         return;
+    // After the text's last character: at the line's right end, or its left when it reads right to
+    // left.
     const TextLayout::Line& last = layout.lines.back();
     const glm::vec2 start = lineStart(last);
-    const float x = start.x + std::round(last.width * penScale);
+    const float x =
+        layout.shaped.rightToLeft ? start.x - thickness : start.x + std::round(last.width * penScale);
     const float top = start.y - std::round(layout.metrics.ascender * penScale);
     AddRect(quadPose, glm::vec2(x, top) / _scale,
             glm::vec2(x + thickness, top + std::round(lineHeight)) / _scale, color);

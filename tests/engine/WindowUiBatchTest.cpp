@@ -672,4 +672,41 @@ TEST_F(WindowUiBatchTest, ColourEmojiKeepTheirColoursAmongTintedLetters) {
     EXPECT_EQ(sprites.SpriteCount(), 1u) << "rendered once";
 }
 
+TEST_F(WindowUiBatchTest, ACaretFollowsTheDirectionOfTheNameTyped) {
+    engine::Object& object = Place("Name", nullptr, {100, 100}, {600, 100});
+    auto& field = object.AddComponent<engine::ui::InputField>();
+    engine::ui::Text& label = Label(Place("Text", &object, {0, 0}, {600, 100}), u"", 48, kInk);
+    field.SetTextComponent(label);
+    field.Select();
+    struct Case {
+        const char* what;
+        std::u16string typed;
+        bool caretLeft;  // after the last letter typed, which a right-to-left name shows leftmost
+    };
+    const Case cases[] = {
+        {"Latin", u"Ada", false},
+        {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD", true},
+        {"Hebrew, then Latin", u"\u05E9\u05DC\u05D5\u05DD Bob", true},
+        {"Latin, then Arabic", u"Bob \u0633\u0644\u0645\u0649", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field.SetText(c.typed);  // an edit: the caret shows steadily for a moment
+        const std::vector<Box> quads = Quads((batch.Build(scene, 1.0f), batch.Vertices()), kInk);
+        ASSERT_GE(quads.size(), 3u);
+        // The caret is the thin quad drawn last; the rest are the glyphs.
+        const Box& caret = quads.back();
+        ASSERT_LT(caret.Size().x, 6);
+        float left = 1e9f, right = -1e9f;
+        for (std::size_t i = 0; i + 1 < quads.size(); ++i) {
+            left = std::min(left, quads[i].min.x);
+            right = std::max(right, quads[i].max.x);
+        }
+        if (c.caretLeft)
+            EXPECT_LE(caret.max.x, left + 2);
+        else
+            EXPECT_GE(caret.min.x, right - 2);
+    }
+}
+
 }  // namespace
