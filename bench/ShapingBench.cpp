@@ -58,8 +58,8 @@ void BM_FirstLetterOfANewScript(benchmark::State& state) {
     engine::ShapedText shaped;
     for (auto _ : state) {
         engine::Shaper shaper(Face(), engine::Font::BOLD_PATTERN);
-        shaper.Shape(name.text.substr(0, name.text[0] >= 0xD800 && name.text[0] < 0xDC00 ? 2 : 1), LABEL_PIXELS,
-                     shaped);
+        shaper.Shape(name.text.substr(0, name.text[0] >= 0xD800 && name.text[0] < 0xDC00 ? 2 : 1),
+                     LABEL_PIXELS, shaped);
         benchmark::DoNotOptimize(shaped.glyphs.data());
     }
     state.SetLabel(name.script);

@@ -709,4 +709,31 @@ TEST_F(WindowUiBatchTest, ACaretFollowsTheDirectionOfTheNameTyped) {
     }
 }
 
+TEST_F(WindowUiBatchTest, AnOutlinedLabelOutlinesItsEmojiToo) {
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    engine::ui::Text& label = Label(Place("Name", nullptr, {100, 100}, {600, 100}), u"\U0001F600", 60, kInk);
+    label.SetOutline({4, kRed});
+    withSprites.Build(scene, 1.0f);
+    const std::vector<Box> outline = Quads(withSprites.Vertices(), kRed);
+    ASSERT_EQ(outline.size(), 1u) << "the emoji's shape, grown, in the outline's colour";
+    Box emoji;
+    std::size_t firstSprite = withSprites.Vertices().size(), lastOutline = 0;
+    for (std::size_t i = 0; i < withSprites.Vertices().size(); ++i) {
+        const UiVertex& vertex = withSprites.Vertices()[i];
+        if (static_cast<int>(vertex.style.y) == UiVertex::SPRITE) {
+            firstSprite = std::min(firstSprite, i);
+            emoji.min = glm::min(emoji.min, vertex.position);
+            emoji.max = glm::max(emoji.max, vertex.position);
+        } else if (Same(vertex.color, kRed)) {
+            lastOutline = i;
+        }
+    }
+    EXPECT_LT(lastOutline, firstSprite) << "under the picture";
+    EXPECT_LT(outline[0].min.x, emoji.min.x - 2);
+    EXPECT_GT(outline[0].max.x, emoji.max.x + 2);
+    EXPECT_LT(outline[0].min.y, emoji.min.y - 2);
+    EXPECT_GT(outline[0].max.y, emoji.max.y + 2);
+}
+
 }  // namespace
