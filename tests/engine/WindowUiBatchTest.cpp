@@ -736,4 +736,42 @@ TEST_F(WindowUiBatchTest, AnOutlinedLabelOutlinesItsEmojiToo) {
     EXPECT_GT(outline[0].max.y, emoji.max.y + 2);
 }
 
+TEST_F(WindowUiBatchTest, ALongNameInAnyScriptIsCutToItsLabelBeforeItIsShaped) {
+    const auto repeat = [](const std::u16string& piece) {
+        std::u16string text;
+        while (text.size() < 1'000'000) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"Arabic", repeat(u"\u0633\u0644\u0645\u0649 ")},
+        {"ideographs", repeat(u"\u738B\u5C0F\u660E")},
+        {"emoji", repeat(u"\U0001F600")},
+        {"Cyrillic with stacked marks", repeat(u"\u0415\u0308\u0304\u0436")},
+    };
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object& object = Place("Name", nullptr, {100, 100}, {300, 60});
+        Label(object, c.name, 40, kInk).SetSingleLine(true);
+        withSprites.Build(scene, 1.0f);
+        scene.DestroyImmediate(object);
+        Box drawn;
+        for (const UiVertex& vertex : withSprites.Vertices()) {
+            drawn.min = glm::min(drawn.min, vertex.position);
+            drawn.max = glm::max(drawn.max, vertex.position);
+            ++drawn.vertices;
+        }
+        // What fits in the label, the ellipsis among it: a few dozen quads, inside the rect.
+        EXPECT_GT(drawn.vertices, 6 * 4);
+        EXPECT_LT(drawn.vertices, 6 * 60);
+        EXPECT_GE(drawn.min.x, 100 - 12);
+        EXPECT_LE(drawn.max.x, 400 + 12);
+    }
+}
+
 }  // namespace
