@@ -41,4 +41,11 @@ SCRIPT
 
 printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/ru.txt"
 "$game" --script "$work/ru.txt" --data-dir "$work/ru" --seed 5 --language ru
+# A name in Arabic, a Cyrillic capital with two marks stacked on it, and a colour emoji: shaped,
+# ordered right to left as the Arabic leads, and drawn from the fonts that have them (the tests'
+# fonts: fonts-noto-core and fonts-noto-color-emoji).
+"$game" save import '{"exp":14,"name":"\u0633\u0644\u0645\u0649 \u0415\u0308\u0304 \ud83d\ude00"}' \
+    --data-dir "$work/name" >/dev/null
+printf 'wait 0.8\nshot %s/name-scripts.png\n' "$out" >"$work/name.txt"
+"$game" --script "$work/name.txt" --data-dir "$work/name" --seed 3
 echo "screenshots: written to $out"

@@ -5,8 +5,12 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +21,10 @@ struct Font::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     int pixelSize = 0;
+    hb_font_t* shaping = nullptr;
+    int shapingSize = 0;
+    /// A colour font's bitmaps are drawn at this em size and scaled.
+    float strikeSize = 0;
 };
 
 namespace {
@@ -72,7 +80,11 @@ std::string Font::FindFile(const std::string& pattern) {
                     " (install fonts-dejavu-core)");
 }
 
-Font::Font(const std::string& file) : _file(file), _face(std::make_unique<Face>()) {
+namespace {
+std::atomic<std::uint64_t> g_fontsOpened{0};
+}  // namespace
+
+Font::Font(const std::string& file) : _file(file), _face(std::make_unique<Face>()), _id(++g_fontsOpened) {
     if (FT_Init_FreeType(&_face->library) != 0)
         throw FontError("FreeType cannot start");
     if (FT_New_Face(_face->library, file.c_str(), 0, &_face->face) != 0) {
@@ -80,25 +92,122 @@ Font::Font(const std::string& file) : _file(file), _face(std::make_unique<Face>(
         throw FontError("cannot read the font " + file);
     }
     FT_Select_Charmap(_face->face, FT_ENCODING_UNICODE);
+    FT_Face face = _face->face;
+    if (!FT_IS_SCALABLE(face)) {
+        if (!FT_HAS_COLOR(face) || face->num_fixed_sizes <= 0) {
+            FT_Done_Face(face);
+            FT_Done_FreeType(_face->library);
+            throw FontError("the font " + file + " has neither outlines nor colour glyphs");
+        }
+        // The largest bitmaps, scaled down to the size asked.
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i)
+            if (face->available_sizes[i].y_ppem > face->available_sizes[best].y_ppem)
+                best = i;
+        FT_Select_Size(face, best);
+        _face->strikeSize = static_cast<float>(face->available_sizes[best].y_ppem) / 64.0f;
+        _color = _face->strikeSize > 0;
+    }
 }
 
 Font::~Font() {
+    if (_face->shaping)
+        hb_font_destroy(_face->shaping);
     FT_Done_Face(_face->face);
     FT_Done_FreeType(_face->library);
+}
+
+std::uint32_t Font::GlyphIndex(char32_t codepoint) const {
+    return FT_Get_Char_Index(_face->face, codepoint);
 }
 
 void Font::UseSize(int pixelSize) {
     pixelSize = std::max(pixelSize, 1);
     if (_face->pixelSize == pixelSize)
         return;
-    FT_Set_Pixel_Sizes(_face->face, 0, static_cast<FT_UInt>(pixelSize));
+    if (!_color)
+        FT_Set_Pixel_Sizes(_face->face, 0, static_cast<FT_UInt>(pixelSize));
     _face->pixelSize = pixelSize;
 }
 
-GlyphBitmap Font::Render(char32_t codepoint, int pixelSize) {
+hb_font_t* Font::ShapingFont(int pixelSize) {
+    pixelSize = std::max(pixelSize, 1);
     UseSize(pixelSize);
+    if (!_face->shaping) {
+        if (_color) {
+            // No outlines to hint: HarfBuzz's own metrics, at the size asked.
+            hb_face_t* face = hb_ft_face_create_referenced(_face->face);
+            _face->shaping = hb_font_create(face);
+            hb_face_destroy(face);
+        } else {
+            // FreeType's advances, hinted as the glyphs are drawn.
+            _face->shaping = hb_ft_font_create_referenced(_face->face);
+            hb_ft_font_set_load_flags(_face->shaping, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
+        }
+        _face->shapingSize = 0;
+    }
+    if (_face->shapingSize != pixelSize) {
+        if (_color)
+            hb_font_set_scale(_face->shaping, pixelSize * 64, pixelSize * 64);
+        else
+            hb_ft_font_changed(_face->shaping);
+        _face->shapingSize = pixelSize;
+    }
+    return _face->shaping;
+}
+
+GlyphBitmap Font::RenderColor(std::uint32_t index, int pixelSize) {
     GlyphBitmap glyph;
-    const FT_UInt index = FT_Get_Char_Index(_face->face, codepoint);
+    if (FT_Load_Glyph(_face->face, index, FT_LOAD_COLOR) != 0)
+        return glyph;
+    const FT_GlyphSlot slot = _face->face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const float scale = static_cast<float>(std::max(pixelSize, 1)) / _face->strikeSize;
+    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f * scale;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.width == 0 || bitmap.rows == 0)
+        return glyph;
+    const int sourceWidth = static_cast<int>(bitmap.width);
+    const int sourceHeight = static_cast<int>(bitmap.rows);
+    glyph.color = true;
+    glyph.width = std::max(1, static_cast<int>(std::lround(sourceWidth * scale)));
+    glyph.height = std::max(1, static_cast<int>(std::lround(sourceHeight * scale)));
+    glyph.left = static_cast<int>(std::lround(slot->bitmap_left * scale));
+    glyph.top = static_cast<int>(std::lround(slot->bitmap_top * scale));
+    glyph.pixels.assign(static_cast<std::size_t>(glyph.width) * glyph.height * 4, 0);
+    // Each pixel the average of the source's pixels under it (premultiplied, so averages hold),
+    // BGRA to RGBA.
+    const float stepX = static_cast<float>(sourceWidth) / static_cast<float>(glyph.width);
+    const float stepY = static_cast<float>(sourceHeight) / static_cast<float>(glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        const int y0 = static_cast<int>(static_cast<float>(y) * stepY);
+        const int y1 =
+            std::max(y0 + 1, std::min(sourceHeight, static_cast<int>(static_cast<float>(y + 1) * stepY)));
+        for (int x = 0; x < glyph.width; ++x) {
+            const int x0 = static_cast<int>(static_cast<float>(x) * stepX);
+            const int x1 =
+                std::max(x0 + 1, std::min(sourceWidth, static_cast<int>(static_cast<float>(x + 1) * stepX)));
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(sy) * bitmap.pitch;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+            }
+            const auto count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            std::uint8_t* out = glyph.pixels.data() + (static_cast<std::size_t>(y) * glyph.width + x) * 4;
+            out[0] = static_cast<std::uint8_t>(sum[2] / count);
+            out[1] = static_cast<std::uint8_t>(sum[1] / count);
+            out[2] = static_cast<std::uint8_t>(sum[0] / count);
+            out[3] = static_cast<std::uint8_t>(sum[3] / count);
+        }
+    }
+    return glyph;
+}
+
+GlyphBitmap Font::RenderGlyph(std::uint32_t index, int pixelSize) {
+    UseSize(pixelSize);
+    if (_color)
+        return RenderColor(index, pixelSize);
+    GlyphBitmap glyph;
     if (FT_Load_Glyph(_face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
         return glyph;  // an unreadable glyph draws as nothing rather than stopping the frame
     const FT_GlyphSlot slot = _face->face->glyph;
@@ -119,15 +228,52 @@ GlyphBitmap Font::Render(char32_t codepoint, int pixelSize) {
 float Font::Advance(char32_t codepoint, int pixelSize) {
     UseSize(pixelSize);
     // Loaded as Render loads it, without drawing it: the same advance.
-    if (FT_Load_Glyph(_face->face, FT_Get_Char_Index(_face->face, codepoint), FT_LOAD_TARGET_LIGHT) != 0)
+    const FT_UInt index = FT_Get_Char_Index(_face->face, codepoint);
+    if (_color) {
+        if (FT_Load_Glyph(_face->face, index, FT_LOAD_COLOR) != 0)
+            return 0;
+        return static_cast<float>(_face->face->glyph->advance.x) / 64.0f *
+               static_cast<float>(std::max(pixelSize, 1)) / _face->strikeSize;
+    }
+    if (FT_Load_Glyph(_face->face, index, FT_LOAD_TARGET_LIGHT) != 0)
         return 0;
     return static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
 }
 
-GlyphBitmap Font::RenderOutline(char32_t codepoint, int pixelSize, float radius) {
+GlyphBitmap Font::RenderGlyphOutline(std::uint32_t index, int pixelSize, float radius) {
     UseSize(pixelSize);
+    if (_color) {
+        // The colour glyph's shape, grown by its radius, as coverage.
+        GlyphBitmap colour = RenderColor(index, pixelSize);
+        GlyphBitmap result;
+        result.advance = colour.advance;
+        if (!colour.color)
+            return result;
+        const int grow = static_cast<int>(std::ceil(std::max(radius, 0.0f)));
+        result.width = colour.width + 2 * grow;
+        result.height = colour.height + 2 * grow;
+        result.left = colour.left - grow;
+        result.top = colour.top + grow;
+        result.pixels.assign(static_cast<std::size_t>(result.width) * result.height, 0);
+        const float reach = std::max(radius, 0.0f);
+        for (int y = 0; y < result.height; ++y)
+            for (int x = 0; x < result.width; ++x) {
+                std::uint8_t most = 0;
+                for (int dy = -grow; dy <= grow; ++dy)
+                    for (int dx = -grow; dx <= grow; ++dx) {
+                        const int sx = x - grow + dx;
+                        const int sy = y - grow + dy;
+                        if (sx < 0 || sy < 0 || sx >= colour.width || sy >= colour.height ||
+                            static_cast<float>(dx * dx + dy * dy) > reach * reach + 0.5f)
+                            continue;
+                        most = std::max(
+                            most, colour.pixels[(static_cast<std::size_t>(sy) * colour.width + sx) * 4 + 3]);
+                    }
+                result.pixels[static_cast<std::size_t>(y) * result.width + x] = most;
+            }
+        return result;
+    }
     GlyphBitmap result;
-    const FT_UInt index = FT_Get_Char_Index(_face->face, codepoint);
     if (FT_Load_Glyph(_face->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
         return result;
     result.advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
@@ -161,7 +307,7 @@ GlyphBitmap Font::RenderOutline(char32_t codepoint, int pixelSize, float radius)
 }
 
 float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
-    if (!FT_HAS_KERNING(_face->face))
+    if (_color || !FT_HAS_KERNING(_face->face))
         return 0;
     UseSize(pixelSize);
     FT_Vector delta{0, 0};
@@ -173,8 +319,10 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
 LineMetrics Font::Metrics(int pixelSize) {
     UseSize(pixelSize);
     const FT_Size_Metrics& metrics = _face->face->size->metrics;
-    return {static_cast<float>(metrics.ascender) / 64.0f, -static_cast<float>(metrics.descender) / 64.0f,
-            static_cast<float>(metrics.height) / 64.0f};
+    const float scale = _color ? static_cast<float>(std::max(pixelSize, 1)) / _face->strikeSize : 1.0f;
+    return {static_cast<float>(metrics.ascender) / 64.0f * scale,
+            -static_cast<float>(metrics.descender) / 64.0f * scale,
+            static_cast<float>(metrics.height) / 64.0f * scale};
 }
 
 }  // namespace engine

@@ -171,6 +171,29 @@ std::size_t CharacterCut(std::u16string_view text, std::size_t limit) {
     return breaks.IsBoundary(limit) ? limit : breaks.Preceding(limit);
 }
 
+std::vector<LineBreak> LineBreaks(std::u16string_view text) {
+    std::vector<LineBreak> found;
+    const auto size = std::min<std::size_t>(text.size(), static_cast<std::size_t>(INT32_MAX));
+    if (size == 0)
+        return found;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(Culture(), status));
+    UText* wrapped = utext_openUChars(nullptr, text.data(), static_cast<int64_t>(size), &status);
+    if (U_SUCCESS(status) && breaks)
+        breaks->setText(wrapped, status);
+    if (U_FAILURE(status) || !breaks) {
+        utext_close(wrapped);
+        throw std::runtime_error(std::string("ICU cannot find line breaks: ") + u_errorName(status));
+    }
+    for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next()) {
+        const int32_t rule = breaks->getRuleStatus();
+        found.push_back(
+            {static_cast<std::size_t>(at), rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT});
+    }
+    utext_close(wrapped);
+    return found;
+}
+
 void SetCulture(const std::string& locale) {
     Culture() = icu::Locale(locale.c_str());
 }

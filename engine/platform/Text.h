@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::text {
 
@@ -52,6 +53,15 @@ private:
 /// The length of the longest start of `text` that is at most `limit` units long and ends between
 /// two characters, never inside a surrogate pair or a grapheme cluster.
 std::size_t CharacterCut(std::u16string_view text, std::size_t limit);
+
+/// A place where a line may end: after `offset` UTF-16 units. `hard` when it must (a line break).
+struct LineBreak {
+    std::size_t offset = 0;
+    bool hard = false;
+};
+/// Every place where a line of `text` may end, in order, by ICU's line break iterator for the
+/// current culture: after a space, a hyphen, between two ideographs, ... The text's end is the last.
+std::vector<LineBreak> LineBreaks(std::u16string_view text);
 
 /// Sets the culture used by the case mappings ("en_US", "ru_RU", "tr_TR", ...). The default is the
 /// process locale from the environment.

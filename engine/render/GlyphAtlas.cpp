@@ -7,7 +7,12 @@
 
 namespace engine::render {
 
-GlyphAtlas::GlyphAtlas(Font& regular, Font& bold, int size) : _regular(regular), _bold(bold), _size(size) {
+GlyphAtlas::GlyphAtlas(Font& regular, Font& bold, int size)
+    : _regular(regular),
+      _bold(bold),
+      _regularShaper(regular, &regular == &bold ? Font::DEFAULT_PATTERN : Font::REGULAR_PATTERN),
+      _boldShaper(&regular == &bold ? nullptr : std::make_unique<Shaper>(bold, Font::BOLD_PATTERN)),
+      _size(size) {
     Clear();
 }
 
@@ -26,24 +31,23 @@ void GlyphAtlas::Clear() {
     ++_generation;
 }
 
-std::optional<GlyphAtlas::Glyph> GlyphAtlas::Find(char32_t codepoint, int pixelSize, Style style) {
+std::optional<GlyphAtlas::Glyph> GlyphAtlas::Find(Font& font, std::uint32_t index, int pixelSize,
+                                                  float outline) {
     pixelSize = std::clamp(pixelSize, 1, 0xFFFF);
-    const auto quarters = static_cast<std::uint64_t>(std::clamp(std::lround(style.outline * 4), 0L, 255L));
-    const bool bold = style.bold && &_bold != &_regular;
-    const std::uint64_t key = (quarters << 38) | (static_cast<std::uint64_t>(bold) << 37) |
-                              (static_cast<std::uint64_t>(pixelSize) << 21) | (codepoint & 0x1FFFFF);
+    const auto quarters = static_cast<std::uint32_t>(std::clamp(std::lround(outline * 4), 0L, 255L));
+    const Key key{font.Id(), index, quarters << 16 | static_cast<std::uint32_t>(pixelSize)};
     if (const auto found = _glyphs.find(key); found != _glyphs.end())
         return found->second;
 
-    Font& font = GetFont(bold);
     const GlyphBitmap bitmap =
-        quarters ? font.RenderOutline(codepoint, pixelSize, static_cast<float>(quarters) / 4)
-                 : font.Render(codepoint, pixelSize);
+        quarters ? font.RenderGlyphOutline(index, pixelSize, static_cast<float>(quarters) / 4)
+                 : font.RenderGlyph(index, pixelSize);
     Glyph glyph;
     glyph.size = {bitmap.width, bitmap.height};
     glyph.bearing = {bitmap.left, bitmap.top};
     glyph.advance = bitmap.advance;
-    if (bitmap.width > 0 && bitmap.height > 0) {
+    glyph.color = bitmap.color;
+    if (bitmap.width > 0 && bitmap.height > 0 && !bitmap.color) {
         const int width = bitmap.width + PADDING;
         const int height = bitmap.height + PADDING;
         if (width > _size || height > _size)

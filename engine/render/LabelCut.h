@@ -2,8 +2,9 @@
 /// What of a text a label shows: the whole text when it fits, else as much as fits followed (or
 /// preceded) by an ellipsis, cut between two characters (grapheme clusters, by ICU). Only the part
 /// of the text that could be shown is ever measured, so a label costs the same for a name of a
-/// million characters as for a short one. The one place texts are cut: a shaper, when there is one,
-/// measures here.
+/// million characters as for a short one. The one place texts are cut, before they are shaped: the
+/// measure is each code point's own advance in the font that draws it, so that only the text as cut
+/// is ever shaped.
 
 #include <cstddef>
 #include <functional>

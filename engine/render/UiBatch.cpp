@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/matrix.hpp>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -31,29 +33,9 @@ constexpr float LARGE_MIDDLE = 4096;
 /// The caret: on for half of each period, and steadily for a moment after every edit.
 constexpr double CARET_PERIOD = 1.0;
 
-/// UTF-16 to code points; an unpaired surrogate becomes U+FFFD.
-void CodePoints(const std::u16string& text, bool singleLine, std::vector<char32_t>& points) {
-    points.clear();
-    points.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            points.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                             (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            points.push_back(0xFFFD);
-        } else {
-            points.push_back(singleLine && unit == u'\n' ? U' ' : unit);
-        }
-    }
-}
-
-std::size_t CodePointCount(const std::u16string& text) {
-    std::size_t count = 0;
-    for (char16_t unit : text) count += unit < 0xDC00 || unit > 0xDFFF;
-    return count;
+/// White space that ends a wrapped line and takes no room there.
+bool IsBlank(char16_t unit) {
+    return unit == u' ' || unit == u'\n' || unit == u'\r' || unit == u'\t' || unit == u'\u3000';
 }
 
 }  // namespace
@@ -377,80 +359,80 @@ float UiBatch::Advance(char32_t codepoint, int pixelSize, bool bold) {
         (static_cast<std::uint64_t>(bold) << 53) | (static_cast<std::uint64_t>(pixelSize) << 21) | codepoint;
     if (const auto found = _advances.find(key); found != _advances.end())
         return found->second;
-    const float advance = _atlas.GetFont(bold).Advance(codepoint, pixelSize);
+    Shaper& shaper = _atlas.GetShaper(bold);
+    const float advance = shaper.FontFor(codepoint).Advance(codepoint, pixelSize);
     _advances.emplace(key, advance);
     return advance;
 }
 
 bool UiBatch::Lay(TextLayout& layout, int pixelSize, glm::vec2 box) {
-    Font& font = _atlas.GetFont(layout.bold);
+    Shaper& shaper = _atlas.GetShaper(layout.bold);
     layout.pixelSize = pixelSize;
-    layout.metrics = font.Metrics(pixelSize);
+    layout.metrics = shaper.Primary().Metrics(pixelSize);
     layout.lines.clear();
-    const std::vector<char32_t>& text = layout.codepoints;
-    layout.pens.assign(text.size(), 0.0f);
-    const auto advance = [&](char32_t codepoint) { return Advance(codepoint, pixelSize, layout.bold); };
-    const auto kerning = [&](char32_t left, char32_t right) { return font.Kerning(left, right, pixelSize); };
-
-    // Greedy: each word joins the line while the line still fits; a word wider than the rect stands
-    // alone on its line. The space (or line break) between two lines belongs to neither.
+    layout.glyphs.clear();
+    const std::u16string& text = layout.shown;
+    shaper.Shape(text, pixelSize, layout.shaped);
+    std::vector<float>& prefix = _prefix;
+    prefix.assign(text.size() + 1, 0.0f);
+    for (std::size_t i = 0; i < text.size(); ++i) prefix[i + 1] = prefix[i] + layout.shaped.advances[i];
+    const auto trimmed = [&](std::size_t from, std::size_t to) {
+        while (to > from && IsBlank(text[to - 1])) --to;
+        return to;
+    };
+    // A wrapped line's width leaves out the white space that ends it, which belongs to no line.
+    const auto width = [&](std::size_t from, std::size_t to) {
+        return prefix[trimmed(from, to)] - prefix[from];
+    };
     float widest = 0;
-    TextLayout::Line line;
-    float pen = 0;              // after the line's last glyph so far
-    float beforeSeparator = 0;  // the pen before the space that ends the line so far
-    const auto finish = [&](std::size_t end, float width) {
-        line.count = end - line.first;
-        line.width = width;
-        widest = std::max(widest, width);
+    const auto finish = [&](std::size_t from, std::size_t to) {
+        TextLayout::Line line;
+        line.first = layout.glyphs.size();
+        line.width =
+            Shaper::Arrange(layout.shaped, from, layout.singleLine ? to : trimmed(from, to), layout.glyphs);
+        line.count = layout.glyphs.size() - line.first;
+        widest = std::max(widest, line.width);
         layout.lines.push_back(line);
     };
-    std::size_t word = 0;
-    for (;;) {
-        std::size_t end = word;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n') ++end;
-        if (!layout.singleLine && word > line.first && end > word) {
-            float joined = pen + kerning(text[word - 1], text[word]);
-            for (std::size_t i = word; i < end; ++i)
-                joined += advance(text[i]) + (i + 1 < end ? kerning(text[i], text[i + 1]) : 0.0f);
-            if (joined > box.x) {
-                finish(word - 1, beforeSeparator);
-                line = {};
-                line.first = word;
-                pen = 0;
+
+    if (layout.singleLine) {
+        finish(0, text.size());
+    } else {
+        // Greedy: each stretch up to the next place a line may end joins the line while the line
+        // still fits; a word wider than the rect stands alone on its line, or, when words break, goes
+        // on at the next line at the first character that would cross the rect's edge.
+        std::unique_ptr<text::CharacterBreaks> characters;
+        if (layout.breakWords)
+            characters = std::make_unique<text::CharacterBreaks>(text);
+        std::size_t start = 0;
+        std::size_t fits = 0;  // the furthest place to end the line at that fits; `start` when none
+        for (const text::LineBreak& place : layout.breaks) {
+            const std::size_t end = place.offset;
+            if (width(start, end) > box.x) {
+                if (fits > start) {
+                    finish(start, fits);
+                    start = fits;
+                }
+                while (characters && width(start, end) > box.x) {
+                    std::size_t cut = characters->Following(start);  // one character at least
+                    for (std::size_t next = characters->Following(cut);
+                         cut < end && next <= end && width(start, next) <= box.x;
+                         next = characters->Following(cut))
+                        cut = next;
+                    if (cut >= trimmed(start, end))
+                        break;
+                    finish(start, cut);
+                    start = cut;
+                }
+            }
+            fits = end;
+            if (place.hard) {
+                finish(start, end);
+                start = fits = end;
             }
         }
-        for (std::size_t i = word; i < end; ++i) {
-            // A word wider than the rect, when words break, goes on at the next line at the first
-            // character that would cross the rect's edge.
-            if (layout.breakWords && !layout.singleLine && i > line.first && layout.characterStarts[i] &&
-                pen + kerning(text[i - 1], text[i]) + advance(text[i]) > box.x) {
-                finish(i, pen);
-                line = {};
-                line.first = i;
-                pen = 0;
-            }
-            if (i > line.first)
-                pen += kerning(text[i - 1], text[i]);
-            layout.pens[i] = pen;
-            pen += advance(text[i]);
-        }
-        if (end >= text.size()) {
-            finish(end, pen);
-            break;
-        }
-        if (text[end] == U'\n') {
-            finish(end, pen);
-            line = {};
-            line.first = end + 1;
-            pen = 0;
-        } else {
-            beforeSeparator = pen;
-            if (end > line.first)
-                pen += kerning(text[end - 1], U' ');
-            layout.pens[end] = pen;
-            pen += advance(U' ');
-        }
-        word = end + 1;
+        if (start < text.size() || layout.lines.empty() || text.back() == u'\n')
+            finish(start, text.size());
     }
     const LineMetrics& metrics = layout.metrics;
     const float height = static_cast<float>(layout.lines.size() - 1) * metrics.lineHeight + metrics.ascender +
@@ -484,18 +466,22 @@ const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box
     const int smallest = layout.minSize > 0
                              ? std::clamp(static_cast<int>(std::lround(layout.minSize * _scale)), 1, largest)
                              : largest;
-    // Only what can be shown is laid out: a single line cut to the rect at the smallest size it may
-    // take (a text cut there fits no larger size either), any text to MAX_SHOWN_UNITS.
+    // Only what can be shown is shaped and laid out: a single line cut to the rect at the smallest
+    // size it may take (a text cut there fits no larger size either), any text to MAX_SHOWN_UNITS.
     const std::u16string& whole = text.GetText();
     Font& font = _atlas.GetFont(layout.bold);
     const TextMeasure measure{
         [&](char32_t codepoint) { return Advance(codepoint, smallest, layout.bold); },
         [&](char32_t left, char32_t right) { return font.Kerning(left, right, smallest); }};
     const float width = layout.singleLine ? box.x : std::numeric_limits<float>::infinity();
-    const std::u16string shown =
-        CutToLabel(whole, width, measure, keepsEnd ? CutKeeps::End : CutKeeps::Start);
-    layout.cut = shown != whole;
-    CodePoints(shown, layout.singleLine, layout.codepoints);
+    layout.shown = CutToLabel(whole, width, measure, keepsEnd ? CutKeeps::End : CutKeeps::Start);
+    layout.cut = layout.shown != whole;
+    if (layout.singleLine) {
+        std::replace(layout.shown.begin(), layout.shown.end(), u'\n', u' ');
+        layout.breaks.clear();
+    } else {
+        layout.breaks = text::LineBreaks(layout.shown);
+    }
 
     // The largest size that fits, by halving the range: a smaller font never needs more room.
     const auto fit = [&] {
@@ -517,15 +503,6 @@ const UiBatch::TextLayout& UiBatch::LayoutOf(const ui::Text& text, glm::vec2 box
         // Even the smallest size leaves a word wider than the rect, or too many lines: long words
         // break between characters, and the fit is sought again.
         layout.breakWords = true;
-        layout.characterStarts.assign(layout.codepoints.size(), false);
-        text::CharacterBreaks breaks(shown);
-        std::size_t unit = 0;
-        for (std::size_t point = 0; point < layout.codepoints.size(); ++point) {
-            layout.characterStarts[point] = breaks.IsBoundary(unit);
-            const bool pair = unit + 1 < shown.size() && shown[unit] >= 0xD800 && shown[unit] <= 0xDBFF &&
-                              shown[unit + 1] >= 0xDC00 && shown[unit + 1] <= 0xDFFF;
-            unit += pair ? 2 : 1;
-        }
         fit();
     }
 
@@ -593,11 +570,16 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
         style.color =
             outlinePass ? glm::vec4(glm::vec3(outline.color), outline.color.a * color.a / textAlpha) : color;
         style.style = {0.0f, UiVertex::GLYPH, 0.0f};
-        const GlyphAtlas::Style glyphStyle{text.Bold(), outlinePass ? outlinePixels : 0.0f};
+        // Colour glyphs keep their own colours, faded with the text.
+        UiVertex colored{};
+        colored.color = {1.0f, 1.0f, 1.0f, color.a};
+        colored.style = {0.0f, UiVertex::SPRITE, 0.0f};
         for (const TextLayout::Line& line : layout.lines) {
             const glm::vec2 start = lineStart(line);
             for (std::size_t i = line.first; i < line.first + line.count; ++i) {
-                const auto glyph = _atlas.Find(layout.codepoints[i], drawnSize, glyphStyle);
+                const PlacedGlyph& placed = layout.glyphs[i];
+                const auto glyph =
+                    _atlas.Find(*placed.font, placed.index, drawnSize, outlinePass ? outlinePixels : 0.0f);
                 if (!glyph) {
                     _atlasFull = true;
                     continue;
@@ -605,10 +587,26 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
                 if (glyph->size.x <= 0)
                     continue;
                 const glm::vec2 min{
-                    std::round(start.x + layout.pens[i] * penScale) + static_cast<float>(glyph->bearing.x),
-                    start.y - static_cast<float>(glyph->bearing.y)};
+                    std::round(start.x + placed.x * penScale) + static_cast<float>(glyph->bearing.x),
+                    start.y - std::round(placed.y * penScale) - static_cast<float>(glyph->bearing.y)};
                 const glm::vec2 max = min + glm::vec2(glyph->size);
-                AddQuad(quadPose, min / _scale, max / _scale, glyph->uvMin, glyph->uvMax, style);
+                if (!glyph->color) {
+                    AddQuad(quadPose, min / _scale, max / _scale, glyph->uvMin, glyph->uvMax, style);
+                    continue;
+                }
+                if (!_sprites)
+                    continue;
+                const std::string key = "\x01glyph " + std::to_string(placed.font->Id()) + " " +
+                                        std::to_string(placed.index) + " " + std::to_string(drawnSize);
+                const UiSprites::Found found = _sprites->FindRaster(key, glyph->size, [&] {
+                    GlyphBitmap bitmap = placed.font->RenderGlyph(placed.index, drawnSize);
+                    return Bitmap{{bitmap.width, bitmap.height}, std::move(bitmap.pixels)};
+                });
+                if (found.full)
+                    _spritesFull = true;
+                if (found.sprite)
+                    AddQuad(quadPose, min / _scale, max / _scale, found.sprite->uvMin, found.sprite->uvMax,
+                            colored);
             }
         }
     }
@@ -616,28 +614,39 @@ void UiBatch::AddText(const ui::Text& text, const Frame& frame, glm::vec4 color)
         return;
 
     const float lineHeight = (layout.metrics.ascender + layout.metrics.descender) * penScale;
-    // A line under the text being composed: the last glyphs, line by line.
+    // A line under the text being composed: the glyphs of its characters, line by line.
     // A cut text keeps its end in view while edited: all of the composition but the ellipsis.
     const std::size_t composing =
-        std::min(CodePointCount(field->Composition()), layout.codepoints.size() - (layout.cut ? 1 : 0));
+        std::min(field->Composition().size(), layout.shown.size() - (layout.cut ? 1 : 0));
+    const std::size_t composedFrom = layout.shown.size() - composing;
     const float thickness = std::max(1.0f, std::round(drawnSize * 0.06f));
     if (composing > 0)
         for (const TextLayout::Line& line : layout.lines) {
-            const std::size_t from = std::max(line.first, layout.codepoints.size() - composing);
-            if (from >= line.first + line.count)
+            float left = std::numeric_limits<float>::infinity();
+            float right = -left;
+            for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+                const PlacedGlyph& placed = layout.glyphs[i];
+                if (placed.cluster < composedFrom || placed.advance <= 0)
+                    continue;
+                left = std::min(left, placed.x);
+                right = std::max(right, placed.x + placed.advance);
+            }
+            if (left >= right)
                 continue;
             const glm::vec2 start = lineStart(line);
-            const float left = start.x + std::round(layout.pens[from] * penScale);
-            const float right = start.x + std::round(line.width * penScale);
             const float y = start.y + std::round(layout.metrics.descender * penScale * 0.5f);
-            AddRect(quadPose, glm::vec2(left, y) / _scale, glm::vec2(right, y + thickness) / _scale, color);
+            AddRect(quadPose, glm::vec2(start.x + std::round(left * penScale), y) / _scale,
+                    glm::vec2(start.x + std::round(right * penScale), y + thickness) / _scale, color);
         }
     const double since = Time::UnscaledNow() - field->LastEdit();
     if (std::fmod(std::max(since, 0.0), CARET_PERIOD) >= CARET_PERIOD / 2)
         return;
+    // After the text's last character: at the line's right end, or its left when it reads right to
+    // left.
     const TextLayout::Line& last = layout.lines.back();
     const glm::vec2 start = lineStart(last);
-    const float x = start.x + std::round(last.width * penScale);
+    const float x =
+        layout.shaped.rightToLeft ? start.x - thickness : start.x + std::round(last.width * penScale);
     const float top = start.y - std::round(layout.metrics.ascender * penScale);
     AddRect(quadPose, glm::vec2(x, top) / _scale,
             glm::vec2(x + thickness, top + std::round(lineHeight)) / _scale, color);

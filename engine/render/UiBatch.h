@@ -11,14 +11,17 @@
 ///          edge, a shadow its offset and blur); a large shape's middle is drawn flat apart from the
 ///          ring along its edge. The fill amount cuts an image from the left, or to
 ///          a sector from twelve o'clock, clockwise (triangles of the sector's polygon).
-///   Text:  its glyphs in its colour, face and font size (canvas pixels), laid out as Text says
-///          (wrapped or single-line, aligned, shrunk to fit down to its best-fit minimum), its
-///          outline glyphs under them; the focused input field's label gets a blinking caret (real
-///          time) and a line under the text being composed. A single-line text too wide for its rect
-///          (at its best-fit minimum, if any) is cut to it with an ellipsis between two characters,
-///          keeping its start, or its end while a field edits it; a wrapped text that does not fit
-///          even at its best-fit minimum breaks its longest words between characters; no label shows
-///          more than MAX_SHOWN_UNITS of its text (see LabelCut.h). Only what is shown is laid out.
+///   Text:  its glyphs in its colour, face and font size (canvas pixels), shaped (see Shaper: marks
+///          on their letters, joined scripts, right-to-left runs in visual order, fonts standing in
+///          for scripts the face lacks) and laid out as Text says (wrapped where ICU lets a line
+///          end, or single-line, aligned, shrunk to fit down to its best-fit minimum), its outline
+///          glyphs under them; colour glyphs (emoji) in their own colours, as sprites. The focused
+///          input field's label gets a blinking caret (real time) and a line under the text being
+///          composed. A single-line text too wide for its rect (at its best-fit minimum, if any) is
+///          cut to it with an ellipsis between two characters, keeping its start, or its end while
+///          a field edits it; a wrapped text that does not fit even at its best-fit minimum breaks
+///          its longest words between characters; no label shows more than MAX_SHOWN_UNITS of its
+///          text (see LabelCut.h). Only what is shown is shaped and laid out.
 /// An object's scale and rotation (see CanvasTransform) move it and everything below it; a
 /// CanvasGroup's alpha fades them; a held Button draws 0.95 times its size about its centre, its
 /// own graphics at 0.85 of their colour. Text under an even scale is drawn from glyphs of its
@@ -33,6 +36,8 @@
 #include <vector>
 
 #include "engine/platform/Font.h"
+#include "engine/platform/Shaper.h"
+#include "engine/platform/Text.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -114,11 +119,11 @@ private:
         ui::CanvasTransform pose;
         float alpha = 1;
     };
-    /// A text laid out in shown pixels, kept while what it was made from stays the same.
+    /// A text shaped and laid out in shown pixels, kept while what it was made from stays the same.
     struct TextLayout {
         struct Line {
             glm::vec2 start{0.0f};  ///< the pen at the line's left end, on its baseline, from the rect's min
-            std::size_t first = 0;  ///< its glyphs in `codepoints` and `pens`
+            std::size_t first = 0;  ///< its glyphs in `glyphs`, in visual order
             std::size_t count = 0;
             float width = 0;
         };
@@ -138,10 +143,10 @@ private:
         bool breakWords = false;  ///< words wider than the rect break between characters
         int pixelSize = 1;
         LineMetrics metrics;
-        std::vector<char32_t> codepoints;
-        std::vector<float> pens;  ///< from the line's start
-        /// Whether each code point begins a character (grapheme cluster); filled when words break.
-        std::vector<bool> characterStarts;
+        std::u16string shown;                 ///< the text as cut to the label; on one line, breaks as spaces
+        std::vector<text::LineBreak> breaks;  ///< where its lines may end (wrapped labels)
+        ShapedText shaped;                    ///< at `pixelSize`
+        std::vector<PlacedGlyph> glyphs;      ///< line by line
         std::vector<Line> lines;
         std::uint64_t builtIn = 0;  ///< the last build that used it
     };
@@ -194,6 +199,7 @@ private:
     std::vector<UiPiece> _pieces;
     std::unordered_map<const ui::Text*, TextLayout> _layouts;
     std::unordered_map<std::uint64_t, float> _advances;
+    std::vector<float> _prefix;  ///< a layout's widths from its text's start, unit by unit
     std::uint64_t _build = 0;
     float _scale = 1;
     bool _atlasFull = false;

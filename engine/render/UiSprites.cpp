@@ -71,7 +71,22 @@ UiSprites::Found UiSprites::Find(const std::string& path, glm::ivec2 pixels) {
     const Picture* picture = Open(path);
     if (!picture)
         return {};
+    return Pack(key, pixels, [&] { return picture->Render(pixels); });
+}
 
+UiSprites::Found UiSprites::FindRaster(const std::string& key, glm::ivec2 pixels,
+                                       const std::function<Bitmap()>& render) {
+    pixels = glm::clamp(pixels, glm::ivec2(1), glm::ivec2(_largest - PADDING));
+    const std::uint64_t sizeKey =
+        static_cast<std::uint64_t>(pixels.x) << 32 | static_cast<std::uint32_t>(pixels.y);
+    auto full = std::make_pair(key, sizeKey);
+    if (const auto found = _sprites.find(full); found != _sprites.end())
+        return {found->second, false};
+    return Pack(std::move(full), pixels, render);
+}
+
+UiSprites::Found UiSprites::Pack(std::pair<std::string, std::uint64_t> key, glm::ivec2 pixels,
+                                 const std::function<Bitmap()>& render) {
     const int width = pixels.x + PADDING;
     const int height = pixels.y + PADDING;
     for (;;) {
@@ -86,7 +101,9 @@ UiSprites::Found UiSprites::Find(const std::string& path, glm::ivec2 pixels) {
             return {std::nullopt, true};
         Grow();
     }
-    const Bitmap bitmap = picture->Render(pixels);
+    const Bitmap bitmap = render();
+    if (bitmap.size != pixels)
+        return {};  // a raster of another size than it said: nothing rather than a torn one
     const glm::ivec2 at = _pen + glm::ivec2(PADDING / 2);
     for (int row = 0; row < bitmap.size.y; ++row)
         std::memcpy(_pixels.data() + (static_cast<std::size_t>(at.y + row) * _size + at.x) * 4,
@@ -101,7 +118,7 @@ UiSprites::Found UiSprites::Find(const std::string& path, glm::ivec2 pixels) {
 
     const float side = static_cast<float>(_size);
     const Sprite sprite{glm::vec2(at) / side, glm::vec2(at + bitmap.size) / side};
-    _sprites.emplace(key, sprite);
+    _sprites.emplace(std::move(key), sprite);
     return {sprite, false};
 }
 

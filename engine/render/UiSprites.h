@@ -8,6 +8,7 @@
 /// and why, and draws nothing from then on.
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     /// The picture at `pixels` (each side clamped to 1..the largest side), rasterised and packed on
     /// first use. When the image grows for it, earlier answers no longer hold (Generation tells).
     Found Find(const std::string& path, glm::ivec2 pixels);
+    /// A raster of the caller's, named `key` (apart from every picture's path: start it with a
+    /// character no path has), made by `render` on first use at its size. A colour glyph.
+    Found FindRaster(const std::string& key, glm::ivec2 pixels, const std::function<Bitmap()>& render);
     /// Forgets every raster (the pictures stay read); earlier answers of `Find` no longer hold.
     void Clear();
     /// Counts the clears and the growths: answers of `Find` hold while it stays the same.
@@ -70,6 +74,9 @@ private:
     /// The picture at `path`, read on first use; nullptr when it cannot be (reported then).
     const Picture* Open(const std::string& path);
 
+    /// Packs the raster `render` makes of `pixels` (already clamped) under `key`.
+    Found Pack(std::pair<std::string, std::uint64_t> key, glm::ivec2 pixels,
+               const std::function<Bitmap()>& render);
     /// Doubles the image's side, the rasters kept where they are.
     void Grow();
 

@@ -1,7 +1,8 @@
 // The UI pass's triangles: drawing order, what is left out, the fill amount; text placed, aligned,
 // wrapped, shrunk to fit and outlined in its rect at the same canvas size whatever the scale it is
 // shown at; shapes and shadows over their own rects; the scale, rotation and group alpha of a
-// subtree (as clips drive them); held buttons; and the caret of the focused field.
+// subtree (as clips drive them); held buttons; the caret of the focused field; and names in other
+// scripts: lines that end where the script allows, colour emoji among tinted letters.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/platform/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/UiSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -606,6 +608,170 @@ TEST_F(WindowUiBatchTest, FocusedFieldShowsABlinkingCaretInRealTimeAndUnderlines
     EXPECT_NEAR(quads[4].min.x, quads[2].min.x, 4);
     EXPECT_GE(quads[4].max.x, quads[3].max.x - 4);
     EXPECT_GT(quads[4].min.y, quads[3].max.y - 2) << "under the letters";
+}
+
+TEST_F(WindowUiBatchTest, WrappedTextEndsItsLinesWhereItsScriptAllows) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        float width;
+        std::vector<int> rows;  // glyphs per row, top to bottom
+    };
+    // At 60 px an ideograph is about 60 px wide: six go in the rect, with no space between any two.
+    // An Arabic name keeps its words whole, one a line when two do not fit; each word of eight
+    // letters is six glyphs, its lam and alef joined twice into one.
+    const Case cases[] = {
+        {"ideographs", u"\u6625\u7720\u4E0D\u89C9\u6653\u5904\u5904\u95FB\u557C\u9E1F", 400, {6, 4}},
+        {"Arabic words",
+         u"\u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645\u0633\u0644\u0627\u0645",
+         260,
+         {6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object& object = Place("Label", nullptr, {100, 100}, {c.width, 600});
+        Label(object, c.text, 60, kInk);
+        batch.Build(scene, 1.0f);
+        scene.DestroyImmediate(object);
+        const std::vector<Box> glyphs = Quads(batch.Vertices(), kInk);
+        EXPECT_EQ(GlyphsPerRow(glyphs, 30), c.rows);
+        // Within the rect, but for the tails of letters that reach past their advance.
+        for (const Box& glyph : glyphs) {
+            EXPECT_GE(glyph.min.x, 100 - 15);
+            EXPECT_LE(glyph.max.x, 100 + c.width + 15);
+        }
+    }
+}
+
+TEST_F(WindowUiBatchTest, ColourEmojiKeepTheirColoursAmongTintedLetters) {
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    const engine::ui::Color faded{0.8f, 0.1f, 0.1f, 0.5f};
+    Label(Place("Name", nullptr, {100, 100}, {600, 100}), u"Zo\U0001F600", 60, faded)
+        .SetAlignment(engine::ui::HorizontalAlignment::Left, engine::ui::VerticalAlignment::Middle);
+    withSprites.Build(scene, 1.0f);
+    const std::vector<Box> letters = Quads(withSprites.Vertices(), faded);
+    ASSERT_EQ(letters.size(), 2u) << "the letters in the label's colour";
+    std::vector<UiVertex> picture;
+    for (const UiVertex& vertex : withSprites.Vertices())
+        if (static_cast<int>(vertex.style.y) == UiVertex::SPRITE)
+            picture.push_back(vertex);
+    ASSERT_EQ(picture.size(), 6u) << "the emoji, one sprite quad";
+    Box emoji;
+    for (const UiVertex& vertex : picture) {
+        // Its own colours, faded as the label is.
+        EXPECT_TRUE(Same(vertex.color, glm::vec4(1, 1, 1, 0.5f)));
+        emoji.min = glm::min(emoji.min, vertex.position);
+        emoji.max = glm::max(emoji.max, vertex.position);
+    }
+    EXPECT_GE(emoji.min.x, letters[1].max.x - 2) << "after the letters";
+    EXPECT_NEAR(emoji.Size().y, 60, 20);
+    EXPECT_NEAR(emoji.Center().y, letters[0].Center().y, 15);
+    EXPECT_EQ(sprites.SpriteCount(), 1u);
+    withSprites.Build(scene, 1.0f);
+    EXPECT_EQ(sprites.SpriteCount(), 1u) << "rendered once";
+}
+
+TEST_F(WindowUiBatchTest, ACaretFollowsTheDirectionOfTheNameTyped) {
+    engine::Object& object = Place("Name", nullptr, {100, 100}, {600, 100});
+    auto& field = object.AddComponent<engine::ui::InputField>();
+    engine::ui::Text& label = Label(Place("Text", &object, {0, 0}, {600, 100}), u"", 48, kInk);
+    field.SetTextComponent(label);
+    field.Select();
+    struct Case {
+        const char* what;
+        std::u16string typed;
+        bool caretLeft;  // after the last letter typed, which a right-to-left name shows leftmost
+    };
+    const Case cases[] = {
+        {"Latin", u"Ada", false},
+        {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD", true},
+        {"Hebrew, then Latin", u"\u05E9\u05DC\u05D5\u05DD Bob", true},
+        {"Latin, then Arabic", u"Bob \u0633\u0644\u0645\u0649", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field.SetText(c.typed);  // an edit: the caret shows steadily for a moment
+        const std::vector<Box> quads = Quads((batch.Build(scene, 1.0f), batch.Vertices()), kInk);
+        ASSERT_GE(quads.size(), 3u);
+        // The caret is the thin quad drawn last; the rest are the glyphs.
+        const Box& caret = quads.back();
+        ASSERT_LT(caret.Size().x, 6);
+        float left = 1e9f, right = -1e9f;
+        for (std::size_t i = 0; i + 1 < quads.size(); ++i) {
+            left = std::min(left, quads[i].min.x);
+            right = std::max(right, quads[i].max.x);
+        }
+        if (c.caretLeft)
+            EXPECT_LE(caret.max.x, left + 2);
+        else
+            EXPECT_GE(caret.min.x, right - 2);
+    }
+}
+
+TEST_F(WindowUiBatchTest, AnOutlinedLabelOutlinesItsEmojiToo) {
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    engine::ui::Text& label = Label(Place("Name", nullptr, {100, 100}, {600, 100}), u"\U0001F600", 60, kInk);
+    label.SetOutline({4, kRed});
+    withSprites.Build(scene, 1.0f);
+    const std::vector<Box> outline = Quads(withSprites.Vertices(), kRed);
+    ASSERT_EQ(outline.size(), 1u) << "the emoji's shape, grown, in the outline's colour";
+    Box emoji;
+    std::size_t firstSprite = withSprites.Vertices().size(), lastOutline = 0;
+    for (std::size_t i = 0; i < withSprites.Vertices().size(); ++i) {
+        const UiVertex& vertex = withSprites.Vertices()[i];
+        if (static_cast<int>(vertex.style.y) == UiVertex::SPRITE) {
+            firstSprite = std::min(firstSprite, i);
+            emoji.min = glm::min(emoji.min, vertex.position);
+            emoji.max = glm::max(emoji.max, vertex.position);
+        } else if (Same(vertex.color, kRed)) {
+            lastOutline = i;
+        }
+    }
+    EXPECT_LT(lastOutline, firstSprite) << "under the picture";
+    EXPECT_LT(outline[0].min.x, emoji.min.x - 2);
+    EXPECT_GT(outline[0].max.x, emoji.max.x + 2);
+    EXPECT_LT(outline[0].min.y, emoji.min.y - 2);
+    EXPECT_GT(outline[0].max.y, emoji.max.y + 2);
+}
+
+TEST_F(WindowUiBatchTest, ALongNameInAnyScriptIsCutToItsLabelBeforeItIsShaped) {
+    const auto repeat = [](const std::u16string& piece) {
+        std::u16string text;
+        while (text.size() < 1'000'000) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"Arabic", repeat(u"\u0633\u0644\u0645\u0649 ")},
+        {"ideographs", repeat(u"\u738B\u5C0F\u660E")},
+        {"emoji", repeat(u"\U0001F600")},
+        {"Cyrillic with stacked marks", repeat(u"\u0415\u0308\u0304\u0436")},
+    };
+    engine::render::UiSprites sprites;
+    engine::render::UiBatch withSprites{atlas, &sprites};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object& object = Place("Name", nullptr, {100, 100}, {300, 60});
+        Label(object, c.name, 40, kInk).SetSingleLine(true);
+        withSprites.Build(scene, 1.0f);
+        scene.DestroyImmediate(object);
+        Box drawn;
+        for (const UiVertex& vertex : withSprites.Vertices()) {
+            drawn.min = glm::min(drawn.min, vertex.position);
+            drawn.max = glm::max(drawn.max, vertex.position);
+            ++drawn.vertices;
+        }
+        // What fits in the label, the ellipsis among it: a few dozen quads, inside the rect.
+        EXPECT_GT(drawn.vertices, 6 * 4);
+        EXPECT_LT(drawn.vertices, 6 * 60);
+        EXPECT_GE(drawn.min.x, 100 - 12);
+        EXPECT_LE(drawn.max.x, 400 + 12);
+    }
 }
 
 }  // namespace
