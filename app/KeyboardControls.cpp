@@ -107,6 +107,7 @@ void KeyboardControls::Type(std::string_view utf8) {
 }
 
 bool KeyboardControls::PressKey(const engine::InputEvent& event) {
+    using Move = tarvel::SceneSetup::GameSession::FocusMove;
     engine::ui::InputField* field = engine::ui::InputField::Focused();
     // While an input method composes, its own keys edit the composition.
     if (field && !field->Composition().empty() && event.key != engine::Key::Escape)
@@ -119,6 +120,27 @@ bool KeyboardControls::PressKey(const engine::InputEvent& event) {
         case engine::Key::Enter:
             if (field)
                 field->Submit();
+            else
+                _session.PressFocused();
+            break;
+        case engine::Key::Space:
+            // In a text field it is a space, typed as text.
+            if (!field)
+                _session.PressFocused();
+            break;
+        case engine::Key::Tab:
+            if (!field)
+                _session.MoveFocus(event.shift ? Move::Previous : Move::Next);
+            break;
+        case engine::Key::Up:
+        case engine::Key::Down:
+        case engine::Key::Left:
+        case engine::Key::Right:
+            if (!field)
+                _session.MoveFocus(event.key == engine::Key::Up     ? Move::Up
+                                   : event.key == engine::Key::Down ? Move::Down
+                                   : event.key == engine::Key::Left ? Move::Left
+                                                                    : Move::Right);
             break;
         case engine::Key::Escape:
             if (field) {

@@ -70,6 +70,7 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             if (const auto point = Fit().ToCanvas(event.point)) {
                 _pointerDown = true;
                 _pointer = event.pointer;
+                _session.ShowFocusRing(false);
                 engine::ui::Pointer::Down(_session.Scene(), *point);
             }
             break;

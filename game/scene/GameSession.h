@@ -93,6 +93,22 @@ public:
     /// Touches the unlock popup's Skip: it closes and the result popup comes back.
     TouchOutcome Skip();
 
+    // Focus (see engine::ui::Focus): each screen opens with its main widget focused (the menu's play
+    // button, a battle's first key, the result popup's "Next battle", the unlock popup's Claim; on
+    // other screens the first widget in reading order)
+    /// Which way the focus moves.
+    enum class FocusMove { Next, Previous, Up, Down, Left, Right };
+    /// Moves the focus and shows its ring. Left and Right on a focused slider move the slider's
+    /// value a step instead. Returns whether the focus (or the slider) moved.
+    bool MoveFocus(FocusMove move);
+    /// Touches the focused widget at its centre, as a finger (a refusal is traced as Touch's is), and
+    /// shows the ring. NoTarget when nothing has the focus.
+    TouchOutcome PressFocused();
+    /// The object of the focused widget, or nullptr.
+    engine::Object* Focused() const;
+    /// Shows or hides the focus ring (keys show it, a pointer hides it).
+    void ShowFocusRing(bool shown);
+
     /// Shows or hides the chip above the hint that names the word's category (hidden unless set;
     /// a word of a pack without categories shows none either way).
     void SetCategoryShown(bool shown);
@@ -106,9 +122,12 @@ public:
 
 private:
     TouchOutcome TouchObject(engine::Object& target);
+    /// After each frame: a screen that came gives its main widget the focus; the ring follows.
+    void FollowFocus();
 
     engine::Scene _scene;
     SceneObjects _objects;
+    Screen _focusScreen = Screen::None;  ///< the screen whose main widget got the focus last
 };
 
 }  // namespace tarvel::SceneSetup

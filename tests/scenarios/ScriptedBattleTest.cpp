@@ -289,6 +289,49 @@ TEST_F(ScriptedBattleTest, KeyActionsPressPhysicalKeysAlikeHeadlessAndInTheWindo
     EXPECT_EQ(summary(window), summary(headless));
 }
 
+TEST_F(ScriptedBattleTest, KeysAloneDriveBattlesThePopupAndTheSelectorAsClicksDo) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // Two battles won, the result popup's "Next battle" and its way back to the menu, a tile of the
+    // selector and the selector's way back; each key-driven step lands where the click does.
+    const std::string battleByClicks = "wait 6.5\npress c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7\n";
+    // The battle opens with its first key, a, focused: c is two to the right; t lies below, in the
+    // second row (l to v), eight keys along.
+    const std::string battleByKeys =
+        "wait 6.5\nkey Right\nkey Right\nkey Return\nwait 1.25\nkey Left\nkey Shift+Tab\nkey Space\n"
+        "wait 1.25\nkey Down\n" +
+        [] {
+            std::string rights;
+            for (int i = 0; i < 8; ++i) rights += "key Right\n";
+            return rights;
+        }() +
+        "key Return\nwait 7\n";
+    const std::string clicks = "click PlayButton\n" + battleByClicks + "click NextBattleButton\n" +
+                               battleByClicks +
+                               "click ResultMenuButton\nwait 2\nclick CharactersButton\nwait 1\n"
+                               "click Tile_Cat\nwait 0.5\nclick CloseSelectorButton\nwait 1\nquit\n";
+    // The menu opens with Play focused and the popup with "Next battle"; the selector's first widget
+    // in reading order is its way back, and Cat is the tile to its right.
+    const std::string keys = "key Return\n" + battleByKeys + "key Return\n" + battleByKeys +
+                             "key Escape\nwait 2\nkey Tab\nkey Return\nwait 1\n"
+                             "key Tab\nkey Right\nkey Return\nwait 0.5\nkey Escape\nwait 1\nquit\n";
+    std::filesystem::create_directories(DataDir() / "clicks");
+    std::filesystem::create_directories(DataDir() / "keys");
+    const GameRun byClicks = RunGame(DataDir() / "clicks", "--pack " + pack + " --seed 3", clicks);
+    ASSERT_EQ(byClicks.exitCode, 0) << byClicks.out;
+    const GameRun byKeys = RunGame(DataDir() / "keys", "--pack " + pack + " --seed 3", keys);
+    ASSERT_EQ(byKeys.exitCode, 0) << byKeys.out;
+
+    Strings judged;
+    for (const auto& line : Kind(byKeys, "judge")) judged.push_back(line["letter"]);
+    EXPECT_EQ(judged, (Strings{"c", "a", "t", "c", "a", "t"}));
+    EXPECT_TRUE(Kind(byKeys, "touch").empty()) << "no key-driven press was refused";
+    EXPECT_FALSE(Kind(byKeys, "event").empty());
+    ASSERT_EQ(byKeys.trace.size(), byClicks.trace.size());
+    for (std::size_t i = 0; i < byKeys.trace.size(); ++i)
+        EXPECT_EQ(byKeys.trace[i], byClicks.trace[i]) << "trace line " << i;
+}
+
 TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {
     const std::pair<std::string, std::string> cases[] = {
         {"/dev/full", "/dev/full: cannot be written: No space left on device"},
