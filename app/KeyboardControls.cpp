@@ -101,7 +101,7 @@ void KeyboardControls::Type(std::string_view utf8) {
         const std::string typed = engine::text::ToUtf8(std::u16string_view(&character, 1));
         // The first letter with a key takes the press; a letter with no key here presses nothing.
         for (const char16_t letter : KeyLettersFor(typed, std::exchange(physicalKey, 0)))
-            if (_session.Press(letter).result != tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
+            if (_session.TypeLetter(letter).result != tarvel::SceneSetup::TouchOutcome::Result::NoTarget)
                 break;
     }
 }
@@ -144,7 +144,7 @@ bool KeyboardControls::PressKey(const engine::InputEvent& event) {
             break;
         case engine::Key::Escape:
             if (field) {
-                field->Deselect();
+                field->Cancel();
             } else if (!_session.Back() && !event.repeat &&
                        _session.Showing() == tarvel::SceneSetup::GameSession::Screen::Menu) {
                 // The menu has nowhere to go back to: Escape there leaves the game, as closing

@@ -11,7 +11,8 @@
 ///   Tab and Shift+Tab, or the arrows, move the focus over the widgets (the arrows move a focused
 ///   slider's value), and Enter or Space presses the focused widget (GameSession::MoveFocus,
 ///   PressFocused); in a text field that is being edited they edit it instead.
-///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back); on
+///   Escape gives up an edit in a text field (the old text comes back, and is kept as it was kept
+///   when typed) and takes the focus from it, or else goes back one screen (GameSession::Back); on
 ///   the menu, which has nowhere to go back to, it leaves the game, at once.
 ///   F12 shows and hides the debug tools; Ctrl+M mutes and unmutes the sound (a bare M is a letter).
 

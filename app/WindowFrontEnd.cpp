@@ -90,6 +90,9 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             if (!_keys.Handle(event))
                 _closed = true;
             break;
+        case Kind::Pad:
+            _controller.Handle(event);
+            break;
     }
 }
 
@@ -129,6 +132,7 @@ bool WindowGame::Frame(float seconds) {
         return false;
     // Code that fits the view to the screen (the camera's size) reads it during the step.
     engine::render::Screen::SetSize(_window.DrawableSize());
+    _controller.Update(seconds);
     _session.Step(seconds);
     FollowFocus();
     // Nobody sees a minimised or hidden window: drawing it would only cost, and nobody wants to
@@ -220,6 +224,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         game.Session().SetDebugTools(options.debug);
         game.Session().SetCategoryShown(options.showCategory ||
                                         tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));
+        game.Session().SetTypeAhead(tarvel::Managers::GameSettings::TypeAhead(sound.Settings()));
         if (script) {
             game.Run(*script, scriptName);
         } else {

@@ -5,8 +5,8 @@
 ///   The left button or a finger going down at a canvas point holds the widget there (the bars
 ///   beside a letterboxed canvas take none), moving drags it (a slider), and going up over it again
 ///   clicks it (see engine::ui::Pointer); one pointer at a time.
-///   The physical keyboard acts as KeyboardControls says; closing the window, or Escape on the
-///   menu, ends the game.
+///   The physical keyboard acts as KeyboardControls says, a game controller as ControllerControls
+///   says; closing the window, or Escape on the menu, ends the game.
 /// A minimised or hidden window draws nothing (the scene still runs) and plays no sound.
 /// Each frame draws the arena's 3D view over the whole window, then the UI canvas letterboxed over it.
 /// With a script (`word-duel --script FILE`) the window plays it in fixed frames, as the headless
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ControllerControls.h"
 #include "app/KeyboardControls.h"
 #include "app/RunSound.h"
 #include "app/Script.h"
@@ -104,6 +105,7 @@ private:
     engine::audio::Mixer _mixer;
     tarvel::SceneSetup::GameSession _session;
     KeyboardControls _keys{_session};
+    ControllerControls _controller{_session};
     double _scriptClock = 0;  ///< when the next scripted frame is due, in Window::Seconds
     bool _pointerDown = false;
     std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -110,6 +111,27 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+PadButton PadButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return PadButton::Other;
+    }
+}
+
 Uint16 MotorStrength(float strength) {
     return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
 }
@@ -175,7 +197,7 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
         SDL_Quit();
         throw WindowError(NO_DISPLAY);
     }
-    // Controllers only rumble; a machine where they cannot start still plays.
+    // A machine where controllers cannot start still plays, with the keyboard and the pointer.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -299,6 +321,43 @@ std::vector<InputEvent> Window::PollEvents() {
                 input.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
                 input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
                 input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                input.kind = InputEvent::Kind::Pad;
+                input.button = PadButtonOf(event.cbutton.button);
+                input.down = event.type == SDL_CONTROLLERBUTTONDOWN;
+                if (input.button == PadButton::Other)
+                    continue;
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const bool horizontal = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+                if (!horizontal && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                    continue;
+                const float lean = static_cast<float>(event.caxis.value) / 32767.0f;
+                PadButton& held = horizontal ? _stickX : _stickY;
+                PadButton now = held;
+                if (lean >= STICK_PRESS)
+                    now = horizontal ? PadButton::Right : PadButton::Down;
+                else if (lean <= -STICK_PRESS)
+                    now = horizontal ? PadButton::Left : PadButton::Up;
+                else if (std::abs(lean) <= STICK_RELEASE)
+                    now = PadButton::Other;
+                if (now == held)
+                    continue;
+                if (held != PadButton::Other) {
+                    InputEvent up;
+                    up.kind = InputEvent::Kind::Pad;
+                    up.button = held;
+                    AddEvent(events, std::move(up));
+                }
+                held = now;
+                if (now == PadButton::Other)
+                    continue;
+                input.kind = InputEvent::Kind::Pad;
+                input.button = now;
+                input.down = true;
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

@@ -26,6 +26,10 @@ public:
 /// Keys the front end treats apart from typed text.
 enum class Key { Other, Backspace, Enter, Escape, Tab, Space, Up, Down, Left, Right };
 
+/// The buttons of a game controller the front end acts on; the left stick pushed well over counts
+/// as the d-pad's button that way.
+enum class PadButton { Other, A, B, Start, Up, Down, Left, Right };
+
 /// A key pressed with the modifiers held down with it, as scripts name it ("Shift+Tab").
 struct KeyChord {
     /// The key's position on the keyboard as a USB HID usage id (see InputEvent::physicalKey).
@@ -45,6 +49,7 @@ struct InputEvent {
         Text,         ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
         Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
         Key,          ///< `key` went down; `physicalKey` says which key it was
+        Pad,          ///< a game controller's `button` went down (`down`) or up
     };
     /// The mouse's pointer, in `pointer`; fingers have ids of their own.
     static constexpr std::int64_t MOUSE = -1;
@@ -57,10 +62,12 @@ struct InputEvent {
     /// Key: the key's position on the keyboard as a USB HID usage id, whatever the layout
     /// (4 is the key of A on a US layout, 20 that of Q).
     int physicalKey = 0;
-    bool repeat = false;   ///< Key: a repeat of a key held down
-    bool control = false;  ///< Key: a Control key was held down with it
-    bool shift = false;    ///< Key: a Shift key was held down with it
-    bool alt = false;      ///< Key: an Alt key was held down with it
+    bool repeat = false;                  ///< Key: a repeat of a key held down
+    bool control = false;                 ///< Key: a Control key was held down with it
+    bool shift = false;                   ///< Key: a Shift key was held down with it
+    bool alt = false;                     ///< Key: an Alt key was held down with it
+    PadButton button = PadButton::Other;  ///< Pad
+    bool down = false;                    ///< Pad: pressed (true) or let go
 };
 
 struct WindowOptions {
@@ -141,6 +148,12 @@ public:
     /// Whether a text field takes typed text: started and not stopped since.
     bool TextInputStarted() const { return _textInputStarted; }
 
+    /// How far the left stick must lean (of its whole reach) to count as a d-pad button pressed,
+    /// and how far back it must come to let it go: the dead zone, with room between so that a
+    /// stick held near the edge does not flicker.
+    static constexpr float STICK_PRESS = 0.5f;
+    static constexpr float STICK_RELEASE = 0.3f;
+
     /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
     /// motors. Nothing happens without a controller.
     void Rumble(float low, float high, int milliseconds);
@@ -148,6 +161,9 @@ public:
 private:
     struct Sdl;
     std::unique_ptr<Sdl> _sdl;
+    /// The d-pad button the left stick holds down now, per axis (x, y).
+    PadButton _stickX = PadButton::Other;
+    PadButton _stickY = PadButton::Other;
     bool _textInputStarted = false;
     bool _drawsOffscreen = false;  ///< on SDL's offscreen or dummy driver
     bool _keepsFrames = false;

@@ -57,16 +57,18 @@ struct Placed {
 
 /// Sorts into reading order: rows from the top, left to right along each.
 void ReadingOrder(std::vector<Placed>& placed) {
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.bounds.Center().y < b.bounds.Center().y; });
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.bounds.Center().y < b.bounds.Center().y;
+    });
     for (std::size_t row = 0; row < placed.size();) {
         const float level = placed[row].bounds.Center().y;
         const float reach = placed[row].bounds.Size().y * 0.5f;
         std::size_t end = row + 1;
         while (end < placed.size() && placed[end].bounds.Center().y - level <= reach) ++end;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(row),
-                         placed.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const Placed& a, const Placed& b) { return a.bounds.Center().x < b.bounds.Center().x; });
+        std::stable_sort(
+            placed.begin() + static_cast<std::ptrdiff_t>(row),
+            placed.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const Placed& a, const Placed& b) { return a.bounds.Center().x < b.bounds.Center().x; });
         row = end;
     }
 }
@@ -76,7 +78,8 @@ void ReadingOrder(std::vector<Placed>& placed) {
 const Object* CoverOfFocus() {
     Selectable* focused = Focus::Current();
     Rect bounds;
-    if (!focused || !focused->IsActiveAndEnabled() || !BoundsOf(*focused, bounds) || Focus::Reachable(*focused))
+    if (!focused || !focused->IsActiveAndEnabled() || !BoundsOf(*focused, bounds) ||
+        Focus::Reachable(*focused))
         return nullptr;
     const Object* cover = Pointer::TargetAt(focused->Owner().GetScene(), bounds.Center());
     for (const Object* at = cover; at; at = at->Parent())
@@ -136,7 +139,8 @@ Selectable* Focus::Step(Scene& scene, int by) {
         return Current();
     const auto count = static_cast<std::ptrdiff_t>(placed.size());
     Selectable* current = Current();
-    const auto at = std::find_if(placed.begin(), placed.end(), [&](const Placed& p) { return p.widget == current; });
+    const auto at =
+        std::find_if(placed.begin(), placed.end(), [&](const Placed& p) { return p.widget == current; });
     std::ptrdiff_t next = by > 0 ? 0 : count - 1;
     if (at != placed.end()) {
         next = ((at - placed.begin()) + (by > 0 ? 1 : -1) + count) % count;
@@ -145,8 +149,9 @@ Selectable* Focus::Step(Scene& scene, int by) {
         std::vector<Placed> with = placed;
         with.push_back({current, bounds});
         ReadingOrder(with);
-        const auto own = std::find_if(with.begin(), with.end(), [&](const Placed& p) { return p.widget == current; }) -
-                         with.begin();
+        const auto own =
+            std::find_if(with.begin(), with.end(), [&](const Placed& p) { return p.widget == current; }) -
+            with.begin();
         next = by > 0 ? own % count : (own - 1 + count) % count;
     }
     Set(placed[static_cast<std::size_t>(next)].widget);
@@ -170,7 +175,8 @@ Selectable* Focus::Move(Scene& scene, glm::vec2 direction) {
         const glm::vec2 offset = p.bounds.Center() - origin;
         const float along = offset.x * direction.x + offset.y * direction.y;
         // Past the focused widget's own edge that way: a neighbour in the same row or column.
-        const float edge = std::abs(direction.x) * from.Size().x * 0.25f + std::abs(direction.y) * from.Size().y * 0.25f;
+        const float edge =
+            std::abs(direction.x) * from.Size().x * 0.25f + std::abs(direction.y) * from.Size().y * 0.25f;
         if (along <= edge)
             continue;
         const float aside = std::abs(offset.x * across.x + offset.y * across.y);
@@ -212,7 +218,8 @@ void FocusRing::Build(const Color& dark, const Color& light) {
     for (auto* band : {&_inner, &_outer}) {
         band->clear();
         for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
-            Object& strip = scene.CreateObject(std::string(band == &_inner ? "RingInner" : "RingOuter") + side, &Owner());
+            Object& strip =
+                scene.CreateObject(std::string(band == &_inner ? "RingInner" : "RingOuter") + side, &Owner());
             strip.AddComponent<RectTransform>();
             auto& image = strip.AddComponent<Image>();
             image.SetRaycastTarget(false);
@@ -229,7 +236,9 @@ Color FocusRing::Against(const Color& against) const {
 void FocusRing::Place() {
     Selectable* widget = Focus::Current();
     Rect bounds;
-    const bool show = Focus::RingShown() && widget && Focus::Reachable(*widget) && Focus::DrawnBounds(bounds);
+    // A widget that a lock covers for a while keeps its ring: the focus waits there.
+    const bool show = Focus::RingShown() && widget && widget->IsActiveAndEnabled() &&
+                      !widget->Owner().IsDestroying() && Focus::DrawnBounds(bounds) && OnCanvas(bounds);
     if (Owner().ActiveSelf() != show)
         Owner().SetActive(show);
     if (!show)

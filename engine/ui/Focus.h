@@ -79,8 +79,9 @@ public:
     /// Makes the bands, as children of the ring's object (which needs a RectTransform), in `dark` and
     /// `light` (both opaque).
     void Build(const Color& dark, const Color& light);
-    /// Shows the ring around the focused widget while RingShown() and the widget is reachable;
-    /// hides it otherwise.
+    /// Shows the ring around the focused widget while RingShown() and the widget is active and on
+    /// its canvas (reachable or not: a key under a keyboard's blocker keeps its ring); hides it
+    /// otherwise.
     void Place();
     /// Whether the ring is drawn now.
     bool Shown() const;

@@ -1,5 +1,7 @@
 #include "game/scene/GameSession.h"
 
+#include <utility>
+
 #include "engine/core/Trace.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
@@ -46,6 +48,8 @@ std::string KeyName(char16_t letter) {
 }  // namespace
 
 GameSession::GameSession(const SceneContent& content) : _objects(BuildGameScene(_scene, content)) {
+    if (UIKeyboard* keyboard = UIKeyboard::Instance().Get())
+        keyboard->OnPlayerHitted += [this] { _afterPlayerHit = true; };
     _scene.Step(0.0f);
     FollowFocus();
 }
@@ -54,6 +58,7 @@ GameSession::~GameSession() = default;
 
 void GameSession::Step(float seconds) {
     _scene.Step(seconds);
+    FollowTypeAhead();
     FollowFocus();
 }
 
@@ -127,6 +132,48 @@ TouchOutcome GameSession::Press(char16_t letter) {
     return Touch(KeyName(letter));
 }
 
+TouchOutcome GameSession::TypeLetter(char16_t letter) {
+    engine::Object* key = KeyFor(letter);
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    auto* button = key ? key->GetComponent<UIKeyButton>() : nullptr;
+    if (!button || !keyboard || !keyboard->BlockerShown() || !button->Pressable() ||
+        Showing() != Screen::Battle)
+        return Press(letter);
+    const auto& turns = Managers::TurnsManager::Instance();
+    if (_typeAhead && _afterPlayerHit && !turns.GameCompleted && turns.ThisTurn() == Managers::Turn::Player) {
+        if (_typedAhead == 0) {
+            _typedAhead = letter;
+            engine::Trace::Write("typeAhead", {{"letter", engine::text::ToUtf8(std::u16string(1, letter))}});
+            return {TouchOutcome::Result::Refused, "waits for the keys to open"};
+        }
+    }
+    const TouchOutcome refused = Press(letter);
+    if (!refused)
+        button->Flash();
+    return refused;
+}
+
+void GameSession::SetTypeAhead(bool on) {
+    _typeAhead = on;
+    if (!on)
+        _typedAhead = 0;
+}
+
+void GameSession::FollowTypeAhead() {
+    const auto& turns = Managers::TurnsManager::Instance();
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    if (!keyboard || turns.GameCompleted || turns.ThisTurn() != Managers::Turn::Player) {
+        _afterPlayerHit = false;
+        _typedAhead = 0;
+        return;
+    }
+    if (keyboard->BlockerShown())
+        return;
+    _afterPlayerHit = false;
+    if (const char16_t letter = std::exchange(_typedAhead, 0))
+        Press(letter);
+}
+
 TouchOutcome GameSession::Play() {
     return TouchObject(*_objects.playButton);
 }
@@ -145,6 +192,10 @@ bool GameSession::Back() {
         case Screen::None:
             return false;
     }
+    return false;
+}
+
+bool GameSession::Pause() {
     return false;
 }
 
