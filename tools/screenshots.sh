@@ -41,4 +41,7 @@ SCRIPT
 
 printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/ru.txt"
 "$game" --script "$work/ru.txt" --data-dir "$work/ru" --seed 5 --language ru
+# Played from the keyboard alone: the focus ring on a key of the battle's keyboard.
+printf 'key Return\nwait 8\nkey Right\nkey Right\nkey Down\nwait 0.1\nshot %s/focus.png\n' "$out" >"$work/keys.txt"
+"$game" --script "$work/keys.txt" --data-dir "$work/keys" --seed 3
 echo "screenshots: written to $out"

@@ -72,7 +72,7 @@ public:
 class FocusRing : public Component {
 public:
     /// Canvas pixels, each band.
-    static constexpr float WIDTH = 5.0f;
+    static constexpr float WIDTH = 7.0f;
 
     FocusRing() : Component(false) {}
 

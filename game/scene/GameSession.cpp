@@ -147,7 +147,7 @@ TouchOutcome GameSession::TypeLetter(char16_t letter) {
             return {TouchOutcome::Result::Refused, "waits for the keys to open"};
         }
     }
-    const TouchOutcome refused = Press(letter);
+    TouchOutcome refused = Press(letter);
     if (!refused)
         button->Flash();
     return refused;
@@ -256,7 +256,7 @@ TouchOutcome GameSession::PressFocused() {
     engine::Object* focused = Focused();
     if (!focused)
         return {TouchOutcome::Result::NoTarget, "nothing has the focus"};
-    const TouchOutcome outcome = TouchObject(*focused);
+    TouchOutcome outcome = TouchObject(*focused);
     FollowFocus();
     return outcome;
 }

@@ -42,8 +42,9 @@ TEST_F(FocusNavigationTest, TheMenuOpensOnPlayAndTabGoesRoundInReadingOrder) {
                        "CharactersButton"}));
     EXPECT_EQ(FocusAfter({"Shift+Tab", "Shift+Tab"}), (Strings{"PlayButton", "ChangeNameButton"}));
     // The arrows go to the neighbour that way, and stay at an edge.
-    EXPECT_EQ(FocusAfter({"Left", "Down", "Down", "Down", "Up"}),
-              (Strings{"PlayerNameField", "PlayButton", "CharactersButton", "CharactersButton", "PlayButton"}));
+    EXPECT_EQ(
+        FocusAfter({"Left", "Down", "Down", "Down", "Up"}),
+        (Strings{"PlayerNameField", "PlayButton", "CharactersButton", "CharactersButton", "PlayButton"}));
     EXPECT_TRUE(Lines("touch").empty()) << "moving the focus presses nothing";
 }
 
