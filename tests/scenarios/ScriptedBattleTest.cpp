@@ -332,6 +332,30 @@ TEST_F(ScriptedBattleTest, KeysAloneDriveBattlesThePopupAndTheSelectorAsClicksDo
         EXPECT_EQ(byKeys.trace[i], byClicks.trace[i]) << "trace line " << i;
 }
 
+TEST_F(ScriptedBattleTest, TypeAheadIsTheSettingsFilesChoiceAndOffUnlessSet) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // a is typed during the lock after the hit on c: it waits only where the settings ask for it.
+    const std::pair<std::string, Strings> cases[] = {
+        {"", {"c"}},
+        {R"({"typeAhead": false})", {"c"}},
+        {R"({"typeAhead": true})", {"c", "a"}},
+    };
+    for (const auto& [settings, judged] : cases) {
+        SCOPED_TRACE(settings);
+        const auto dir = DataDir() / std::to_string(settings.size());
+        std::filesystem::create_directories(dir);
+        if (!settings.empty())
+            std::ofstream(dir / "settings.json") << settings;
+        const GameRun run = RunGame(dir, "--pack " + pack + " --seed 3",
+                                    "click PlayButton\nwait 6.5\nkey c\nkey a\nwait 1.5\nquit\n");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        Strings letters;
+        for (const auto& line : Kind(run, "judge")) letters.push_back(line["letter"]);
+        EXPECT_EQ(letters, judged);
+    }
+}
+
 TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {
     const std::pair<std::string, std::string> cases[] = {
         {"/dev/full", "/dev/full: cannot be written: No space left on device"},
