@@ -1,7 +1,7 @@
 #pragma once
 /// The game's window on SDL2: one resizable window with an OpenGL ES 3.0 context, the input that
-/// reaches it as plain events, the display's clock, and the rumble of game controllers. SDL stays
-/// inside Window.cpp. One window at a time per process.
+/// reaches it as plain events, the display's clock, and game controllers (their buttons and rumble). SDL
+/// stays inside Window.cpp. One window at a time per process.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
