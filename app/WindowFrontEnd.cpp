@@ -15,9 +15,11 @@
 #include "engine/render/Png.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/managers/GameSettings.h"
 #include "game/managers/SaveManager.h"
 #include "game/scene/GameScene.h"
@@ -81,7 +83,10 @@ void WindowGame::Handle(const engine::InputEvent& event) {
         case Kind::Release:
             if (_pointerDown && event.pointer == _pointer) {
                 _pointerDown = false;
-                engine::ui::Pointer::Up(_session.Scene(), CanvasPoint(event.point));
+                // The focus follows a click, so that keys go on from the widget clicked.
+                if (engine::ui::Selectable* clicked =
+                        engine::ui::Pointer::Up(_session.Scene(), CanvasPoint(event.point)).widget)
+                    engine::ui::Focus::Set(clicked);
             }
             break;
         case Kind::Text:

@@ -17,6 +17,7 @@
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/UICharacterSelector/UICharacterSelectorElement.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
@@ -294,6 +295,12 @@ void GameSession::FollowFocus() {
                 main = _scene.Find(CLAIM_BUTTON);
                 break;
             case Screen::Selector:
+                for (auto* tile :
+                     _scene.FindComponents<UI::UICharacterSelector::UICharacterSelectorElement>())
+                    if (tile->CurrentState() == UI::UICharacterSelector::ElementState::Selected &&
+                        tile->button)
+                        main = &tile->button->Owner();
+                break;
             case Screen::None:
                 break;
         }

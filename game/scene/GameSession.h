@@ -107,8 +107,8 @@ public:
     TouchOutcome Skip();
 
     // Focus (see engine::ui::Focus): each screen opens with its main widget focused (the menu's play
-    // button, a battle's first key, the result popup's "Next battle", the unlock popup's Claim; on
-    // other screens the first widget in reading order)
+    // button, a battle's first key, the selector's chosen tile, the result popup's "Next battle",
+    // the unlock popup's Claim; on other screens the first widget in reading order)
     /// Which way the focus moves.
     enum class FocusMove { Next, Previous, Up, Down, Left, Right };
     /// Moves the focus and shows its ring. Left and Right on a focused slider move the slider's

@@ -323,7 +323,14 @@ TEST_F(WindowFrontEndTest, KeysShowTheFocusRingAndAPointerHidesIt) {
     ClickAt({10, 10});  // on the arena, where nothing takes the touch
     Frames(0.05);
     ExpectColor(PixelAt(band), sheet, "the ring gone after a pointer's touch");
-    EXPECT_EQ(game->Session().Focused()->Name(), "CharactersButton") << "the focus stays";
+    EXPECT_EQ(game->Session().Focused()->Name(), "CharactersButton") << "a touch on nothing leaves it";
+    // A click takes the focus along: Tab goes on from the key clicked.
+    ClickAt(CenterOf("PlayButton"));
+    Frames(7.0);
+    ClickAt(CenterOfKey(u'c'));
+    ASSERT_EQ(Lines("judge").size(), 1u);
+    ASSERT_TRUE(game->Key(*engine::Window::KeyNamed("Tab")));
+    EXPECT_EQ(game->Session().Focused()->Name(), "Key_d");
 }
 
 TEST_F(WindowFrontEndTest, SliderFollowsADraggingPointer) {

@@ -310,11 +310,11 @@ TEST_F(ScriptedBattleTest, KeysAloneDriveBattlesThePopupAndTheSelectorAsClicksDo
                                battleByClicks +
                                "click ResultMenuButton\nwait 2\nclick CharactersButton\nwait 1\n"
                                "click Tile_Cat\nwait 0.5\nclick CloseSelectorButton\nwait 1\nquit\n";
-    // The menu opens with Play focused and the popup with "Next battle"; the selector's first widget
-    // in reading order is its way back, and Cat is the tile to its right.
+    // The menu opens with Play focused and the popup with "Next battle"; the selector opens with the
+    // chosen tile, Scout's, focused, and Cat's is the next.
     const std::string keys = "key Return\n" + battleByKeys + "key Return\n" + battleByKeys +
                              "key Escape\nwait 2\nkey Tab\nkey Return\nwait 1\n"
-                             "key Tab\nkey Right\nkey Return\nwait 0.5\nkey Escape\nwait 1\nquit\n";
+                             "key Tab\nkey Return\nwait 0.5\nkey Escape\nwait 1\nquit\n";
     std::filesystem::create_directories(DataDir() / "clicks");
     std::filesystem::create_directories(DataDir() / "keys");
     const GameRun byClicks = RunGame(DataDir() / "clicks", "--pack " + pack + " --seed 3", clicks);
