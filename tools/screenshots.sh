@@ -48,4 +48,7 @@ printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/r
     --data-dir "$work/name" >/dev/null
 printf 'wait 0.8\nshot %s/name-scripts.png\n' "$out" >"$work/name.txt"
 "$game" --script "$work/name.txt" --data-dir "$work/name" --seed 3
+# Played from the keyboard alone: the focus ring on a key of the battle's keyboard.
+printf 'key Return\nwait 8\nkey Right\nkey Right\nkey Down\nwait 0.1\nshot %s/focus.png\n' "$out" >"$work/keys.txt"
+"$game" --script "$work/keys.txt" --data-dir "$work/keys" --seed 3
 echo "screenshots: written to $out"

@@ -1,14 +1,16 @@
 #pragma once
 /// The game's window on SDL2: one resizable window with an OpenGL ES 3.0 context, the input that
-/// reaches it as plain events, the display's clock, and the rumble of game controllers. SDL stays
-/// inside Window.cpp. One window at a time per process.
+/// reaches it as plain events, the display's clock, and game controllers (their buttons and rumble). SDL
+/// stays inside Window.cpp. One window at a time per process.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Haptics.h"
@@ -22,7 +24,20 @@ public:
 };
 
 /// Keys the front end treats apart from typed text.
-enum class Key { Other, Backspace, Enter, Escape };
+enum class Key { Other, Backspace, Enter, Escape, Tab, Space, Up, Down, Left, Right };
+
+/// The buttons of a game controller the front end acts on; the left stick pushed well over counts
+/// as the d-pad's button that way.
+enum class PadButton { Other, A, B, Start, Up, Down, Left, Right };
+
+/// A key pressed with the modifiers held down with it, as scripts name it ("Shift+Tab").
+struct KeyChord {
+    /// The key's position on the keyboard as a USB HID usage id (see InputEvent::physicalKey).
+    int physicalKey = 0;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
 
 /// One thing the player did, in the order it happened.
 struct InputEvent {
@@ -34,6 +49,7 @@ struct InputEvent {
         Text,         ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
         Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
         Key,          ///< `key` went down; `physicalKey` says which key it was
+        Pad,          ///< a game controller's `button` went down (`down`) or up
     };
     /// The mouse's pointer, in `pointer`; fingers have ids of their own.
     static constexpr std::int64_t MOUSE = -1;
@@ -46,8 +62,12 @@ struct InputEvent {
     /// Key: the key's position on the keyboard as a USB HID usage id, whatever the layout
     /// (4 is the key of A on a US layout, 20 that of Q).
     int physicalKey = 0;
-    bool repeat = false;   ///< Key: a repeat of a key held down
-    bool control = false;  ///< Key: a Control key was held down with it
+    bool repeat = false;                  ///< Key: a repeat of a key held down
+    bool control = false;                 ///< Key: a Control key was held down with it
+    bool shift = false;                   ///< Key: a Shift key was held down with it
+    bool alt = false;                     ///< Key: an Alt key was held down with it
+    PadButton button = PadButton::Other;  ///< Pad
+    bool down = false;                    ///< Pad: pressed (true) or let go
 };
 
 struct WindowOptions {
@@ -81,6 +101,20 @@ public:
     /// Appends `input` to `events`, but a Text event straight after another joins its text: pieces
     /// of one commit, so that no character (an emoji with its joiners) is split between two.
     static void AddEvent(std::vector<InputEvent>& events, InputEvent input);
+    /// The key named `name`, as SDL names keys ("Escape", "F11", "Tab", "Return", "Space", "Up",
+    /// "A"; in any case), after the modifiers held with it, each followed by '+' ("Shift+Tab",
+    /// "Alt+Return", "Ctrl+M"; "Control" is "Ctrl"). "Enter" is Return. Nothing for a name that no
+    /// key has. Needs no open window.
+    static std::optional<KeyChord> KeyNamed(std::string_view name);
+    /// What a press of `chord` reports, as PollEvents reports the real key on a US layout with text
+    /// input on: the key going down, then the text it types (a letter, upper case with Shift, a
+    /// digit or a space; none with Control or Alt). For front ends without a window.
+    static std::vector<InputEvent> KeyEvents(const KeyChord& chord);
+    /// Puts a press of `chord` into the window's event queue as the keyboard would put it there:
+    /// the key going down, the text it types while text input is on, the key going up. The next
+    /// PollEvents reports it as KeyEvents says.
+    void PushKey(const KeyChord& chord);
+
     /// Shows the frame drawn; waits for the display's refresh when vsync is on (and the driver
     /// honours it: some say yes and do not).
     void Swap();
@@ -114,6 +148,12 @@ public:
     /// Whether a text field takes typed text: started and not stopped since.
     bool TextInputStarted() const { return _textInputStarted; }
 
+    /// How far the left stick must lean (of its whole reach) to count as a d-pad button pressed,
+    /// and how far back it must come to let it go: the dead zone, with room between so that a
+    /// stick held near the edge does not flicker.
+    static constexpr float STICK_PRESS = 0.5f;
+    static constexpr float STICK_RELEASE = 0.3f;
+
     /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
     /// motors. Nothing happens without a controller.
     void Rumble(float low, float high, int milliseconds);
@@ -121,6 +161,9 @@ public:
 private:
     struct Sdl;
     std::unique_ptr<Sdl> _sdl;
+    /// The d-pad button the left stick holds down now, per axis (x, y).
+    PadButton _stickX = PadButton::Other;
+    PadButton _stickY = PadButton::Other;
     bool _textInputStarted = false;
     bool _drawsOffscreen = false;  ///< on SDL's offscreen or dummy driver
     bool _keepsFrames = false;

@@ -33,8 +33,11 @@ struct Layer {
 
 /// Walks the canvas in drawing order up to the label, keeping the images whose drawn rect holds
 /// `target` (the label's). True once the label is reached.
-bool Walk(const Object& object, const Text& text, const Rect& target, const Rect& parentRect,
+/// `stop`: the component (a label), or the object, that the walk ends at.
+bool Walk(const Object& object, const void* stop, const Rect& target, const Rect& parentRect,
           const CanvasTransform& parentPose, float parentAlpha, std::vector<Layer>& layers) {
+    if (&object == stop)
+        return true;
     if (!object.ActiveSelf() || object.IsDestroying())
         return false;
     Rect rect = parentRect;
@@ -48,7 +51,7 @@ bool Walk(const Object& object, const Text& text, const Rect& target, const Rect
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
         alpha *= group->Alpha();
     for (const auto& component : object.Components()) {
-        if (component.get() == &text)
+        if (component.get() == stop)
             return true;
         const auto* image = dynamic_cast<const Image*>(component.get());
         if (!transform || !image || !image->Enabled() || !image->Sprite().empty())
@@ -65,7 +68,7 @@ bool Walk(const Object& object, const Text& text, const Rect& target, const Rect
             layers.push_back({image, color});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        if (Walk(object.Child(i), text, target, rect, pose, alpha, layers))
+        if (Walk(object.Child(i), stop, target, rect, pose, alpha, layers))
             return true;
     return false;
 }
@@ -107,7 +110,7 @@ TextBackdrop BackdropOf(const Text& text, const Color& backdrop) {
     const Rect bounds = CanvasTransformOf(text.Owner()).Bounds(transform->WorldRect());
     const Rect target{bounds.min + 0.01f, bounds.max - 0.01f};
     std::vector<Layer> layers;
-    Walk(*root, text, target, {{0.0f, 0.0f}, Canvas::DEFAULT_SIZE}, {}, 1.0f, layers);
+    Walk(*root, &text, target, {{0.0f, 0.0f}, Canvas::DEFAULT_SIZE}, {}, 1.0f, layers);
     for (const Layer& layer : layers) {
         result.color = Composite(layer.color, result.color);
         result.seesBackdrop = result.seesBackdrop && layer.color.a < 0.999f;
@@ -115,6 +118,28 @@ TextBackdrop BackdropOf(const Text& text, const Color& backdrop) {
     result.color.a = 1.0f;
     if (!layers.empty())
         result.graphic = layers.back().graphic;
+    return result;
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+AreaBackdrop BackdropUnder(const Object& upTo, const Rect& area, const Color& backdrop) {
+    AreaBackdrop result;
+    result.color = {backdrop.r, backdrop.g, backdrop.b, 1.0f};
+    const Object* root = &upTo;
+    while (root->Parent()) root = root->Parent();
+    if (!root->GetComponent<Canvas>())
+        return result;
+    const Rect target{area.min + 0.01f, area.max - 0.01f};
+    std::vector<Layer> layers;
+    Walk(*root, &upTo, target, {{0.0f, 0.0f}, Canvas::DEFAULT_SIZE}, {}, 1.0f, layers);
+    for (const Layer& layer : layers) {
+        result.color = Composite(layer.color, result.color);
+        result.seesBackdrop = result.seesBackdrop && layer.color.a < 0.999f;
+    }
+    result.color.a = 1.0f;
     return result;
 }
 

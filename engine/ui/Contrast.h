@@ -4,6 +4,7 @@
 /// drawn over on its canvas.
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class Object;
@@ -36,6 +37,21 @@ struct TextBackdrop {
     /// over the 3D arena its colours are unknown, and the label needs a backing panel or an outline.
     bool seesBackdrop = true;
 };
+
+/// What an area of the canvas shows, as far as the images drawn before an object go.
+struct AreaBackdrop {
+    /// The images drawn before the object whose drawn rect holds the area, composited in drawing
+    /// order over the backdrop colour given.
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    /// True when no opaque image covers the area, so that the canvas's backdrop shows through.
+    bool seesBackdrop = true;
+};
+
+/// What `area` (canvas pixels) shows on the canvas of `upTo`, drawn up to `upTo` and not including
+/// it (`backdrop`: the colour the canvas shows where no image covers it). The same rules as
+/// BackdropOf.
+AreaBackdrop BackdropUnder(const Object& upTo, const Rect& area,
+                           const Color& backdrop = {0.0f, 0.0f, 0.0f, 1.0f});
 
 /// What `text` is drawn over (`backdrop`: the colour the canvas shows where no image covers it).
 /// Inactive objects and disabled images draw nothing and do not count.

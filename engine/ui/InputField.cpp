@@ -49,10 +49,19 @@ void InputField::Select() {
     if (InputField* other = Focused())
         other->Deselect();
     _focused = true;
+    _textAtFocus = _text;
     _allSelected = !_text.empty();
     FocusedField() = Weak<InputField>(this);
     _lastEdit = Time::UnscaledNow();
     NotifySelect();
+}
+
+void InputField::Cancel() {
+    if (!_focused)
+        return;
+    if (_text != _textAtFocus)
+        SetText(_textAtFocus);
+    Deselect();
 }
 
 void InputField::Deselect() {

@@ -58,6 +58,9 @@ public:
     void Backspace();
     /// The player pressed Enter: onSubmit, then the focus goes.
     void Submit();
+    /// The player gave up the edit (Escape): the text goes back to what it was when the focus came
+    /// (onValueChanged, when that differs from the text now), then the focus goes (onDeselect).
+    void Cancel();
 
     /// What an input method is composing in the focused field, shown after the text; empty ends it.
     /// No notification: the text has not changed.
@@ -90,6 +93,7 @@ private:
     void ReplaceSelection();
 
     std::u16string _text;
+    std::u16string _textAtFocus;  ///< what Cancel brings back
     bool _allSelected = false;
     std::u16string _composition;
     std::size_t _characterLimit = 0;

@@ -148,6 +148,23 @@ TouchResult Pointer::Up(Scene& scene, glm::vec2 point) {
     return aim.result;
 }
 
+Object* Pointer::TargetAt(Scene& scene, glm::vec2 point) {
+    LayoutPass(scene);
+    Hit hit;
+    const Rect screen{{0.0f, 0.0f}, Canvas::DEFAULT_SIZE};
+    for (Object* root : scene.Roots())
+        if (root->GetComponent<Canvas>())
+            FindTopmost(*root, point, screen, {}, hit);
+    return hit.target;
+}
+
+Selectable* Pointer::WidgetAt(Scene& scene, glm::vec2 point) {
+    for (Object* at = TargetAt(scene, point); at; at = at->Parent())
+        if (auto* widget = at->GetComponent<Selectable>())
+            return widget;
+    return nullptr;
+}
+
 void Pointer::Cancel() {
     if (Selectable* widget = Held())
         widget->_held = false;

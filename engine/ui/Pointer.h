@@ -44,6 +44,11 @@ public:
     /// The pointer went up at `point`: the held widget is let go, and clicked when it is still the
     /// widget that would take a touch there. `widget` is the one clicked, if any.
     static TouchResult Up(Scene& scene, glm::vec2 point);
+    /// The widget a touch at `point` would go to, interactable or not, or nullptr (nothing there,
+    /// or an overlay); touches nothing and moves no focus.
+    static Selectable* WidgetAt(Scene& scene, glm::vec2 point);
+    /// The topmost raycast target at `point` (a widget's graphic, an overlay), or nullptr.
+    static Object* TargetAt(Scene& scene, glm::vec2 point);
     /// Lets the held widget go without a click.
     static void Cancel();
     /// The widget held now, or nullptr.

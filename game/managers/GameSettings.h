@@ -1,8 +1,8 @@
 #pragma once
 /// The player's settings: "settings.json" in the data folder, beside the save and never inside its
 /// record. The sound's part: "masterVolume", "musicVolume" and "effectsVolume" (0 to 1; 1 unless
-/// set) and "mute" (false unless set); the battle's "showCategory". Other parts of the game add their keys to
-/// the same file.
+/// set) and "mute" (false unless set); the battle's "showCategory" and "typeAhead". Other parts of the game
+/// add their keys to the same file.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@ public:
     static constexpr std::string_view EFFECTS_VOLUME = "effectsVolume";
     static constexpr std::string_view MUTE = "mute";
     static constexpr std::string_view SHOW_CATEGORY = "showCategory";
+    static constexpr std::string_view TYPE_AHEAD = "typeAhead";
 
     /// The settings file of the data folder (engine::DataDirectory).
     static std::string Path();
@@ -30,6 +31,9 @@ public:
     static engine::audio::Levels SoundLevels(const engine::SettingsFile& settings);
     /// Whether the battle shows the word's category above the hint ("showCategory"; false unless set).
     static bool CategoryShown(const engine::SettingsFile& settings);
+    /// Whether a letter typed on the physical keyboard during the player's lock after a hit waits
+    /// for the keys to open ("typeAhead"; false unless set).
+    static bool TypeAhead(const engine::SettingsFile& settings);
     /// Sets "mute" in the file and saves it; a failure to save is logged.
     static void SaveMute(engine::SettingsFile& settings, bool mute);
 };

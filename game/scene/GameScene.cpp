@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterUtils.h"
 #include "game/controllers/TurnController.h"
@@ -126,6 +127,11 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildPopups(scene, canvas, content);             // over the screens and the panel
         BuildDebugPanel(scene, canvas, content, built);  // over everything
         BuildSaveNotice(scene, canvas, content);         // beside the debug panel, over the rest
+        engine::Object& ring = scene.CreateObject("FocusRing", &canvas);  // over all of it
+        ring.AddComponent<engine::ui::RectTransform>();
+        ring.AddComponent<engine::ui::FocusRing>().Build(content.style.palette.ink,
+                                                         content.style.palette.inverse);
+        built.focusRing = &ring;
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
         // After the screens: the arena's controllers follow the keyboard's events.

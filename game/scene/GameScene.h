@@ -80,6 +80,7 @@ struct SceneObjects {
     engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
     engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
     engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on
+    engine::Weak<engine::Object> focusRing;            ///< over everything; see engine::ui::FocusRing
 };
 
 /// Builds the scene into `scene` (made active) and hands the character catalogue to

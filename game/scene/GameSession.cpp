@@ -1,18 +1,23 @@
 #include "game/scene/GameSession.h"
 
+#include <utility>
+
 #include "engine/core/Trace.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/controllers/CharacterController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/UICharacterSelector/UICharacterSelectorElement.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
@@ -44,13 +49,18 @@ std::string KeyName(char16_t letter) {
 }  // namespace
 
 GameSession::GameSession(const SceneContent& content) : _objects(BuildGameScene(_scene, content)) {
+    if (UIKeyboard* keyboard = UIKeyboard::Instance().Get())
+        keyboard->OnPlayerHitted += [this] { _afterPlayerHit = true; };
     _scene.Step(0.0f);
+    FollowFocus();
 }
 
 GameSession::~GameSession() = default;
 
 void GameSession::Step(float seconds) {
     _scene.Step(seconds);
+    FollowTypeAhead();
+    FollowFocus();
 }
 
 void GameSession::SetCharacterMotion(bool moves) {
@@ -123,6 +133,48 @@ TouchOutcome GameSession::Press(char16_t letter) {
     return Touch(KeyName(letter));
 }
 
+TouchOutcome GameSession::TypeLetter(char16_t letter) {
+    engine::Object* key = KeyFor(letter);
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    auto* button = key ? key->GetComponent<UIKeyButton>() : nullptr;
+    if (!button || !keyboard || !keyboard->BlockerShown() || !button->Pressable() ||
+        Showing() != Screen::Battle)
+        return Press(letter);
+    const auto& turns = Managers::TurnsManager::Instance();
+    if (_typeAhead && _afterPlayerHit && !turns.GameCompleted && turns.ThisTurn() == Managers::Turn::Player) {
+        if (_typedAhead == 0) {
+            _typedAhead = letter;
+            engine::Trace::Write("typeAhead", {{"letter", engine::text::ToUtf8(std::u16string(1, letter))}});
+            return {TouchOutcome::Result::Refused, "waits for the keys to open"};
+        }
+    }
+    TouchOutcome refused = Press(letter);
+    if (!refused)
+        button->Flash();
+    return refused;
+}
+
+void GameSession::SetTypeAhead(bool on) {
+    _typeAhead = on;
+    if (!on)
+        _typedAhead = 0;
+}
+
+void GameSession::FollowTypeAhead() {
+    const auto& turns = Managers::TurnsManager::Instance();
+    const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+    if (!keyboard || turns.GameCompleted || turns.ThisTurn() != Managers::Turn::Player) {
+        _afterPlayerHit = false;
+        _typedAhead = 0;
+        return;
+    }
+    if (keyboard->BlockerShown())
+        return;
+    _afterPlayerHit = false;
+    if (const char16_t letter = std::exchange(_typedAhead, 0))
+        Press(letter);
+}
+
 TouchOutcome GameSession::Play() {
     return TouchObject(*_objects.playButton);
 }
@@ -144,6 +196,10 @@ bool GameSession::Back() {
     return false;
 }
 
+bool GameSession::Pause() {
+    return false;
+}
+
 TouchOutcome GameSession::Next() {
     return Touch(NEXT_BATTLE_BUTTON);
 }
@@ -158,6 +214,108 @@ TouchOutcome GameSession::Claim() {
 
 TouchOutcome GameSession::Skip() {
     return Touch(SKIP_BUTTON);
+}
+
+bool GameSession::MoveFocus(FocusMove move) {
+    using engine::ui::Focus;
+    Focus::ShowRing(true);
+    engine::ui::Selectable* before = Focus::Current();
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(before);
+        slider && Focus::Reachable(*slider) && (move == FocusMove::Left || move == FocusMove::Right)) {
+        // The one place keys move a slider: a tenth of its range a press.
+        const float value = slider->Value();
+        slider->SetValue(value + (move == FocusMove::Right ? 0.1f : -0.1f) *
+                                     (slider->MaxValue() - slider->MinValue()));
+        return slider->Value() != value;
+    }
+    switch (move) {
+        case FocusMove::Next:
+            Focus::Step(_scene, 1);
+            break;
+        case FocusMove::Previous:
+            Focus::Step(_scene, -1);
+            break;
+        case FocusMove::Up:
+            Focus::Move(_scene, {0.0f, -1.0f});
+            break;
+        case FocusMove::Down:
+            Focus::Move(_scene, {0.0f, 1.0f});
+            break;
+        case FocusMove::Left:
+            Focus::Move(_scene, {-1.0f, 0.0f});
+            break;
+        case FocusMove::Right:
+            Focus::Move(_scene, {1.0f, 0.0f});
+            break;
+    }
+    FollowFocus();
+    return Focus::Current() != before;
+}
+
+TouchOutcome GameSession::PressFocused() {
+    engine::ui::Focus::ShowRing(true);
+    engine::Object* focused = Focused();
+    if (!focused)
+        return {TouchOutcome::Result::NoTarget, "nothing has the focus"};
+    TouchOutcome outcome = TouchObject(*focused);
+    FollowFocus();
+    return outcome;
+}
+
+engine::Object* GameSession::Focused() const {
+    engine::ui::Selectable* widget = engine::ui::Focus::Current();
+    return widget ? &widget->Owner() : nullptr;
+}
+
+void GameSession::ShowFocusRing(bool shown) {
+    engine::ui::Focus::ShowRing(shown);
+    FollowFocus();
+}
+
+void GameSession::FollowFocus() {
+    using engine::ui::Focus;
+    const Screen showing = Showing();
+    if (showing != _focusScreen) {
+        _focusScreen = showing;
+        engine::Object* main = nullptr;
+        switch (showing) {
+            case Screen::Menu:
+                main = _objects.playButton.Get();
+                break;
+            case Screen::Battle:
+                if (const UIKeyboard* keyboard = UIKeyboard::Instance().Get();
+                    keyboard && !keyboard->Keys().empty())
+                    if (UIKeyButton* key = keyboard->Keys().front().Get())
+                        main = &key->Owner();
+                break;
+            case Screen::ResultPopup:
+                main = _scene.Find(NEXT_BATTLE_BUTTON);
+                break;
+            case Screen::UnlockPopup:
+                main = _scene.Find(CLAIM_BUTTON);
+                break;
+            case Screen::Selector:
+                for (auto* tile :
+                     _scene.FindComponents<UI::UICharacterSelector::UICharacterSelectorElement>())
+                    if (tile->CurrentState() == UI::UICharacterSelector::ElementState::Selected &&
+                        tile->button)
+                        main = &tile->button->Owner();
+                break;
+            case Screen::None:
+                break;
+        }
+        if (auto* widget = main ? main->GetComponent<engine::ui::Selectable>() : nullptr)
+            Focus::Set(widget);
+        else if (showing != Screen::None)
+            Focus::Set(nullptr);  // the first widget in reading order, at the first move
+    }
+    // A battle's keys come (and go, for the next battle) after its screen shows.
+    if (showing == Screen::Battle && !Focus::Current())
+        if (const UIKeyboard* keyboard = UIKeyboard::Instance().Get(); keyboard && !keyboard->Keys().empty())
+            if (UIKeyButton* key = keyboard->Keys().front().Get(); key && key->Owner().ActiveInHierarchy())
+                Focus::Set(key->Owner().GetComponent<engine::ui::Selectable>());
+    if (auto* ring = _objects.focusRing ? _objects.focusRing->GetComponent<engine::ui::FocusRing>() : nullptr)
+        ring->Place();
 }
 
 void GameSession::SetCategoryShown(bool shown) {

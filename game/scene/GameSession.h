@@ -76,12 +76,25 @@ public:
     TouchOutcome Touch(const std::string& name);
     /// Touches the key of `letter`; NoTarget when KeyFor(letter) finds none.
     TouchOutcome Press(char16_t letter);
+    /// A letter typed on the physical keyboard (never a touch, nor a script's `press`): presses its
+    /// key as Press does. A key that the keyboard's lock refuses (its blocker is up) flashes, traced
+    /// as {"kind":"keyFlash","letter":...} after the refused touch. With type-ahead on, a letter
+    /// typed during the player's own lock after a hit is not refused but waits, one letter at a
+    /// time (traced as {"kind":"typeAhead","letter":...}), and its key is pressed in the frame the
+    /// keys open; it is dropped when the turn passes or the battle ends first.
+    TouchOutcome TypeLetter(char16_t letter);
+    /// Type-ahead ("typeAhead" in the settings): off unless set.
+    void SetTypeAhead(bool on);
+    bool TypeAhead() const { return _typeAhead; }
     /// Touches the menu's play button.
     TouchOutcome Play();
     /// Goes back one screen: the battle screen presses its menu button, the character selector its
     /// Close (which saves the selection), the result popup presses its menu button and the unlock
     /// popup Skip; the menu has nowhere to go. True when something went back.
     bool Back();
+    /// A controller's Start: pauses where the screen showing has a pause. No screen has one yet,
+    /// and nothing happens: false. (Escape and B go back instead, see Back.)
+    bool Pause();
     /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
     /// NoTarget while the popup is closed.
     TouchOutcome Next();
@@ -92,6 +105,22 @@ public:
     TouchOutcome Claim();
     /// Touches the unlock popup's Skip: it closes and the result popup comes back.
     TouchOutcome Skip();
+
+    // Focus (see engine::ui::Focus): each screen opens with its main widget focused (the menu's play
+    // button, a battle's first key, the selector's chosen tile, the result popup's "Next battle",
+    // the unlock popup's Claim; on other screens the first widget in reading order)
+    /// Which way the focus moves.
+    enum class FocusMove { Next, Previous, Up, Down, Left, Right };
+    /// Moves the focus and shows its ring. Left and Right on a focused slider move the slider's
+    /// value a step instead. Returns whether the focus (or the slider) moved.
+    bool MoveFocus(FocusMove move);
+    /// Touches the focused widget at its centre, as a finger (a refusal is traced as Touch's is), and
+    /// shows the ring. NoTarget when nothing has the focus.
+    TouchOutcome PressFocused();
+    /// The object of the focused widget, or nullptr.
+    engine::Object* Focused() const;
+    /// Shows or hides the focus ring (keys show it, a pointer hides it).
+    void ShowFocusRing(bool shown);
 
     /// Shows or hides the chip above the hint that names the word's category (hidden unless set;
     /// a word of a pack without categories shows none either way).
@@ -106,9 +135,18 @@ public:
 
 private:
     TouchOutcome TouchObject(engine::Object& target);
+    /// After each frame: a screen that came gives its main widget the focus; the ring follows.
+    void FollowFocus();
 
     engine::Scene _scene;
     SceneObjects _objects;
+    /// After each frame: a letter typed ahead is pressed once the keys open, or dropped.
+    void FollowTypeAhead();
+
+    Screen _focusScreen = Screen::None;  ///< the screen whose main widget got the focus last
+    bool _typeAhead = false;
+    bool _afterPlayerHit = false;  ///< the keys are locked after a hit of the player's
+    char16_t _typedAhead = 0;      ///< the letter waiting for the keys to open, or 0
 };
 
 }  // namespace tarvel::SceneSetup

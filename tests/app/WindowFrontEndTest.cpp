@@ -11,6 +11,7 @@
 
 #include "app/WindowFrontEnd.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -301,6 +302,35 @@ TEST_F(WindowFrontEndTest, KeysTypedIntoAFieldPressNoKeyAndEscapeLeavesTheFieldF
     EXPECT_TRUE(Lines("event", "OnGoToMenuInLevel").empty()) << "Escape left only the field";
     TypeOnKey("c", 6);
     EXPECT_EQ(Lines("judge").size(), 1u) << "without the focus the letter presses its key";
+}
+
+TEST_F(WindowFrontEndTest, KeysShowTheFocusRingAndAPointerHidesIt) {
+    Frames(0.2);
+    const engine::ui::Rect button = game->Session()
+                                        .Scene()
+                                        .Find("CharactersButton")
+                                        ->GetComponent<engine::ui::RectTransform>()
+                                        ->WorldRect();
+    // In the ring's outer band, left of the button, half way down: the sheet's white until then.
+    const glm::vec2 band{button.min.x - 1.5f * engine::ui::FocusRing::WIDTH, button.Center().y};
+    const Rgb sheet = PixelAt(band);
+    EXPECT_GT(sheet.r, 200);
+    ASSERT_TRUE(game->Key(*engine::Window::KeyNamed("Tab")));  // from Play to Characters
+    Frames(0.05);
+    EXPECT_EQ(game->Session().Focused()->Name(), "CharactersButton");
+    const Rgb ring = PixelAt(band);
+    EXPECT_LT(ring.r + ring.g + ring.b, 200) << "the ring's dark band over the white sheet";
+    ClickAt({10, 10});  // on the arena, where nothing takes the touch
+    Frames(0.05);
+    ExpectColor(PixelAt(band), sheet, "the ring gone after a pointer's touch");
+    EXPECT_EQ(game->Session().Focused()->Name(), "CharactersButton") << "a touch on nothing leaves it";
+    // A click takes the focus along: Tab goes on from the key clicked.
+    ClickAt(CenterOf("PlayButton"));
+    Frames(7.0);
+    ClickAt(CenterOfKey(u'c'));
+    ASSERT_EQ(Lines("judge").size(), 1u);
+    ASSERT_TRUE(game->Key(*engine::Window::KeyNamed("Tab")));
+    EXPECT_EQ(game->Session().Focused()->Name(), "Key_d");
 }
 
 TEST_F(WindowFrontEndTest, SliderFollowsADraggingPointer) {

@@ -2,7 +2,10 @@
 // against what lies right behind it, as WCAG AA asks: 4.5:1, or 3:1 for large text (24 px, or
 // 18.66 px bold, in the window pixels of the default window). A label with only the 3D arena behind
 // it must read over its lightest and its darkest colours alike: through a backing, or an outline
-// that stands apart from the text and, where the text does not, from the arena.
+// that stands apart from the text and, where the text does not, from the arena. The focus ring
+// around each widget the focus can reach in each of those states stands apart, 3:1, from both its
+// neighbours: the widget inside it and what lies around it (over the arena, at either extreme,
+// one of its two bands does, and the bands stand apart from each other).
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Contrast.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/TurnsManager.h"
@@ -81,6 +86,56 @@ protected:
         for (const std::u16string& text : expected)
             EXPECT_NE(std::find(checked.begin(), checked.end(), text), checked.end())
                 << state << ": no label \"" << engine::text::ToUtf8(text) << "\" shown";
+        CheckFocusRing(state);
+    }
+
+    /// The ring around every widget the focus can go to now; the focus is left as it was.
+    void CheckFocusRing(const std::string& state) {
+        using engine::ui::Focus;
+        engine::Object* ringObject = Session().Scene().Find("FocusRing", /*includeInactive=*/true);
+        ASSERT_NE(ringObject, nullptr);
+        auto& ring = *ringObject->GetComponent<engine::ui::FocusRing>();
+        engine::ui::Selectable* focused = Focus::Current();
+        const bool shown = Focus::RingShown();
+        const std::vector<engine::ui::Selectable*> candidates = Focus::Candidates(Session().Scene());
+        EXPECT_FALSE(candidates.empty()) << state << ": nothing to focus";
+        for (engine::ui::Selectable* widget : candidates) {
+            Focus::Set(widget);
+            Focus::ShowRing(true);
+            ring.Place();
+            engine::ui::Rect bounds;
+            ASSERT_TRUE(ring.Shown() && Focus::DrawnBounds(bounds))
+                << state << ": " << PathOf(widget->Owner());
+            const float width = engine::ui::FocusRing::WIDTH;
+            const engine::ui::Rect outer{bounds.min - 2 * width, bounds.max + 2 * width};
+            const Color inner = ring.InnerColor();
+            const Color outside = ring.OuterColor();
+            const double apart = engine::ui::ContrastRatio(inner, outside);
+            for (const Color& arena : {ARENA_LIGHT, ARENA_DARK}) {
+                // Each neighbour: the band beside it stands apart from it, or, where the arena
+                // shows through, one of the two bands does and the two stand apart.
+                const auto reads = [&](const engine::ui::AreaBackdrop& neighbour, const Color& band) {
+                    const double near = engine::ui::ContrastRatio(band, neighbour.color);
+                    const double far =
+                        engine::ui::ContrastRatio(&band == &inner ? outside : inner, neighbour.color);
+                    return near >= 3.0 || (neighbour.seesBackdrop && apart >= 3.0 && far >= 3.0);
+                };
+                const auto inside = engine::ui::BackdropUnder(*ringObject, bounds, arena);
+                const auto around = engine::ui::BackdropUnder(*ringObject, outer, arena);
+                if (!reads(inside, inner) || !reads(around, outside)) {
+                    std::ostringstream line;
+                    line.precision(3);
+                    line << state << ": the focus ring around " << PathOf(widget->Owner()) << ": "
+                         << engine::ui::ContrastRatio(inner, inside.color) << ":1 inside, "
+                         << engine::ui::ContrastRatio(outside, around.color) << ":1 around, needs 3:1";
+                    _failures.push_back(line.str());
+                    break;
+                }
+            }
+        }
+        Focus::Set(focused);
+        Focus::ShowRing(shown);
+        ring.Place();
     }
 
     /// The failures as lines, one a label.

@@ -352,6 +352,28 @@ TEST_F(PopupsTest, BackOnAPopupIsItsWayOut) {
     EXPECT_EQ(Session().Showing(), Screen::Menu);
 }
 
+TEST_F(PopupsTest, EachPopupOpensWithItsMainButtonFocusedAndEnterOrEscapeAnswersIt) {
+    StartAt(14, SCOUT_AND_CAT);
+    WinCat();
+    WaitForResult();
+    ASSERT_EQ(Session().Showing(), Screen::ResultPopup);
+    ASSERT_NE(Session().Focused(), nullptr);
+    EXPECT_EQ(Session().Focused()->Name(), tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
+    Script("wait 1.5");
+    ASSERT_EQ(Session().Showing(), Screen::UnlockPopup);
+    EXPECT_EQ(Session().Focused()->Name(), tarvel::SceneSetup::CLAIM_BUTTON);
+    // Escape is the unlock popup's Skip; the result popup comes back with "Next battle" focused.
+    Script("wait 1\nkey Escape\nwait 1");
+    ASSERT_EQ(Session().Showing(), Screen::ResultPopup);
+    EXPECT_EQ(Session().Focused()->Name(), tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
+    EXPECT_EQ(SaveManager::Instance().PlayerSave.StoredCharacterSelected(),
+              std::optional<std::u16string>(u"Scout"))
+        << "skipped, not claimed";
+    Script("key Return\nwait 0.5");
+    EXPECT_EQ(Lines("word").size(), 2u) << "Enter pressed \"Next battle\"";
+    EXPECT_EQ(Session().Showing(), Screen::Battle);
+}
+
 TEST_F(PopupsTest, ScriptsWaitForAPopupButtonAndFailWhenItNeverComes) {
     StartAt(14, SCOUT_AND_CAT);
     WinCat();

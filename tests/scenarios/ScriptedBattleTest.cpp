@@ -128,6 +128,11 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
         {"press ab\n", 2, "script.txt:1: press needs one letter, not 'ab'"},
         {"claim now\n", 2, "script.txt:1: claim takes no argument"},
         {"press-enter now\n", 2, "script.txt:1: press-enter takes no argument"},
+        {"key\n", 2, "script.txt:1: key needs a key name"},
+        {"key Hyperspace\n", 2, "script.txt:1: unknown key 'Hyperspace'"},
+        {"key Super+Tab\n", 2, "script.txt:1: unknown key 'Super+Tab'"},
+        {"key Shift+\n", 2, "script.txt:1: unknown key 'Shift+'"},
+        {"key Shift+Ctrl\n", 2, "script.txt:1: unknown key 'Shift+Ctrl'"},
         {"wait 1\nclick NoSuchButton\n", 1, "script.txt:2: no active object named 'NoSuchButton'"},
         {"click No\xffSuch\x1b\n", 1, "script.txt:1: no active object named 'No\\xFFSuch\\u001B'"},
         {"press \x7f\n", 1, "script.txt:1: no active object named 'Key_\\u007F'"},
@@ -253,6 +258,102 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
     const GameRun headless = RunGame(DataDir(), "", "shot " + shots + "\n");
     EXPECT_EQ(headless.exitCode, 1);
     EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
+}
+
+TEST_F(ScriptedBattleTest, KeyActionsPressPhysicalKeysAlikeHeadlessAndInTheWindow) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // Letters (in any case, with Shift too) press their keys, a digit presses none; Escape leaves the
+    // battle for the menu, and on the menu it ends the game, and so the script, before its last line.
+    const std::string script =
+        "click PlayButton\nwait 6.5\nkey c\nwait 1.25\nkey 1\nkey Shift+A\nwait 1.25\nkey Escape\n"
+        "wait 1\nkey escape\nclick NoSuchButton\n";
+    const auto summary = [](const GameRun& run) {
+        Strings lines;
+        for (const auto& line : run.trace)
+            if (line["kind"] == "judge" || line["kind"] == "event")
+                lines.push_back(line.dump());
+        return lines;
+    };
+    const GameRun headless = RunGame(DataDir(), "--pack " + pack + " --seed 3", script);
+    ASSERT_EQ(headless.exitCode, 0) << headless.out;
+    Strings judged;
+    for (const auto& line : Kind(headless, "judge")) judged.push_back(line["letter"]);
+    EXPECT_EQ(judged, (Strings{"c", "a"}));
+    bool left = false;
+    for (const auto& line : Kind(headless, "event")) left = left || line["name"] == "OnGoToMenuInLevel";
+    EXPECT_TRUE(left) << "Escape left the battle";
+
+    const GameRun window = RunGame(DataDir(), "--pack " + pack + " --seed 3", script, /*headless=*/false);
+    ASSERT_EQ(window.exitCode, 0) << window.out;
+    EXPECT_EQ(summary(window), summary(headless));
+}
+
+TEST_F(ScriptedBattleTest, KeysAloneDriveBattlesThePopupAndTheSelectorAsClicksDo) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // Two battles won, the result popup's "Next battle" and its way back to the menu, a tile of the
+    // selector and the selector's way back; each key-driven step lands where the click does.
+    const std::string battleByClicks = "wait 6.5\npress c\nwait 1.25\npress a\nwait 1.25\npress t\nwait 7\n";
+    // The battle opens with its first key, a, focused: c is two to the right; t lies below, in the
+    // second row (l to v), eight keys along.
+    const std::string battleByKeys =
+        "wait 6.5\nkey Right\nkey Right\nkey Return\nwait 1.25\nkey Left\nkey Shift+Tab\nkey Space\n"
+        "wait 1.25\nkey Down\n" +
+        [] {
+            std::string rights;
+            for (int i = 0; i < 8; ++i) rights += "key Right\n";
+            return rights;
+        }() +
+        "key Return\nwait 7\n";
+    const std::string clicks = "click PlayButton\n" + battleByClicks + "click NextBattleButton\n" +
+                               battleByClicks +
+                               "click ResultMenuButton\nwait 2\nclick CharactersButton\nwait 1\n"
+                               "click Tile_Cat\nwait 0.5\nclick CloseSelectorButton\nwait 1\nquit\n";
+    // The menu opens with Play focused and the popup with "Next battle"; the selector opens with the
+    // chosen tile, Scout's, focused, and Cat's is the next.
+    const std::string keys = "key Return\n" + battleByKeys + "key Return\n" + battleByKeys +
+                             "key Escape\nwait 2\nkey Tab\nkey Return\nwait 1\n"
+                             "key Tab\nkey Return\nwait 0.5\nkey Escape\nwait 1\nquit\n";
+    std::filesystem::create_directories(DataDir() / "clicks");
+    std::filesystem::create_directories(DataDir() / "keys");
+    const GameRun byClicks = RunGame(DataDir() / "clicks", "--pack " + pack + " --seed 3", clicks);
+    ASSERT_EQ(byClicks.exitCode, 0) << byClicks.out;
+    const GameRun byKeys = RunGame(DataDir() / "keys", "--pack " + pack + " --seed 3", keys);
+    ASSERT_EQ(byKeys.exitCode, 0) << byKeys.out;
+
+    Strings judged;
+    for (const auto& line : Kind(byKeys, "judge")) judged.push_back(line["letter"]);
+    EXPECT_EQ(judged, (Strings{"c", "a", "t", "c", "a", "t"}));
+    EXPECT_TRUE(Kind(byKeys, "touch").empty()) << "no key-driven press was refused";
+    EXPECT_FALSE(Kind(byKeys, "event").empty());
+    ASSERT_EQ(byKeys.trace.size(), byClicks.trace.size());
+    for (std::size_t i = 0; i < byKeys.trace.size(); ++i)
+        EXPECT_EQ(byKeys.trace[i], byClicks.trace[i]) << "trace line " << i;
+}
+
+TEST_F(ScriptedBattleTest, TypeAheadIsTheSettingsFilesChoiceAndOffUnlessSet) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // a is typed during the lock after the hit on c: it waits only where the settings ask for it.
+    const std::pair<std::string, Strings> cases[] = {
+        {"", {"c"}},
+        {R"({"typeAhead": false})", {"c"}},
+        {R"({"typeAhead": true})", {"c", "a"}},
+    };
+    for (const auto& [settings, judged] : cases) {
+        SCOPED_TRACE(settings);
+        const auto dir = DataDir() / std::to_string(settings.size());
+        std::filesystem::create_directories(dir);
+        if (!settings.empty())
+            std::ofstream(dir / "settings.json") << settings;
+        const GameRun run = RunGame(dir, "--pack " + pack + " --seed 3",
+                                    "click PlayButton\nwait 6.5\nkey c\nkey a\nwait 1.5\nquit\n");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        Strings letters;
+        for (const auto& line : Kind(run, "judge")) letters.push_back(line["letter"]);
+        EXPECT_EQ(letters, judged);
+    }
 }
 
 TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {

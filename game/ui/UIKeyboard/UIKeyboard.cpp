@@ -1,8 +1,13 @@
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/Bind.h"
 #include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
 #include "game/controllers/TurnController.h"
@@ -207,6 +212,21 @@ void UIKeyButton::ClickEvent() {
         turns.OnPlayerTurnEnded.Invoke();
     _keyboard->ButtonChecked(_letter, *this);
     _button->SetInteractable(false);
+}
+
+void UIKeyButton::Flash() {
+    engine::Trace::Write("keyFlash", {{"letter", engine::text::ToUtf8(std::u16string(1, _letter))}});
+    _flashLeft = FLASH_SECONDS;
+}
+
+void UIKeyButton::Update() {
+    if (_flashLeft <= 0)
+        return;
+    // Real time: a flash shows however the game's time is scaled.
+    _flashLeft = std::max(0.0f, _flashLeft - engine::Time::UnscaledDeltaTime());
+    const float swell =
+        1.0f + 0.18f * std::sin(std::numbers::pi_v<float> * (1.0f - _flashLeft / FLASH_SECONDS));
+    Owner().SetLocalScale({swell, swell, 1.0f});
 }
 
 void UIKeyButton::PaintHighlight(const std::string& tag) {

@@ -99,6 +99,15 @@ public:
     void UpdateHighlight(bool isHitted) { PaintHighlight(isHitted ? HIT_COLOR : MISS_COLOR); }
     /// The press: by the player's touch, or by the opponent directly.
     void ClickEvent();
+    /// How long a refused key's flash lasts, in seconds of real time.
+    static constexpr float FLASH_SECONDS = 0.3f;
+    /// Shows that the key was refused while the keyboard is locked: it swells and settles again
+    /// over FLASH_SECONDS. Traced as {"kind":"keyFlash","letter":...}.
+    void Flash();
+    bool Flashing() const { return _flashLeft > 0; }
+
+protected:
+    void Update() override;
 
 private:
     void PaintHighlight(const std::string& tag);
@@ -106,6 +115,7 @@ private:
     engine::Weak<engine::ui::Button> _button;
     char16_t _letter = 0;
     engine::Weak<UIKeyboard> _keyboard;
+    float _flashLeft = 0;  ///< seconds of the flash still to show
 };
 
 }  // namespace tarvel::UI::UIKeyboard
