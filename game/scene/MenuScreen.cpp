@@ -22,8 +22,9 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     const Style& style = content.style;
     engine::Object& menu = Filled(scene, &canvas, "MenuScreen");
     menu.AddComponent<UI::UIMenu::UIMenu>();
-    engine::ui::Text& title = AddText(Panel(scene, &menu, "Title", layout.title.place), u"Word Duel",
-                                      layout.title.fontSize, style.palette.inverse);
+    engine::ui::Text& title = Localize(AddText(Panel(scene, &menu, "Title", layout.title.place), u"",
+                                               layout.title.fontSize, style.palette.inverse),
+                                       "menu.title");
     OutlineOverArena(title, style);
 
     engine::Object& sheet = Panel(scene, &menu, "Sheet", layout.sheet);
@@ -31,11 +32,13 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     engine::Object& play = Panel(scene, &sheet, "PlayButton", layout.playButton.place);
     engine::Object& characters = Panel(scene, &sheet, "CharactersButton", layout.charactersButton.place);
     auto& buttons = menu.AddComponent<UI::UIMenu::UIMenuButtons>();
-    buttons._playButton =
-        AddPrimaryButton(scene, play, u"Play", layout.playButton.fontSize, style, style.theme.icons.play);
+    buttons._playButton = AddPrimaryButton(scene, play, Tr("menu.play"), layout.playButton.fontSize, style,
+                                           style.theme.icons.play);
+    LocalizeButton(*buttons._playButton, "menu.play");
     buttons._charactersButton =
-        AddSecondaryButton(scene, characters, u"Characters", layout.charactersButton.fontSize, style,
+        AddSecondaryButton(scene, characters, Tr("menu.characters"), layout.charactersButton.fontSize, style,
                            style.theme.icons.characters);
+    LocalizeButton(*buttons._charactersButton, "menu.characters");
     built.menuScreen = menu;
     built.playButton = play;
 }
