@@ -66,6 +66,15 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
                 throw fail(verb + " needs an argument");
             if (action.kind == ScriptAction::Kind::Press && engine::text::ToUtf16(argument).size() != 1)
                 throw fail("press needs one letter, not '" + engine::Excerpt(argument) + "'");
+        } else if (verb == "set") {
+            action.kind = ScriptAction::Kind::Set;
+            const auto gap = argument.find_first_of(" \t");
+            action.argument = argument.substr(0, gap);
+            std::istringstream value_in(gap == std::string::npos ? "" : Trim(argument.substr(gap)));
+            if (action.argument.empty() || !(value_in >> action.seconds) || !value_in.eof() ||
+                !std::isfinite(action.seconds) || action.seconds < 0 || action.seconds > 1)
+                throw fail("set needs a slider's name and a fraction from 0 to 1, not '" +
+                           engine::Excerpt(argument) + "'");
         } else if (verb == "shot") {
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
@@ -107,6 +116,11 @@ bool ScriptedGame::Wait(double seconds) {
 
 bool ScriptedGame::Click(const std::string& name) {
     return Touched(Session().Touch(name), "no active object named '" + engine::Excerpt(name) + "'");
+}
+
+bool ScriptedGame::Set(const std::string& name, double fraction) {
+    return Touched(Session().SetSlider(name, static_cast<float>(fraction)),
+                   "no active slider named '" + engine::Excerpt(name) + "'");
 }
 
 bool ScriptedGame::Press(const std::string& letter) {
@@ -196,6 +210,9 @@ bool ScriptedGame::RunAction(const ScriptAction& action) {
             return Wait(action.seconds);
         case ScriptAction::Kind::Click:
             Click(action.argument);
+            break;
+        case ScriptAction::Kind::Set:
+            Set(action.argument, action.seconds);
             break;
         case ScriptAction::Kind::Press:
             Press(action.argument);

@@ -220,6 +220,12 @@ void WindowGame::PressKey(engine::Key key, bool repeat) {
                 _closed = true;
             }
             break;
+        case engine::Key::Left:
+        case engine::Key::Right:
+            // The arrows turn the cards of how to play; a text field keeps them for itself.
+            if (!field)
+                _session.TurnHowToPlay(key == engine::Key::Right ? 1 : -1);
+            break;
         case engine::Key::Other:
             break;
     }

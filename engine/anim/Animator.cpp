@@ -302,7 +302,15 @@ bool Animator::StepStateMachine() {
 void Animator::Enter(int state, float fadeSeconds) {
     _state = state;
     _timeInState = 0;
-    Bind(fadeSeconds);
+    if (_reducedMotion) {
+        if (Trace::IsOpen())
+            Trace::Write("cut", {{"state", _controller->states[static_cast<std::size_t>(state)].name},
+                                 {"on", Owner().Name()}});
+        Bind(0.0f);
+        _clipTime = _clipLength;  // the clip's last pose at once
+    } else {
+        Bind(fadeSeconds);
+    }
     Relist();
 }
 

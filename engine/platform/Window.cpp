@@ -221,6 +221,8 @@ std::vector<InputEvent> Window::PollEvents() {
                 input.key = code == SDLK_BACKSPACE                         ? Key::Backspace
                             : code == SDLK_RETURN || code == SDLK_KP_ENTER ? Key::Enter
                             : code == SDLK_ESCAPE                          ? Key::Escape
+                            : code == SDLK_LEFT                            ? Key::Left
+                            : code == SDLK_RIGHT                           ? Key::Right
                                                                            : Key::Other;
                 input.physicalKey = static_cast<int>(event.key.keysym.scancode);
                 input.repeat = event.key.repeat != 0;

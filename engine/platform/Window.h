@@ -22,7 +22,7 @@ public:
 };
 
 /// Keys the front end treats apart from typed text.
-enum class Key { Other, Backspace, Enter, Escape };
+enum class Key { Other, Backspace, Enter, Escape, Left, Right };
 
 /// One thing the player did, in the order it happened.
 struct InputEvent {

@@ -73,6 +73,13 @@ std::string_view SaveManager::ReasonKeyFor(int code) {
     return ReasonFor(code).key;
 }
 
+void SaveManager::ResetRecord() {
+    PlayerSave = ::PlayerSave();
+    PlayerSave.GetPlayerName();  // a new default name, kept with the record
+    Save();
+    OnRecordReset.Invoke();
+}
+
 std::string SaveManager::SavePath() {
     return engine::DataDirectory::Path() + PLAYER_SAVE_PATH_POSTFIX;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 #include "game/managers/PlayerSave.h"
 
@@ -35,6 +36,12 @@ public:
     /// error line with the reason, keeps the record in memory and returns false; the next call
     /// tries again.
     bool Save();
+
+    /// Replaces the record in memory with a new one (no experience, no words, the first character,
+    /// a new default name), saves it, and raises OnRecordReset, for whatever keeps progress beside
+    /// the record (the stats) to clear itself and for the screens to show the new record.
+    void ResetRecord();
+    engine::Event<> OnRecordReset{"OnRecordReset"};
 
     /// Why the last `Save()` failed; empty if it succeeded or none was made.
     const std::string& LastSaveError() const { return _lastSaveError; }

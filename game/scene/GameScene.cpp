@@ -14,6 +14,7 @@
 #include "game/scene/LayoutFile.h"
 #include "game/scriptable/SoundContent.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/UISettings/UISettingsView.h"
 
 namespace tarvel::SceneSetup {
 namespace {
@@ -55,6 +56,21 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.words = std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(packPath));
     content.enemyNames = std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(
         EnemyNamesFile(root, content.words->Language), Scriptable::PackRules::Names));
+    if (options.packFile.empty() && !options.languageFixed) {
+        using Languages = Scriptable::LanguagePack::Languages;
+        for (const Languages language : {Languages::English, Languages::Russian}) {
+            if (language == content.words->Language) {
+                content.builtInPacks.push_back({content.words, content.enemyNames});
+                continue;
+            }
+            const std::string path = root + (language == Languages::Russian ? "/LanguagePacks/Russian.json"
+                                                                            : "/LanguagePacks/English.json");
+            content.builtInPacks.push_back(
+                {std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(path)),
+                 std::make_shared<Scriptable::LanguagePack>(Scriptable::LoadLanguagePack(
+                     EnemyNamesFile(root, language), Scriptable::PackRules::Names))});
+        }
+    }
     content.characters =
         std::make_shared<const Characters::CharacterContent>(Characters::LoadCharacterContent(root));
     content.bases = LoadBaseContent(root);
@@ -94,6 +110,8 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
     content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
     content.saveNotice = LoadSaveNoticeLayout(root + "/Screens/SaveNotice.json", types);
+    content.settings = LoadSettingsLayout(root + "/Screens/Settings.json", types);
+    content.howToPlay = LoadHowToPlayLayout(root + "/Screens/HowToPlay.json", types);
     content.sounds = std::make_shared<const engine::audio::SoundBank>(Scriptable::LoadSoundBank(root));
     return content;
 }
@@ -112,6 +130,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         engine::Object& controllerObject = scene.CreateObject("TurnController");
         auto& controller = controllerObject.AddComponent<Controllers::TurnController>();
         controller.LanguagePack = content.words;
+        controller.EnemyNames = content.enemyNames;
         scene.CreateObject("Bootstrapper").AddComponent<Managers::Bootstrapper>();
 
         engine::Object& rig = scene.CreateObject("CameraRig");
@@ -125,11 +144,20 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildBattleScreen(scene, canvas, content, built);
         BuildSelectorScreen(scene, canvas, content, built);
         BuildExperiencePanel(scene, canvas, content);
-        BuildPopups(scene, canvas, content);             // over the screens and the panel
-        BuildDebugPanel(scene, canvas, content, built);  // over everything
-        BuildSaveNotice(scene, canvas, content);         // beside the debug panel, over the rest
+        BuildPopups(scene, canvas, content);                 // over the screens and the panel
+        BuildSettingsScreen(scene, canvas, content, built);  // over the popups
+        BuildHowToPlay(scene, canvas, content, built);       // over the settings, which open it too
+        BuildDebugPanel(scene, canvas, content, built);      // over everything
+        BuildSaveNotice(scene, canvas, content);             // beside the debug panel, over the rest
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
+        // Reduced motion cuts the camera's swings, the screens' slides and the popups' moves.
+        auto* settingsView = built.settings->GetComponent<UI::UISettings::UISettingsView>();
+        settingsView->_motionAnimators = {controller._cameraAnimator, handler._canvasMover};
+        for (const char* popup :
+             {"ExperiencePanel", RESULT_POPUP, UNLOCK_POPUP, SETTINGS_SCREEN, HOW_TO_PLAY})
+            settingsView->_motionAnimators.push_back(
+                scene.Find(popup, true)->GetComponent<engine::Animator>());
         // After the screens: the arena's controllers follow the keyboard's events.
         BuildArenaScene(scene, content, rig);
     });

@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ModelTemplate.h"
+#include "engine/ui/Button.h"
 #include "game/characters/CharacterContent.h"
 #include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
@@ -25,6 +26,7 @@
 #include "game/scene/PopupScreens.h"
 #include "game/scene/SaveNotice.h"
 #include "game/scene/SelectorScreen.h"
+#include "game/scene/SettingsScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
 #include "game/scriptable/Texts.h"
@@ -41,13 +43,24 @@ std::string EnemyNamesFile(const std::string& contentRoot, Scriptable::LanguageP
 struct SceneOptions {
     std::string language = "en";  ///< "en" or "ru": which built-in word pack
     std::string packFile;         ///< a word pack file of the player's own, instead of the built-in one
+    /// Whether the run keeps `language` (or `packFile`) whatever the settings say: then the built-in
+    /// packs of the other language are not loaded, and the word language setting waits for a run that
+    /// does not fix it.
+    bool languageFixed = false;
     std::string contentRoot = ContentRoot();
 };
 
 /// Everything the scene reads from content/, checked.
 struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
-    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;      ///< in the language of `words`
+    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;  ///< in the language of `words`
+    /// The built-in words and opponent names of each word language, by LanguagePack::Languages, for
+    /// a change of the word language; empty when the run fixes its language (SceneOptions).
+    struct WordLanguagePacks {
+        std::shared_ptr<const Scriptable::LanguagePack> words;
+        std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
+    };
+    std::vector<WordLanguagePacks> builtInPacks;
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
     std::shared_ptr<const CharacterTemplates> characterTemplates;    ///< of the catalogue and the opponents
     std::shared_ptr<const engine::render::ModelTemplate> arena;      ///< Arena/Arena.glb
@@ -61,6 +74,8 @@ struct SceneContent {
     PanelLayout panel;                                       ///< Screens/Panel.json
     DebugLayout debug;                                       ///< Screens/Debug.json
     SaveNoticeLayout saveNotice;                             ///< Screens/SaveNotice.json
+    SettingsLayout settings;                                 ///< Screens/Settings.json
+    HowToPlayLayout howToPlay;                               ///< Screens/HowToPlay.json
     std::shared_ptr<const engine::audio::SoundBank> sounds;  ///< Audio/Sounds.json and its files
     std::shared_ptr<const Scriptable::TextBook> texts;       ///< Texts/English.json and Texts/Russian.json
 
@@ -82,6 +97,10 @@ struct SceneObjects {
     engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
     engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
     engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on
+    engine::Weak<engine::ui::Button> howToPlayButton;  ///< the menu's
+    engine::Weak<engine::ui::Button> settingsButton;   ///< the menu's
+    engine::Weak<engine::Object> settings;             ///< the settings screen's root (UISettingsView)
+    engine::Weak<engine::Object> howToPlay;            ///< how to play's root (UIHowToPlay)
 };
 
 /// Builds the scene into `scene` (made active), hands the character catalogue to `CharacterUtils`

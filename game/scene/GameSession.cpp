@@ -4,10 +4,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/controllers/CharacterController.h"
 #include "game/managers/TurnsManager.h"
@@ -15,6 +17,8 @@
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
+#include "game/ui/UISettings/UIHowToPlay.h"
+#include "game/ui/UISettings/UISettingsView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 #include "game/ui/UIWordProgress/UICategoryChip.h"
 
@@ -64,6 +68,10 @@ void GameSession::SetDebrisPhysics(bool simulate) {
 }
 
 GameSession::Screen GameSession::Showing() const {
+    if (const auto howToPlay = UI::UISettings::UIHowToPlay::Instance(); howToPlay && howToPlay->IsOpen())
+        return Screen::HowToPlay;
+    if (const auto settings = UI::UISettings::UISettingsView::Instance(); settings && settings->IsOpen())
+        return Screen::Settings;
     if (UI::UIUnlockPopup::UIUnlockPopupView::IsOpen())
         return Screen::UnlockPopup;
     if (UI::UIResultPopup::UIResultPopupView::IsOpen())
@@ -105,7 +113,7 @@ std::u16string GameSession::BattleWord() const {
 }
 
 bool GameSession::CanPress(const std::string& name) const {
-    const engine::Object* target = _scene.Find(name);
+    const engine::Object* target = FindActive(name);
     if (!target || !target->ActiveInHierarchy())
         return false;
     const auto* widget = target->GetComponent<engine::ui::Selectable>();
@@ -113,10 +121,40 @@ bool GameSession::CanPress(const std::string& name) const {
 }
 
 TouchOutcome GameSession::Touch(const std::string& name) {
-    engine::Object* target = _scene.Find(name);
+    engine::Object* target = FindActive(name);
     if (!target || !target->ActiveInHierarchy())
         return {TouchOutcome::Result::NoTarget, "no active object named '" + name + "'"};
     return TouchObject(*target);
+}
+
+TouchOutcome GameSession::SetSlider(const std::string& name, float fraction) {
+    engine::Object* target = FindActive(name);
+    auto* slider = target ? target->GetComponent<engine::ui::Slider>() : nullptr;
+    if (!slider)
+        return {TouchOutcome::Result::NoTarget, "no active slider named '" + name + "'"};
+    // A finger down at that place along the slider and up again there: the touch goes where a
+    // finger's would, so a popup over the slider takes it.
+    engine::ui::LayoutPass(_scene);
+    const engine::ui::Rect rect = target->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    const glm::vec2 local{rect.min.x + std::clamp(fraction, 0.0f, 1.0f) * rect.Size().x, rect.Center().y};
+    const glm::vec2 point = engine::ui::CanvasTransformOf(*target).Apply(local);
+    const engine::ui::TouchResult down = engine::ui::Pointer::Down(_scene, point);
+    engine::ui::Pointer::Up(_scene, point);
+    if (down.widget != slider) {
+        const std::string reason =
+            down.widget ? "'" + down.widget->Owner().Name() + "' took the touch" : down.refusal;
+        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
+        return {TouchOutcome::Result::Refused, reason};
+    }
+    return {TouchOutcome::Result::Pressed, ""};
+}
+
+bool GameSession::TurnHowToPlay(int direction) {
+    const auto howToPlay = UI::UISettings::UIHowToPlay::Instance();
+    if (!howToPlay || !howToPlay->IsOpen())
+        return false;
+    howToPlay->Turn(direction);
+    return true;
 }
 
 TouchOutcome GameSession::Press(char16_t letter) {
@@ -129,6 +167,12 @@ TouchOutcome GameSession::Play() {
 
 bool GameSession::Back() {
     switch (Showing()) {
+        case Screen::HowToPlay:
+            UI::UISettings::UIHowToPlay::Instance()->Close();
+            return true;
+        case Screen::Settings:
+            UI::UISettings::UISettingsView::Instance()->Close();
+            return true;
         case Screen::Battle:
             return static_cast<bool>(TouchObject(*_objects.backToMenuButton));
         case Screen::Selector:
@@ -174,6 +218,30 @@ void GameSession::SetDebugTools(bool shown) {
 
 bool GameSession::DebugToolsShown() const {
     return _objects.debugPanel->ActiveSelf();
+}
+
+namespace {
+
+engine::Object* FindActiveBelow(engine::Object& object, const std::string& name) {
+    if (!object.ActiveInHierarchy())
+        return nullptr;
+    if (object.Name() == name)
+        return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (engine::Object* found = FindActiveBelow(object.Child(i), name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Object* GameSession::FindActive(const std::string& name) const {
+    for (const engine::Weak<engine::Object>& card : {_objects.howToPlay, _objects.settings})
+        if (engine::Object* root = card.Get())
+            if (engine::Object* found = FindActiveBelow(*root, name))
+                return found;
+    engine::Object* found = _scene.Find(name);
+    return found && found->ActiveInHierarchy() ? found : nullptr;
 }
 
 TouchOutcome GameSession::TouchObject(engine::Object& target) {

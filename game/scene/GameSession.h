@@ -29,7 +29,7 @@ struct TouchOutcome {
 class GameSession {
 public:
     /// The popups are named apart from the battle screen they open over.
-    enum class Screen { None, Menu, Battle, Selector, ResultPopup, UnlockPopup };
+    enum class Screen { None, Menu, Battle, Selector, ResultPopup, UnlockPopup, Settings, HowToPlay };
 
     /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
     /// every component has made its subscriptions before the first touch.
@@ -71,16 +71,24 @@ public:
     bool CanPress(const std::string& name) const;
 
     // Actions
-    /// Touches the centre of the active object named `name`, as a finger. A refused touch is traced
+    /// Touches the centre of the active object named `name`, as a finger. While how to play or the
+    /// settings are open, a name is looked for on them first (both have a HowToPlayButton, as the
+    /// menu under them has). A refused touch is traced
     /// as {"kind":"touch","name":...,"pressed":false,"reason":...}; a missing object is not.
     TouchOutcome Touch(const std::string& name);
+    /// Sets the slider named `name` to `fraction` (0 to 1) of its range, as a drag to that place
+    /// would, and raises its change. NoTarget when no active slider has that name; Refused when it
+    /// does not take touches now (under a popup, or not interactable).
+    TouchOutcome SetSlider(const std::string& name, float fraction);
+    /// Turns the cards of how to play, as an arrow key or a swipe does; false when it is not open.
+    bool TurnHowToPlay(int direction);
     /// Touches the key of `letter`; NoTarget when KeyFor(letter) finds none.
     TouchOutcome Press(char16_t letter);
     /// Touches the menu's play button.
     TouchOutcome Play();
-    /// Goes back one screen: the battle screen presses its menu button, the character selector its
-    /// Close (which saves the selection), the result popup presses its menu button and the unlock
-    /// popup Skip; the menu has nowhere to go. True when something went back.
+    /// Goes back one screen: how to play and the settings close, the battle screen presses its menu button,
+    /// the character selector its Close (which saves the selection), the result popup presses its menu button
+    /// and the unlock popup Skip; the menu has nowhere to go. True when something went back.
     bool Back();
     /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
     /// NoTarget while the popup is closed.
@@ -106,6 +114,8 @@ public:
 
 private:
     TouchOutcome TouchObject(engine::Object& target);
+    /// The active object named `name`, on the open card over the screens first; nullptr if none.
+    engine::Object* FindActive(const std::string& name) const;
 
     engine::Scene _scene;
     SceneObjects _objects;

@@ -91,6 +91,8 @@ struct Icons {
     std::string next;
     std::string edit;
     std::string characters;
+    std::string settings;
+    std::string star;
 };
 
 /// The shapes and sizes of the design, read from Screens/Theme.json.

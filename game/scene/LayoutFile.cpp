@@ -215,6 +215,8 @@ Theme LoadTheme(const std::string& path, const std::string& contentRoot) {
     icons.next = icon("next");
     icons.edit = icon("edit");
     icons.characters = icon("characters");
+    icons.settings = icon("settings");
+    icons.star = icon("star");
     file.CheckAllRead();
     return theme;
 }

@@ -10,8 +10,9 @@ namespace tarvel::SceneSetup {
 
 MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types) {
     LayoutFile file(path, types);
-    MenuLayout layout{file.PlaceText("Title"), file.Place("Sheet"), file.PlaceText("PlayButton"),
-                      file.PlaceText("CharactersButton")};
+    MenuLayout layout{file.PlaceText("Title"),           file.Place("Sheet"),
+                      file.PlaceText("PlayButton"),      file.PlaceText("CharactersButton"),
+                      file.PlaceText("HowToPlayButton"), file.PlaceText("SettingsButton")};
     file.CheckAllRead();
     return layout;
 }
@@ -39,7 +40,19 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
         AddSecondaryButton(scene, characters, Tr("menu.characters"), layout.charactersButton.fontSize, style,
                            style.theme.icons.characters);
     LocalizeButton(*buttons._charactersButton, "menu.characters");
+    engine::Object& howToPlay = Panel(scene, &sheet, "HowToPlayButton", layout.howToPlayButton.place);
+    engine::ui::Button& howToPlayButton =
+        AddIconButton(scene, howToPlay, style.theme.icons.star, Tr("menu.howToPlay"),
+                      layout.howToPlayButton.fontSize, style);
+    LocalizeButton(howToPlayButton, "menu.howToPlay");
+    engine::Object& settings = Panel(scene, &sheet, "SettingsButton", layout.settingsButton.place);
+    engine::ui::Button& settingsButton =
+        AddIconButton(scene, settings, style.theme.icons.settings, Tr("menu.settings"),
+                      layout.settingsButton.fontSize, style);
+    LocalizeButton(settingsButton, "menu.settings");
     built.menuScreen = menu;
+    built.howToPlayButton = howToPlayButton;
+    built.settingsButton = settingsButton;
     built.playButton = play;
 }
 

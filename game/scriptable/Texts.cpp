@@ -1,6 +1,5 @@
 #include "game/scriptable/Texts.h"
 
-#include <optional>
 #include <set>
 
 #include "engine/core/Excerpt.h"
@@ -16,7 +15,7 @@ namespace {
 /// The keys of the texts the game sets, by screen. Categories follow from the packs' list.
 constexpr const char* FIXED_KEYS[] = {
     // The menu
-    "menu.title", "menu.play", "menu.characters",
+    "menu.title", "menu.play", "menu.characters", "menu.settings", "menu.howToPlay",
     // The names panel
     "panel.level", "panel.searching",
     // The battle
@@ -31,6 +30,14 @@ constexpr const char* FIXED_KEYS[] = {
     // The save notice
     "save.notSaved", "save.diskFull", "save.notAllowed", "save.readOnly", "save.folderInPlace",
     "save.folderGone", "save.tooLarge", "save.writeFailed", "save.cannotWrite",
+    // The settings screen
+    "settings.title", "settings.masterVolume", "settings.musicVolume", "settings.effectsVolume",
+    "settings.mute", "settings.haptics", "settings.wordLanguage", "settings.interfaceLanguage",
+    "settings.reducedMotion", "settings.fullscreen", "settings.resultExtras", "settings.showCategory",
+    "settings.howToPlay", "settings.reset", "settings.resetAgain", "settings.resetQuestion",
+    // How to play
+    "howToPlay.turnsTitle", "howToPlay.turnsBody", "howToPlay.heartsTitle", "howToPlay.heartsBody",
+    "howToPlay.hintsTitle", "howToPlay.hintsBody", "howToPlay.next", "howToPlay.skip", "howToPlay.done",
     // The debug panel
     "debug.title", "debug.resetSave", "debug.timeScale"};
 
@@ -162,7 +169,8 @@ std::u16string Texts::Format(std::string_view key,
     std::u16string text = Get(key);
     for (const auto& [name, value] : fields) {
         const std::u16string mark = u"{" + engine::text::ToUtf16(name) + u"}";
-        for (std::size_t at = text.find(mark); at != std::u16string::npos; at = text.find(mark, at + value.size()))
+        for (std::size_t at = text.find(mark); at != std::u16string::npos;
+             at = text.find(mark, at + value.size()))
             text.replace(at, mark.size(), value);
     }
     return text;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "game/controllers/TurnController.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
@@ -130,8 +131,9 @@ void UIExperienceProgress::SetNextEnemy() {
                 engine::Random::Range(ENEMY_LEVEL_OFFSET_LOW, ENEMY_LEVEL_OFFSET_HIGH);
     if (level < 2)
         level = 1;
-    const std::u16string name = Utils::StringsOperations::FirstCharToUpper(
-        Utils::StringsOperations::GetRandomStringFromList(_enemyNames->Words));
+    const std::u16string name =
+        Utils::StringsOperations::FirstCharToUpper(Utils::StringsOperations::GetRandomStringFromList(
+            Controllers::TurnController::Instance()->EnemyNames->Words));
     _enemyName->SetContent(name, Digits(level));
     engine::Trace::Write("opponent", {{"name", engine::text::ToUtf8(name)}, {"level", level}});
 }

@@ -91,8 +91,6 @@ public:
     engine::Weak<PlayerName> _playerName;
     engine::Weak<PlayerName> _enemyName;
     engine::Weak<UIutils::UITextPanel> _playerLevel;
-    /// Its `Words` are the opponent names.
-    std::shared_ptr<const Scriptable::LanguagePack> _enemyNames;
     engine::Weak<engine::Animator> _animator;
 
 protected:
@@ -103,7 +101,8 @@ private:
     void UpdateContent();
     void UpdateContentStartGame();
     void SetNextEnemyNameDelayed();
-    /// Shows a made-up opponent from `_enemyNames`, traced as {"kind":"opponent","name":...,"level":...}.
+    /// Shows a made-up opponent from the battle's opponent names (TurnController::EnemyNames), traced as
+    /// {"kind":"opponent","name":...,"level":...}.
     void SetNextEnemy();
     void OnGameEnded();
 };

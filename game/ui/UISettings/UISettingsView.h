@@ -1,0 +1,92 @@
+#pragma once
+/// The settings screen, a card over the menu (SettingsButton opens it, CloseSettingsButton closes
+/// it): the volumes and the mute, haptics, the word and interface languages, reduced motion,
+/// fullscreen, the result popup's extras, the category chip, how to play and the reset of progress.
+/// Every change is saved to settings.json at once (GameSettings::Change) and takes effect at once;
+/// the word language from the next battle on.
+///
+/// The view lives for the whole scene, shown or not: when it wakes it brings the settings that the
+/// screen owns into force (interface language, haptics, reduced motion).
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/scriptable/LanguagePack.h"
+#include "game/ui/UISettings/UIToggle.h"
+
+namespace tarvel::UI::UISettings {
+
+class UISettingsView : public engine::Component {
+public:
+    /// The built-in packs of one word language.
+    struct WordPacks {
+        std::shared_ptr<const Scriptable::LanguagePack> words;
+        std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
+    };
+
+    /// What asks the player to confirm before the progress is reset: it shows `question` and calls
+    /// `confirmed` only when the player agrees. Until one is given (the game's confirmation card),
+    /// ResetProgressButton asks by itself: its label turns into the question, and a second touch
+    /// within RESET_CONFIRM_SECONDS resets.
+    using Confirmation = std::function<void(std::u16string question, std::function<void()> confirmed)>;
+    static void SetConfirmation(Confirmation confirmation);
+    static constexpr float RESET_CONFIRM_SECONDS = 4.0f;
+
+    static engine::Weak<UISettingsView> Instance();
+
+    // Scene references
+    engine::Weak<engine::Object> _content;  ///< shown while open
+    engine::Weak<engine::Animator> _animator;  ///< takes "Show" and "Hide"
+    engine::Weak<engine::ui::Button> _openButton;
+    engine::Weak<engine::ui::Button> _closeButton;
+    engine::Weak<engine::ui::Slider> _masterVolume;
+    engine::Weak<engine::ui::Slider> _musicVolume;
+    engine::Weak<engine::ui::Slider> _effectsVolume;
+    engine::Weak<UIToggle> _mute;
+    engine::Weak<UIToggle> _haptics;
+    engine::Weak<UIChoice> _wordLanguage;       ///< English, Russian
+    engine::Weak<UIChoice> _interfaceLanguage;  ///< English, Russian
+    engine::Weak<UIToggle> _reducedMotion;
+    engine::Weak<UIToggle> _fullscreen;
+    engine::Weak<UIToggle> _resultExtras;
+    engine::Weak<UIToggle> _showCategory;
+    engine::Weak<engine::ui::Button> _howToPlayButton;
+    engine::Weak<engine::ui::Button> _resetButton;
+    engine::Weak<engine::ui::Text> _resetLabel;
+    /// The built-in packs by LanguagePack::Languages; empty when the run fixes its word language.
+    std::vector<WordPacks> _packs;
+    /// The animators that reduced motion turns to cuts: the camera's, the screens', the popups'.
+    std::vector<engine::Weak<engine::Animator>> _motionAnimators;
+
+    bool IsOpen() const;
+    void Open();
+    void Close();
+
+protected:
+    void Awake() override;
+    /// Puts the reset button's own question away once its time is up.
+    void Update() override;
+
+private:
+    /// Brings the controls to the values of the settings file.
+    void ShowSettings();
+    void ApplyReducedMotion(bool reduced);
+    void ChangeVolume(std::string_view key, float value);
+    void ChangeWordLanguage(int index);
+    void ChangeInterfaceLanguage(int index);
+    void ResetPressed();
+    void ResetProgress();
+    void ShowResetLabel();
+
+    bool _open = false;
+    double _resetAskedAt = -1;  ///< game time of the first touch when the button asks by itself
+};
+
+}  // namespace tarvel::UI::UISettings
