@@ -45,8 +45,8 @@ Card BuildCard(engine::Scene& scene, Object& canvas, const std::string& name, co
 }
 
 /// A label of the interface's text `key`, at the left of its row.
-engine::ui::Text& AddRowLabel(engine::Scene& scene, Object& row, const SettingsLayout& layout, const Style& style,
-                              const char* key) {
+engine::ui::Text& AddRowLabel(engine::Scene& scene, Object& row, const SettingsLayout& layout,
+                              const Style& style, const char* key) {
     engine::ui::Text& text =
         AddText(Panel(scene, &row, "Label", layout.rowLabel), u"", layout.rows.fontSize, style.palette.ink);
     text.SetAlignment(engine::ui::HorizontalAlignment::Left, engine::ui::VerticalAlignment::Middle);
@@ -77,9 +77,10 @@ public:
         auto& slider = object.AddComponent<engine::ui::Slider>();
         slider.SetFillImage(*object.FindChild("Fill")->GetComponent<engine::ui::Image>());
         const float knob = _layout.sliderKnob;
-        Object& handle = Panel(_scene, &object, "Knob", {{0.0f, 0.5f}, glm::vec2(knob), {0.0f, 0.0f}, {0.5f, 0.5f}});
-        AddShape(handle, _style.palette.surface, knob, _style.Low()).SetOutline(
-            {_style.theme.buttonOutline, _style.palette.accentDeep});
+        Object& handle =
+            Panel(_scene, &object, "Knob", {{0.0f, 0.5f}, glm::vec2(knob), {0.0f, 0.0f}, {0.5f, 0.5f}});
+        AddShape(handle, _style.palette.surface, knob, _style.Low())
+            .SetOutline({_style.theme.buttonOutline, _style.palette.accentDeep});
         slider.SetHandle(*handle.GetComponent<engine::ui::RectTransform>());
         return slider;
     }
@@ -178,7 +179,8 @@ HowToPlayLayout LoadHowToPlayLayout(const std::string& path, const TypeScale& ty
     return layout;
 }
 
-void BuildSettingsScreen(engine::Scene& scene, Object& canvas, const SceneContent& content, SceneObjects& built) {
+void BuildSettingsScreen(engine::Scene& scene, Object& canvas, const SceneContent& content,
+                         SceneObjects& built) {
     const SettingsLayout& layout = content.settings;
     const Style& style = content.style;
     const Card card = BuildCard(scene, canvas, SETTINGS_SCREEN, layout.window, style);
@@ -243,7 +245,8 @@ void BuildHowToPlay(engine::Scene& scene, Object& canvas, const SceneContent& co
         const char* body;
     };
     const Page pages[] = {
-        {"TurnsCard", style.theme.icons.characters, style.palette.ink, "howToPlay.turnsTitle", "howToPlay.turnsBody"},
+        {"TurnsCard", style.theme.icons.characters, style.palette.ink, "howToPlay.turnsTitle",
+         "howToPlay.turnsBody"},
         {"HeartsCard", style.theme.icons.heart, style.palette.heart, "howToPlay.heartsTitle",
          "howToPlay.heartsBody"},
         {"HintsCard", style.theme.icons.star, style.palette.accentDeep, "howToPlay.hintsTitle",
@@ -260,6 +263,7 @@ void BuildHowToPlay(engine::Scene& scene, Object& canvas, const SceneContent& co
         engine::ui::Text& body = AddText(Panel(scene, &object, "Body", layout.cardBody.place), u"",
                                          layout.cardBody.fontSize, style.palette.ink);
         body.SetBold(false);  // running text reads better in the regular face
+        body.SetAlignment(engine::ui::HorizontalAlignment::Center, engine::ui::VerticalAlignment::Top);
         body.SetBestFitMinSize(layout.cardBody.fontSize * SHRINK_SHARE);
         Localize(body, page.body);
         view._cards.push_back(object);
@@ -268,15 +272,17 @@ void BuildHowToPlay(engine::Scene& scene, Object& canvas, const SceneContent& co
     const float side = layout.dots.size.y;
     const float step = (layout.dots.size.x - side) / 2.0f;
     for (int i = 0; i < 3; ++i) {
-        Object& dot = Panel(scene, &dots, "Dot" + std::to_string(i + 1),
-                            {{0.0f, 0.5f}, glm::vec2(side), {step * static_cast<float>(i), 0.0f}, {0.0f, 0.5f}});
+        Object& dot =
+            Panel(scene, &dots, "Dot" + std::to_string(i + 1),
+                  {{0.0f, 0.5f}, glm::vec2(side), {step * static_cast<float>(i), 0.0f}, {0.0f, 0.5f}});
         view._dots.push_back(AddShape(dot, style.palette.sunken, side));
     }
     view._dotOn = style.palette.accentDeep;
     view._dotOff = style.palette.sunken;
 
     Object& skip = Panel(scene, &card.window, "HowToPlaySkipButton", layout.skipButton.place);
-    view._skipButton = AddSecondaryButton(scene, skip, Tr("howToPlay.skip"), layout.skipButton.fontSize, style);
+    view._skipButton =
+        AddSecondaryButton(scene, skip, Tr("howToPlay.skip"), layout.skipButton.fontSize, style);
     LocalizeButton(*view._skipButton, "howToPlay.skip");
     Object& next = Panel(scene, &card.window, "HowToPlayNextButton", layout.nextButton.place);
     view._nextButton = AddPrimaryButton(scene, next, Tr("howToPlay.next"), layout.nextButton.fontSize, style,

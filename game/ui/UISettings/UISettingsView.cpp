@@ -49,7 +49,8 @@ void UISettingsView::Awake() {
     _openButton->onClick += engine::Bind(*this, &UISettingsView::Open);
     _closeButton->onClick += engine::Bind(*this, &UISettingsView::Close);
     const auto volume = [this](std::string_view key) {
-        return engine::Bind(*this, [key](UISettingsView& view, float value) { view.ChangeVolume(key, value); });
+        return engine::Bind(*this,
+                            [key](UISettingsView& view, float value) { view.ChangeVolume(key, value); });
     };
     _masterVolume->onValueChanged += volume(GameSettings::MASTER_VOLUME);
     _musicVolume->onValueChanged += volume(GameSettings::MUSIC_VOLUME);
@@ -147,7 +148,8 @@ void UISettingsView::ChangeWordLanguage(int index) {
     GameSettings::Change(GameSettings::WORD_LANGUAGE, GameSettings::LanguageName(language));
     const auto chosen = static_cast<std::size_t>(language);
     if (chosen < _packs.size())
-        Controllers::TurnController::Instance()->UseWordPacks(_packs[chosen].words, _packs[chosen].enemyNames);
+        Controllers::TurnController::Instance()->UseWordPacks(_packs[chosen].words,
+                                                              _packs[chosen].enemyNames);
 }
 
 void UISettingsView::ChangeInterfaceLanguage(int index) {

@@ -42,7 +42,7 @@ public:
     static engine::Weak<UISettingsView> Instance();
 
     // Scene references
-    engine::Weak<engine::Object> _content;  ///< shown while open
+    engine::Weak<engine::Object> _content;     ///< shown while open
     engine::Weak<engine::Animator> _animator;  ///< takes "Show" and "Hide"
     engine::Weak<engine::ui::Button> _openButton;
     engine::Weak<engine::ui::Button> _closeButton;

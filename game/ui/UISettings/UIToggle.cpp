@@ -35,9 +35,8 @@ void UIToggle::Show() {
 
 void UIChoice::Awake() {
     for (std::size_t i = 0; i < _buttons.size(); ++i)
-        _buttons[i]->onClick += engine::Bind(*this, [index = static_cast<int>(i)](UIChoice& choice) {
-            choice.Choose(index);
-        });
+        _buttons[i]->onClick +=
+            engine::Bind(*this, [index = static_cast<int>(i)](UIChoice& choice) { choice.Choose(index); });
     Show();
 }
 
