@@ -41,4 +41,25 @@ SCRIPT
 
 printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/ru.txt"
 "$game" --script "$work/ru.txt" --data-dir "$work/ru" --seed 5 --language ru
+# The settings and how to play, in English and then in Russian: the interface language is a setting
+# of its own, so the second run switches it on the screen itself.
+for language in English Russian; do
+    lower=$(echo "$language" | tr 'A-Z' 'a-z')
+    cat >"$work/settings-$lower.txt" <<SCRIPT
+wait 0.8
+click SettingsButton
+wait 0.2
+click InterfaceLanguage$language
+set MusicVolumeSlider 0.7
+wait 0.6
+shot $out/settings-$lower.png
+click HowToPlayButton
+wait 0.6
+shot $out/how-to-play-$lower.png
+click HowToPlayNextButton
+wait 0.3
+shot $out/how-to-play-hearts-$lower.png
+SCRIPT
+    "$game" --script "$work/settings-$lower.txt" --data-dir "$work/settings-$lower" --seed 3
+done
 echo "screenshots: written to $out"

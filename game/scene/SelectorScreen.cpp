@@ -42,6 +42,9 @@ engine::Template TileTemplate(const SceneContent& content) {
                 Object& level = Panel(scene, &locked, "Level", layout.lockLevel.place);
                 element.levelText = AddTextPanel(level, u"", layout.lockLevel.fontSize, style);
                 element.levelText->SetColor(palette.inverse);
+                // Longer words (Russian) shrink to the tile rather than wrap out of it.
+                element.levelText->_text->SetSingleLine(true);
+                element.levelText->_text->SetBestFitMinSize(layout.lockLevel.fontSize * 0.7f);
                 Object& selected = Filled(scene, &state, "SelectedMark");
                 AddShape(selected, palette.selectedTint, radius)
                     .SetOutline({style.theme.selectedOutline, palette.accentDeep});

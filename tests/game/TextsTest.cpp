@@ -110,7 +110,7 @@ TEST_F(TextsTest, TheLookupAnswersInTheLanguageInForceAndFillsItsFields) {
     EXPECT_EQ(Texts::Format("selector.reachLevel", {{"level", u"10"}}), u"Reach 10 level");
     Texts::SetLanguage(InterfaceLanguage::Russian);
     EXPECT_EQ(Texts::Get("menu.play"), u"Играть");
-    EXPECT_EQ(Texts::Format("selector.reachLevel", {{"level", u"10"}}), u"Нужен 10 уровень");
+    EXPECT_EQ(Texts::Format("selector.reachLevel", {{"level", u"10"}}), u"С 10 уровня");
     Texts::SetLanguage(InterfaceLanguage::Russian);  // no change: nobody is told
     EXPECT_EQ(changes, 1);
     Texts::SetLanguage(InterfaceLanguage::English);

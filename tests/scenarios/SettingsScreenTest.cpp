@@ -78,7 +78,9 @@ TEST_F(SettingsScreenTest, TheGearOpensTheSettingsOverTheMenuAndCloseTakesThemAw
 
 TEST_F(SettingsScreenTest, TheSoundControlsSetTheMixAtOnceAndTheMuteMarksEveryCue) {
     StartGame();
-    InSettings("set MasterVolumeSlider 0.8\nset MusicVolumeSlider 0.25\nset EffectsVolumeSlider 0\nclick MuteToggle");
+    InSettings(
+        "set MasterVolumeSlider 0.8\nset MusicVolumeSlider 0.25\nset EffectsVolumeSlider 0\nclick "
+        "MuteToggle");
     const nlohmann::json saved = SavedSettings();
     EXPECT_FLOAT_EQ(saved["masterVolume"].get<float>(), 0.8f);
     EXPECT_FLOAT_EQ(saved["musicVolume"].get<float>(), 0.25f);
@@ -142,8 +144,9 @@ TEST_F(SettingsScreenTest, TheInterfaceLanguageTurnsTheScreensIntoRussianAndBack
     EXPECT_EQ(LabelOf("PlayerLevel"), u"Уровень 1");
     Script("click PlayButton\nwait 7");
     EXPECT_EQ(LabelOf("BackToMenuButton"), u"Меню");
-    EXPECT_EQ(Session().Scene().Find("TurnLabel")->FindChild("Text")->GetComponent<engine::ui::Text>()->GetText(),
-              u"Ваш ход!");
+    EXPECT_EQ(
+        Session().Scene().Find("TurnLabel")->FindChild("Text")->GetComponent<engine::ui::Text>()->GetText(),
+        u"Ваш ход!");
     // The words, the opponent's name and the trace stay as they are.
     EXPECT_EQ(Lines("word").back()["word"], "cat");
 
@@ -198,7 +201,8 @@ TEST_F(SettingsScreenTest, EachToggleIsSavedAndTakesItsEffect) {
     // A key of a newer game survives the screen's writes.
     std::ofstream(DataDir() / "settings.json") << R"({"fromANewerGame": [1, 2]})";
     StartGame(testing_support::PackOptions(DataDir(), "English", {"cat"}));
-    InSettings("click HapticsToggle\nclick ShowCategoryToggle\nclick ResultExtrasToggle\nclick FullscreenToggle");
+    InSettings(
+        "click HapticsToggle\nclick ShowCategoryToggle\nclick ResultExtrasToggle\nclick FullscreenToggle");
     const nlohmann::json saved = SavedSettings();
     for (const char* key : {"resultExtras", "fullscreen", "showCategory"}) EXPECT_EQ(saved[key], true) << key;
     EXPECT_EQ(saved["haptics"], false);
@@ -233,7 +237,8 @@ TEST_F(SettingsScreenTest, ADamagedSettingsFileIsKeptAsideAndTheGameStartsWithDe
 }
 
 TEST_F(SettingsScreenTest, ResetAsksFirstThenStartsANewRecordAndSavesIt) {
-    const PlayerSave record = testing_support::Record(14, u"Ann", {u"cat"}, u"Cat", {{u"Scout", true}, {u"Cat", true}});
+    const PlayerSave record =
+        testing_support::Record(14, u"Ann", {u"cat"}, u"Cat", {{u"Scout", true}, {u"Cat", true}});
     std::ofstream(DataDir() / "PlayerSave.save", std::ios::binary) << PlayerSaveFile::Encode(record);
     StartGame();
     Script("click SettingsButton\nwait 0.4\nclick ResetProgressButton");
@@ -268,8 +273,8 @@ TEST_F(SettingsScreenTest, HowToPlayOpensFromTheMenuAndTheSettingsAndTurnsItsCar
     // A swipe to the left turns on, to the right back; a tap on the cards turns nothing.
     engine::ui::LayoutPass(Session().Scene());
     engine::Object& cards = *Session().Scene().Find("Cards");
-    const engine::ui::Rect rect =
-        engine::ui::CanvasTransformOf(cards).Bounds(cards.GetComponent<engine::ui::RectTransform>()->WorldRect());
+    const engine::ui::Rect rect = engine::ui::CanvasTransformOf(cards).Bounds(
+        cards.GetComponent<engine::ui::RectTransform>()->WorldRect());
     const glm::vec2 right{rect.max.x - 60, rect.Center().y};
     const glm::vec2 left{rect.min.x + 60, rect.Center().y};
     engine::ui::Pointer::Down(Session().Scene(), right);
@@ -308,13 +313,15 @@ TEST_F(SettingsScreenTest, ASliderIsSetByNameOnlyWhereAFingerCouldReachIt) {
     StartGame();
     Script("wait 0.5");
     // Under the closed screen's card nothing is active: no slider of that name.
-    EXPECT_EQ(Session().SetSlider("MusicVolumeSlider", 0.5f).result, tarvel::SceneSetup::TouchOutcome::Result::NoTarget);
+    EXPECT_EQ(Session().SetSlider("MusicVolumeSlider", 0.5f).result,
+              tarvel::SceneSetup::TouchOutcome::Result::NoTarget);
     Script("click SettingsButton\nwait 0.4");
     EXPECT_TRUE(Session().SetSlider("MusicVolumeSlider", 0.5f));
     EXPECT_FLOAT_EQ(engine::audio::Audio::GetLevels().music, 0.5f);
     // How to play over the settings takes the finger.
     Script("click HowToPlayButton\nwait 0.4");
-    EXPECT_EQ(Session().SetSlider("MusicVolumeSlider", 1.0f).result, tarvel::SceneSetup::TouchOutcome::Result::Refused);
+    EXPECT_EQ(Session().SetSlider("MusicVolumeSlider", 1.0f).result,
+              tarvel::SceneSetup::TouchOutcome::Result::Refused);
     EXPECT_FLOAT_EQ(engine::audio::Audio::GetLevels().music, 0.5f);
     EXPECT_FALSE(Lines("touch", "MusicVolumeSlider").empty());
     std::istringstream bad("set MusicVolumeSlider 1.5\n");

@@ -99,7 +99,8 @@ void UIExperienceProgress::Start() {
         *event += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     }
     Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
-    Managers::SaveManager::Instance().OnRecordReset += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
+    Managers::SaveManager::Instance().OnRecordReset +=
+        engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     UpdateContent();
 }
 
