@@ -1,5 +1,6 @@
 #include "game/scriptable/Texts.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Excerpt.h"
@@ -166,14 +167,29 @@ std::u16string Texts::Get(std::string_view key) {
 
 std::u16string Texts::Format(std::string_view key,
                              const std::vector<std::pair<std::string, std::u16string>>& fields) {
-    std::u16string text = Get(key);
-    for (const auto& [name, value] : fields) {
-        const std::u16string mark = u"{" + engine::text::ToUtf16(name) + u"}";
-        for (std::size_t at = text.find(mark); at != std::u16string::npos;
-             at = text.find(mark, at + value.size()))
-            text.replace(at, mark.size(), value);
+    const std::u16string text = Get(key);
+    std::u16string filled;
+    filled.reserve(text.size());
+    // Left to right: a field's value is never read again for fields.
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t open = text.find(u'{', at);
+        const std::size_t close = open == std::u16string::npos ? open : text.find(u'}', open);
+        if (close == std::u16string::npos) {
+            filled.append(text, at, std::u16string::npos);
+            break;
+        }
+        filled.append(text, at, open - at);
+        const std::string name =
+            engine::text::ToUtf8(std::u16string_view(text).substr(open + 1, close - open - 1));
+        const auto field =
+            std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+        if (field != fields.end())
+            filled += field->second;
+        else
+            filled.append(text, open, close - open + 1);  // a field not given stays as written
+        at = close + 1;
     }
-    return text;
+    return filled;
 }
 
 engine::Event<>& Texts::OnLanguageChanged() {

@@ -76,16 +76,16 @@ private:
         if (object.GetComponent<engine::ui::InputField>())
             return;
         if (auto* text = object.GetComponent<engine::ui::Text>())
-            if (text->Enabled() && text->GetColor().a * engine::ui::GroupAlphaOf(object) > 0.01f && OnCanvas(object))
+            if (text->Enabled() && text->GetColor().a * engine::ui::GroupAlphaOf(object) > 0.01f &&
+                OnCanvas(object))
                 labels.push_back(text);
         for (std::size_t i = 0; i < object.ChildCount(); ++i) Gather(object.Child(i), labels);
     }
 
     void Check(engine::ui::Text& label, const std::string& state) {
         const std::u16string& text = label.GetText();
-        const auto shown = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char16_t c) {
-            return c != u' ' && c != u'\u00a0' && c != u'\n';
-        }));
+        const auto shown = static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char16_t c) { return c != u' ' && c != u'\u00a0' && c != u'\n'; }));
         if (shown == 0)
             return;
         const engine::ui::Color color = label.GetColor();
@@ -93,21 +93,24 @@ private:
         batch.Build(Session().Scene(), 1.0f);
         label.SetColor(color);
         std::size_t vertices = 0;
-        Rect glyphs{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+        Rect glyphs{glm::vec2(std::numeric_limits<float>::max()),
+                    glm::vec2(std::numeric_limits<float>::lowest())};
         for (const UiVertex& vertex : batch.Vertices())
             if (static_cast<int>(vertex.style.y) == UiVertex::GLYPH &&
-                glm::all(glm::lessThan(glm::abs(glm::vec3(vertex.color) - glm::vec3(MARKER.r, MARKER.g, MARKER.b)),
-                                       glm::vec3(1e-4f)))) {
+                glm::all(
+                    glm::lessThan(glm::abs(glm::vec3(vertex.color) - glm::vec3(MARKER.r, MARKER.g, MARKER.b)),
+                                  glm::vec3(1e-4f)))) {
                 ++vertices;
                 glyphs.min = glm::min(glyphs.min, vertex.position);
                 glyphs.max = glm::max(glyphs.max, vertex.position);
             }
         const Rect box = engine::ui::CanvasTransformOf(label.Owner())
                              .Bounds(label.GetComponent<engine::ui::RectTransform>()->WorldRect());
-        const std::string what = state + ": " + PathOf(label.Owner()) + " \"" + engine::text::ToUtf8(text) + "\"";
+        const std::string what =
+            state + ": " + PathOf(label.Owner()) + " \"" + engine::text::ToUtf8(text) + "\"";
         if (vertices != shown * 6)
-            _failures.push_back(what + " shows " + std::to_string(vertices / 6) + " of its " + std::to_string(shown) +
-                                " characters");
+            _failures.push_back(what + " shows " + std::to_string(vertices / 6) + " of its " +
+                                std::to_string(shown) + " characters");
         else if (glyphs.min.x < box.min.x - SLACK || glyphs.max.x > box.max.x + SLACK ||
                  glyphs.min.y < box.min.y - SLACK || glyphs.max.y > box.max.y + SLACK)
             _failures.push_back(what + " runs out of its rect");
@@ -128,8 +131,7 @@ void TextFitTest::WalkEveryScreen(const std::string& language) {
         std::ofstream(DataDir() / "PlayerSave.save", std::ios::binary) << PlayerSaveFile::Encode(record);
         StartGame(testing_support::PackOptions(DataDir(), "English", {"cat", "dog"}));
         const std::string in = std::string(" (") + language + ")";
-        Script("wait 0.5\nclick SettingsButton\nwait 0.5\nclick InterfaceLanguage" + language +
-               "\nwait 0.1");
+        Script("wait 0.5\nclick SettingsButton\nwait 0.5\nclick InterfaceLanguage" + language + "\nwait 0.1");
         CheckEveryLabel("settings" + in);
         Script("click ResetProgressButton\nwait 0.1");
         CheckEveryLabel("settings, reset asking" + in);
