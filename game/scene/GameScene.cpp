@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterUtils.h"
+#include "game/controllers/StatsRecorder.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/Bootstrapper.h"
 #include "game/scene/ArenaScene.h"
@@ -19,9 +20,9 @@ namespace tarvel::SceneSetup {
 namespace {
 
 constexpr const char* ANIMATIONS[] = {
-    "Screens",         "CameraRig",     "Hint",      "Cell",       "HeartsPanel",
-    "Banner",          "GameoverLabel", "Character", RESULT_POPUP, UNLOCK_POPUP,
-    "ExperiencePanel", "HeartBurst",    "KeyMark"};
+    "Screens",       "CameraRig", "Hint",        "Cell",       "HeartsPanel",     "Banner",
+    "GameoverLabel", "Character", RESULT_POPUP,  UNLOCK_POPUP, "ExperiencePanel", "HeartBurst",
+    "KeyMark",       "PauseCard", "ConfirmCard", "StatsCard"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.
@@ -89,6 +90,9 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.battle = LoadBattleLayout(root + "/Screens/Battle.json", types);
     content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json", types);
     content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json", types);
+    content.pauseCard = LoadPauseCardLayout(root + "/Screens/PauseCard.json", types);
+    content.confirmCard = LoadConfirmCardLayout(root + "/Screens/ConfirmCard.json", types);
+    content.statsCard = LoadStatsCardLayout(root + "/Screens/StatsCard.json", types);
     content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", types);
     content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
     content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
@@ -111,6 +115,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         auto& controller = controllerObject.AddComponent<Controllers::TurnController>();
         controller.LanguagePack = content.words;
         scene.CreateObject("Bootstrapper").AddComponent<Managers::Bootstrapper>();
+        scene.CreateObject("StatsRecorder").AddComponent<Controllers::StatsRecorder>();
 
         engine::Object& rig = scene.CreateObject("CameraRig");
         controller._cameraAnimator = AddAnimator(rig, content.animations.at("CameraRig"));
@@ -123,9 +128,12 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildBattleScreen(scene, canvas, content, built);
         BuildSelectorScreen(scene, canvas, content, built);
         BuildExperiencePanel(scene, canvas, content);
-        BuildPopups(scene, canvas, content);             // over the screens and the panel
-        BuildDebugPanel(scene, canvas, content, built);  // over everything
-        BuildSaveNotice(scene, canvas, content);         // beside the debug panel, over the rest
+        BuildPopups(scene, canvas, content);            // over the screens and the panel
+        BuildPauseCard(scene, canvas, content, built);  // over the popups
+        BuildStatsCard(scene, canvas, content, built);
+        BuildConfirmCard(scene, canvas, content, built);  // over every card it asks over
+        BuildDebugPanel(scene, canvas, content, built);   // over everything
+        BuildSaveNotice(scene, canvas, content);          // beside the debug panel, over the rest
         // Last, so that its initial state places the screens built above.
         handler._canvasMover = AddAnimator(canvas, content.animations.at("Screens"));
         // After the screens: the arena's controllers follow the keyboard's events.

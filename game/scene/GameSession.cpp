@@ -13,7 +13,10 @@
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/GameTexts.h"
+#include "game/ui/UICard/UIConfirmCard.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 #include "game/ui/UIWordProgress/UICategoryChip.h"
@@ -64,6 +67,10 @@ void GameSession::SetDebrisPhysics(bool simulate) {
 }
 
 GameSession::Screen GameSession::Showing() const {
+    if (const auto confirm = UI::UICard::UIConfirmCard::Instance(); confirm && confirm->IsOpen())
+        return Screen::Confirm;
+    if (Paused())
+        return Screen::Pause;
     if (UI::UIUnlockPopup::UIUnlockPopupView::IsOpen())
         return Screen::UnlockPopup;
     if (UI::UIResultPopup::UIResultPopupView::IsOpen())
@@ -137,11 +144,49 @@ bool GameSession::Back() {
             return static_cast<bool>(Leave());
         case Screen::UnlockPopup:
             return static_cast<bool>(Skip());
+        case Screen::Pause:
+            UI::UIPause::UIPauseCard::Instance()->Resume();
+            return true;
+        case Screen::Confirm:
+            UI::UICard::UIConfirmCard::Instance()->Cancel();
+            return true;
         case Screen::Menu:
         case Screen::None:
             return false;
     }
     return false;
+}
+
+void GameSession::Escape() {
+    switch (Showing()) {
+        case Screen::Battle:
+            Pause();
+            break;
+        case Screen::Menu:
+            UI::UICard::UIConfirmCard::Instance()->Ask(
+                UI::GameTexts::QUIT_QUESTION, UI::GameTexts::QUIT_CONFIRM, UI::GameTexts::QUIT_CANCEL,
+                [this] { _quitAsked = true; });
+            break;
+        case Screen::Selector:
+        case Screen::ResultPopup:
+        case Screen::UnlockPopup:
+        case Screen::Pause:
+        case Screen::Confirm:
+        case Screen::None:
+            Back();
+            break;
+    }
+}
+
+bool GameSession::Pause() {
+    if (Showing() != Screen::Battle)
+        return false;
+    UI::UIPause::UIPauseCard::Instance()->Pause();
+    return true;
+}
+
+bool GameSession::Paused() const {
+    return UI::UIPause::UIPauseCard::IsPaused();
 }
 
 TouchOutcome GameSession::Next() {

@@ -90,6 +90,9 @@ struct Icons {
     std::string next;
     std::string edit;
     std::string characters;
+    std::string settings;
+    std::string pause;
+    std::string stats;
 };
 
 /// The shapes and sizes of the design, read from Screens/Theme.json.

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
+#include "game/ui/GameTexts.h"
 #include "game/ui/UIMenu/UIMenu.h"
 
 namespace tarvel::SceneSetup {
@@ -11,7 +12,7 @@ namespace tarvel::SceneSetup {
 MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types) {
     LayoutFile file(path, types);
     MenuLayout layout{file.PlaceText("Title"), file.Place("Sheet"), file.PlaceText("PlayButton"),
-                      file.PlaceText("CharactersButton")};
+                      file.PlaceText("CharactersButton"), file.PlaceText("StatsButton")};
     file.CheckAllRead();
     return layout;
 }
@@ -36,6 +37,11 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     buttons._charactersButton =
         AddSecondaryButton(scene, characters, u"Characters", layout.charactersButton.fontSize, style,
                            style.theme.icons.characters);
+    // The stats card (built over the screens) hears this button's clicks.
+    engine::Object& stats = Panel(scene, &sheet, "StatsButton", layout.statsButton.place);
+    AddIconButton(scene, stats, style.theme.icons.stats, UI::GameTexts::STATS, layout.statsButton.fontSize,
+                  style);
+    built.statsButton = stats;
     built.menuScreen = menu;
     built.playButton = play;
 }

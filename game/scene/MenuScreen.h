@@ -1,5 +1,6 @@
 #pragma once
-/// The main menu: the title over the arena, and on a sheet along the bottom Play and Characters.
+/// The main menu: the title over the arena, and on a sheet along the bottom Play, Characters and
+/// Stats.
 /// Its numbers are content (Screens/Menu.json).
 
 #include <string>
@@ -17,6 +18,7 @@ struct MenuLayout {
     Placement sheet;
     TextPlacement playButton;
     TextPlacement charactersButton;
+    TextPlacement statsButton;
 };
 
 /// Reads and checks Screens/Menu.json. Throws Scriptable::ContentError.

@@ -6,6 +6,7 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/utils/SaveUtils.h"
 
 namespace tarvel::UI::Cheats {
@@ -26,6 +27,11 @@ void UITimeScale::Awake() {
 }
 
 void UITimeScale::UpdateTimeScale(float value) {
+    // While paused the time stands still: the new scale waits for the resume.
+    if (const auto pause = UIPause::UIPauseCard::Instance(); pause && pause->Paused()) {
+        pause->SetScaleOnResume(value);
+        return;
+    }
     engine::Time::SetTimeScale(value);
 }
 
