@@ -81,5 +81,7 @@ void AddGameCommand(CommandLine& commandLine);
 void AddSaveCommands(CommandLine& commandLine);
 /// `word-duel simulate --battles N`: whole battles headless, with a JSON summary.
 void AddSimulateCommand(CommandLine& commandLine);
+/// `word-duel stats [--json]`: the player's stats, for a person or as one JSON object.
+void AddStatsCommand(CommandLine& commandLine);
 
 }  // namespace app

@@ -140,6 +140,10 @@ void WindowGame::Handle(const engine::InputEvent& event) {
             if (engine::ui::InputField* field = engine::ui::InputField::Focused())
                 field->SetComposition(engine::text::ToUtf16(event.text));
             break;
+        case Kind::FocusLost:
+            if (_pausesOnFocusLoss)
+                _session.Pause();
+            break;
         case Kind::Key:
             _lastPhysicalKey = event.physicalKey;
             if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
@@ -211,14 +215,17 @@ void WindowGame::PressKey(engine::Key key, bool repeat) {
                 field->Submit();
             break;
         case engine::Key::Escape:
-            if (field) {
+            // A held Escape does nothing more: it would open and close what the first press opened.
+            if (field)
                 field->Deselect();
-            } else if (!_session.Back() && !repeat &&
-                       _session.Showing() == tarvel::SceneSetup::GameSession::Screen::Menu) {
-                // The menu has nowhere to go back to: Escape there leaves the game, as closing
-                // the window does. Holding Escape down from a battle stops on the menu.
-                _closed = true;
-            }
+            else if (!repeat)
+                _session.Escape();
+            break;
+        case engine::Key::Pause:
+            if (_session.Showing() == tarvel::SceneSetup::GameSession::Screen::Pause)
+                _session.Back();
+            else
+                _session.Pause();
             break;
         case engine::Key::Left:
         case engine::Key::Right:
@@ -233,7 +240,7 @@ void WindowGame::PressKey(engine::Key key, bool repeat) {
 
 bool WindowGame::Frame(float seconds) {
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
-    if (_closed)
+    if (_closed || _session.QuitAsked())
         return false;
     // Code that fits the view to the screen (the camera's size) reads it during the step.
     engine::render::Screen::SetSize(_window.DrawableSize());
@@ -242,7 +249,7 @@ bool WindowGame::Frame(float seconds) {
     // Nobody sees a minimised or hidden window: drawing it would only cost, and nobody wants to
     // hear it either.
     const bool visible = _window.Visible();
-    engine::audio::Audio::SetPaused(!visible);
+    engine::audio::Audio::SetPaused(!visible || _session.Paused());
     if (visible) {
         Draw();
         _window.Swap();
@@ -325,6 +332,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         RunSound sound(options);
         WindowGame game(*content, window);
         game.SetSound(&sound);
+        game.SetPausesOnFocusLoss(!script);
         game.Session().SetDebugTools(options.debug);
         game.Session().SetCategoryShown(options.showCategory ||
                                         tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));

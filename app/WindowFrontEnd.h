@@ -76,6 +76,9 @@ public:
     /// The volumes and the mute setting that Ctrl+M changes (not owned; it must outlive the game).
     /// Without them, Ctrl+M mutes this run only.
     void SetSound(RunSound* sound) { _sound = sound; }
+    /// Whether the window losing the focus pauses a battle: for the player's own game, never for a
+    /// script (false unless set).
+    void SetPausesOnFocusLoss(bool pauses) { _pausesOnFocusLoss = pauses; }
     /// The sound's back end.
     const engine::audio::Mixer& Mixer() const { return _mixer; }
     /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
@@ -127,6 +130,7 @@ private:
     std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down
     engine::Weak<engine::ui::InputField> _typingInto;   ///< the field the window's text input is for
     bool _closed = false;
+    bool _pausesOnFocusLoss = false;
 };
 
 /// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes, or

@@ -70,6 +70,11 @@ public:
     /// cross-fade. Only then does the animator work on its pose each frame.
     bool Posing() const;
 
+    /// Runs on real time (Time::UnscaledDeltaTime) instead of game time: for what must move while the
+    /// game's time stands still, as a pause card does. Game time unless set.
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
+    bool UnscaledTime() const { return _unscaledTime; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -126,6 +131,7 @@ private:
     AnimatorSystem* _system = nullptr;  ///< from Awake until OnDestroy
     bool _listed = false;               ///< in the system's list of animators with work
     bool _posingListed = false;         ///< in the system's list of posing animators
+    bool _unscaledTime = false;
 };
 
 /// The scene's animators, run in the animation phase: every state machine first, in creation order,

@@ -167,9 +167,19 @@ std::vector<InputEvent> Window::PollEvents() {
                 input.kind = InputEvent::Kind::Quit;
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.kind = InputEvent::Kind::FocusLost;
+                    break;
+                }
                 if (event.window.event != SDL_WINDOWEVENT_CLOSE)
                     continue;
                 input.kind = InputEvent::Kind::Quit;
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (event.cbutton.button != SDL_CONTROLLER_BUTTON_START)
+                    continue;
+                input.kind = InputEvent::Kind::Key;
+                input.key = Key::Pause;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

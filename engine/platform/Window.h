@@ -21,8 +21,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Keys the front end treats apart from typed text.
-enum class Key { Other, Backspace, Enter, Escape, Left, Right };
+/// Keys the front end treats apart from typed text. `Pause` is a game controller's Start button.
+enum class Key { Other, Backspace, Enter, Escape, Pause, Left, Right };
 
 /// One thing the player did, in the order it happened.
 struct InputEvent {
@@ -34,6 +34,7 @@ struct InputEvent {
         Text,         ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
         Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
         Key,          ///< `key` went down; `physicalKey` says which key it was
+        FocusLost,    ///< the window lost the keyboard focus (another window took it)
     };
     /// The mouse's pointer, in `pointer`; fingers have ids of their own.
     static constexpr std::int64_t MOUSE = -1;

@@ -284,6 +284,11 @@ void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& conten
     LocalizeButton(backButton, "battle.menu");
     back.AddComponent<UI::UIMenuButton>()._backToMenuButton = backButton;
     built.backToMenuButton = back;
+
+    // The pause card's own button: the card (built over the popups) hears its clicks.
+    Object& pause = Panel(scene, &battle, "PauseButton", layout.pauseButton);
+    AddIconButton(scene, pause, style.theme.icons.pause, u"", 0, style);
+    built.pauseButton = pause;
 }
 
 }  // namespace
@@ -315,6 +320,7 @@ BattleLayout LoadBattleLayout(const std::string& path, const TypeScale& types) {
     layout.key = file.PlaceText("Key");
     layout.keyMark = file.Place("KeyMark");
     layout.backToMenuButton = file.PlaceText("BackToMenuButton");
+    layout.pauseButton = file.Place("PauseButton");
     file.CheckAllRead();
     return layout;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterUtils.h"
+#include "game/controllers/StatsRecorder.h"
 #include "game/controllers/TurnController.h"
 #include "game/managers/Bootstrapper.h"
 #include "game/scene/ArenaScene.h"
@@ -20,9 +21,9 @@ namespace tarvel::SceneSetup {
 namespace {
 
 constexpr const char* ANIMATIONS[] = {
-    "Screens",         "CameraRig",     "Hint",      "Cell",       "HeartsPanel",
-    "Banner",          "GameoverLabel", "Character", RESULT_POPUP, UNLOCK_POPUP,
-    "ExperiencePanel", "HeartBurst",    "KeyMark"};
+    "Screens",       "CameraRig", "Hint",        "Cell",       "HeartsPanel",     "Banner",
+    "GameoverLabel", "Character", RESULT_POPUP,  UNLOCK_POPUP, "ExperiencePanel", "HeartBurst",
+    "KeyMark",       "PauseCard", "ConfirmCard", "StatsCard"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.
@@ -106,6 +107,9 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     content.battle = LoadBattleLayout(root + "/Screens/Battle.json", types);
     content.resultPopup = LoadResultPopupLayout(root + "/Screens/ResultPopup.json", types);
     content.unlockPopup = LoadUnlockPopupLayout(root + "/Screens/UnlockPopup.json", types);
+    content.pauseCard = LoadPauseCardLayout(root + "/Screens/PauseCard.json", types);
+    content.confirmCard = LoadConfirmCardLayout(root + "/Screens/ConfirmCard.json", types);
+    content.statsCard = LoadStatsCardLayout(root + "/Screens/StatsCard.json", types);
     content.selector = LoadSelectorLayout(root + "/Screens/Selector.json", types);
     content.panel = LoadPanelLayout(root + "/Screens/Panel.json", types);
     content.debug = LoadDebugLayout(root + "/Screens/Debug.json", types);
@@ -132,6 +136,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         controller.LanguagePack = content.words;
         controller.EnemyNames = content.enemyNames;
         scene.CreateObject("Bootstrapper").AddComponent<Managers::Bootstrapper>();
+        scene.CreateObject("StatsRecorder").AddComponent<Controllers::StatsRecorder>();
 
         engine::Object& rig = scene.CreateObject("CameraRig");
         controller._cameraAnimator = AddAnimator(rig, content.animations.at("CameraRig"));
@@ -144,9 +149,12 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
         BuildBattleScreen(scene, canvas, content, built);
         BuildSelectorScreen(scene, canvas, content, built);
         BuildExperiencePanel(scene, canvas, content);
-        BuildPopups(scene, canvas, content);                 // over the screens and the panel
-        BuildSettingsScreen(scene, canvas, content, built);  // over the popups
+        BuildPopups(scene, canvas, content);            // over the screens and the panel
+        BuildPauseCard(scene, canvas, content, built);  // over the popups
+        BuildStatsCard(scene, canvas, content, built);
+        BuildSettingsScreen(scene, canvas, content, built);  // over the popups and the pause card
         BuildHowToPlay(scene, canvas, content, built);       // over the settings, which open it too
+        BuildConfirmCard(scene, canvas, content, built);     // over every card it asks over
         BuildDebugPanel(scene, canvas, content, built);      // over everything
         BuildSaveNotice(scene, canvas, content);             // beside the debug panel, over the rest
         // Last, so that its initial state places the screens built above.

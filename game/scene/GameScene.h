@@ -18,6 +18,7 @@
 #include "game/characters/CharacterContent.h"
 #include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
+#include "game/scene/CardScreens.h"
 #include "game/scene/CharacterTemplates.h"
 #include "game/scene/DebugPanel.h"
 #include "game/scene/ExperiencePanel.h"
@@ -82,6 +83,9 @@ struct SceneContent {
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
     UnlockPopupLayout unlockPopup;  ///< Screens/UnlockPopup.json
+    PauseCardLayout pauseCard;      ///< Screens/PauseCard.json
+    ConfirmCardLayout confirmCard;  ///< Screens/ConfirmCard.json
+    StatsCardLayout statsCard;      ///< Screens/StatsCard.json
 };
 
 /// Loads and checks the content. Throws Scriptable::ContentError naming the file, entry and rule.
@@ -92,8 +96,13 @@ struct SceneObjects {
     engine::Weak<engine::Object> menuScreen;
     engine::Weak<engine::Object> battleScreen;
     engine::Weak<engine::Object> selectorScreen;
-    engine::Weak<engine::Object> playButton;           ///< the menu's
-    engine::Weak<engine::Object> backToMenuButton;     ///< the battle screen's
+    engine::Weak<engine::Object> playButton;        ///< the menu's
+    engine::Weak<engine::Object> statsButton;       ///< the menu's
+    engine::Weak<engine::Object> backToMenuButton;  ///< the battle screen's
+    engine::Weak<engine::Object> pauseButton;       ///< the battle screen's
+    engine::Weak<engine::Object> pauseCard;
+    engine::Weak<engine::Object> confirmCard;
+    engine::Weak<engine::Object> statsCard;
     engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
     engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
     engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on

@@ -15,7 +15,10 @@
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
+#include "game/ui/GameTexts.h"
+#include "game/ui/UICard/UIConfirmCard.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UISettings/UIHowToPlay.h"
 #include "game/ui/UISettings/UISettingsView.h"
@@ -68,10 +71,14 @@ void GameSession::SetDebrisPhysics(bool simulate) {
 }
 
 GameSession::Screen GameSession::Showing() const {
+    if (const auto confirm = UI::UICard::UIConfirmCard::Instance(); confirm && confirm->IsOpen())
+        return Screen::Confirm;
     if (const auto howToPlay = UI::UISettings::UIHowToPlay::Instance(); howToPlay && howToPlay->IsOpen())
         return Screen::HowToPlay;
     if (const auto settings = UI::UISettings::UISettingsView::Instance(); settings && settings->IsOpen())
         return Screen::Settings;
+    if (Paused())
+        return Screen::Pause;
     if (UI::UIUnlockPopup::UIUnlockPopupView::IsOpen())
         return Screen::UnlockPopup;
     if (UI::UIResultPopup::UIResultPopupView::IsOpen())
@@ -181,11 +188,51 @@ bool GameSession::Back() {
             return static_cast<bool>(Leave());
         case Screen::UnlockPopup:
             return static_cast<bool>(Skip());
+        case Screen::Pause:
+            UI::UIPause::UIPauseCard::Instance()->Resume();
+            return true;
+        case Screen::Confirm:
+            UI::UICard::UIConfirmCard::Instance()->Cancel();
+            return true;
         case Screen::Menu:
         case Screen::None:
             return false;
     }
     return false;
+}
+
+void GameSession::Escape() {
+    switch (Showing()) {
+        case Screen::Battle:
+            Pause();
+            break;
+        case Screen::Menu:
+            UI::UICard::UIConfirmCard::Instance()->Ask(
+                UI::GameTexts::QUIT_QUESTION, UI::GameTexts::QUIT_CONFIRM, UI::GameTexts::QUIT_CANCEL,
+                [this] { _quitAsked = true; });
+            break;
+        case Screen::Selector:
+        case Screen::ResultPopup:
+        case Screen::UnlockPopup:
+        case Screen::Pause:
+        case Screen::Confirm:
+        case Screen::Settings:
+        case Screen::HowToPlay:
+        case Screen::None:
+            Back();
+            break;
+    }
+}
+
+bool GameSession::Pause() {
+    if (Showing() != Screen::Battle)
+        return false;
+    UI::UIPause::UIPauseCard::Instance()->Pause();
+    return true;
+}
+
+bool GameSession::Paused() const {
+    return UI::UIPause::UIPauseCard::IsPaused();
 }
 
 TouchOutcome GameSession::Next() {
@@ -236,7 +283,10 @@ engine::Object* FindActiveBelow(engine::Object& object, const std::string& name)
 }  // namespace
 
 engine::Object* GameSession::FindActive(const std::string& name) const {
-    for (const engine::Weak<engine::Object>& card : {_objects.howToPlay, _objects.settings})
+    // The cards over the screens, topmost first; a closed one holds nothing active.
+    for (const engine::Weak<engine::Object>& card :
+         {_objects.confirmCard, _objects.howToPlay, _objects.settings, _objects.pauseCard,
+          _objects.statsCard})
         if (engine::Object* root = card.Get())
             if (engine::Object* found = FindActiveBelow(*root, name))
                 return found;

@@ -28,8 +28,20 @@ struct TouchOutcome {
 
 class GameSession {
 public:
-    /// The popups are named apart from the battle screen they open over.
-    enum class Screen { None, Menu, Battle, Selector, ResultPopup, UnlockPopup, Settings, HowToPlay };
+    /// The popups and cards are named apart from the screen they open over; the confirmation card
+    /// comes first whatever it asks over.
+    enum class Screen {
+        None,
+        Menu,
+        Battle,
+        Selector,
+        ResultPopup,
+        UnlockPopup,
+        Pause,
+        Confirm,
+        Settings,
+        HowToPlay
+    };
 
     /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
     /// every component has made its subscriptions before the first touch.
@@ -86,10 +98,21 @@ public:
     TouchOutcome Press(char16_t letter);
     /// Touches the menu's play button.
     TouchOutcome Play();
-    /// Goes back one screen: how to play and the settings close, the battle screen presses its menu button,
-    /// the character selector its Close (which saves the selection), the result popup presses its menu button
-    /// and the unlock popup Skip; the menu has nowhere to go. True when something went back.
+    /// Goes back one screen: how to play and the settings close, the battle screen presses its menu
+    /// button, the character selector its Close (which saves the selection), the result popup
+    /// presses its menu button and the unlock popup Skip, the pause card resumes and the confirmation
+    /// card cancels; the menu has nowhere to go. True when something went back.
     bool Back();
+    /// What Escape (and a controller's Back) does, in one place: the confirmation card cancels, the
+    /// pause card resumes, a battle pauses, the menu asks whether to quit (see QuitAsked), and any
+    /// other screen goes Back().
+    void Escape();
+    /// Pauses the battle that shows (see UIPauseCard): true when it is paused now. Nothing on other
+    /// screens: the menu, the popups and the cards have no time to stop.
+    bool Pause();
+    bool Paused() const;
+    /// Whether the player said yes to quitting: the front end closes the game.
+    bool QuitAsked() const { return _quitAsked; }
     /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
     /// NoTarget while the popup is closed.
     TouchOutcome Next();
@@ -119,6 +142,7 @@ private:
 
     engine::Scene _scene;
     SceneObjects _objects;
+    bool _quitAsked = false;
 };
 
 }  // namespace tarvel::SceneSetup

@@ -93,6 +93,8 @@ struct Icons {
     std::string characters;
     std::string settings;
     std::string star;
+    std::string pause;
+    std::string stats;
 };
 
 /// The shapes and sizes of the design, read from Screens/Theme.json.

@@ -217,6 +217,8 @@ Theme LoadTheme(const std::string& path, const std::string& contentRoot) {
     icons.characters = icon("characters");
     icons.settings = icon("settings");
     icons.star = icon("star");
+    icons.pause = icon("pause");
+    icons.stats = icon("stats");
     file.CheckAllRead();
     return theme;
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
+#include "game/ui/GameTexts.h"
 #include "game/ui/UIMenu/UIMenu.h"
 
 namespace tarvel::SceneSetup {
@@ -12,7 +13,8 @@ MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types) {
     LayoutFile file(path, types);
     MenuLayout layout{file.PlaceText("Title"),           file.Place("Sheet"),
                       file.PlaceText("PlayButton"),      file.PlaceText("CharactersButton"),
-                      file.PlaceText("HowToPlayButton"), file.PlaceText("SettingsButton")};
+                      file.PlaceText("HowToPlayButton"), file.PlaceText("SettingsButton"),
+                      file.PlaceText("StatsButton")};
     file.CheckAllRead();
     return layout;
 }
@@ -50,6 +52,11 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
         AddIconButton(scene, settings, style.theme.icons.settings, Tr("menu.settings"),
                       layout.settingsButton.fontSize, style);
     LocalizeButton(settingsButton, "menu.settings");
+    // The stats card (built over the screens) hears this button's clicks.
+    engine::Object& stats = Panel(scene, &sheet, "StatsButton", layout.statsButton.place);
+    AddIconButton(scene, stats, style.theme.icons.stats, UI::GameTexts::STATS, layout.statsButton.fontSize,
+                  style);
+    built.statsButton = stats;
     built.menuScreen = menu;
     built.howToPlayButton = howToPlayButton;
     built.settingsButton = settingsButton;

@@ -1,6 +1,6 @@
 #pragma once
-/// The main menu: the title over the arena, and on a sheet along the bottom Play, Characters, and How
-/// to play beside Settings.
+/// The main menu: the title over the arena, and on a sheet along the bottom Play, Characters, How
+/// to play beside Settings, and Stats in its corner.
 /// Its numbers are content (Screens/Menu.json).
 
 #include <string>
@@ -20,6 +20,7 @@ struct MenuLayout {
     TextPlacement charactersButton;
     TextPlacement howToPlayButton;
     TextPlacement settingsButton;
+    TextPlacement statsButton;
 };
 
 /// Reads and checks Screens/Menu.json. Throws Scriptable::ContentError.

@@ -17,31 +17,6 @@ using engine::Object;
 namespace Result = UI::UIResultPopup;
 namespace Unlock = UI::UIUnlockPopup;
 
-/// The parts every popup has. The root carries the view and the animator and stays live; the
-/// content is what the animator shows and hides: the shade over the screens and, on a sliding layer
-/// of its own, the window.
-struct PopupFrame {
-    Object& root;
-    Object& content;
-    engine::ui::Image& shade;  ///< the popup's blocker
-    Object& window;
-};
-
-PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& name, const Placement& window,
-                      const Style& style) {
-    Object& root = Filled(scene, &canvas, name);
-    Object& content = Filled(scene, &root, "Content");
-    // The one touch target besides the buttons: nothing beneath takes a touch while the popup is
-    // open, and the view lets touches through as it hides.
-    auto& shade = AddImage(Filled(scene, &content, "Shade"), style.palette.shade, true);
-    Object& slide = Filled(scene, &content, "Slide");
-    slide.AddComponent<engine::ui::CanvasGroup>();  // the window fades in and out as one
-    Object& panel = Panel(scene, &slide, "Window", window);
-    AddCard(panel, style);
-    content.SetActive(false);
-    return {root, content, shade, panel};
-}
-
 /// The character's picture in its frame; returns the picture, whose sprite the popup sets.
 engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
                                     const Style& style, float radius) {
@@ -50,15 +25,6 @@ engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const 
     Object& picture = scene.CreateObject("Picture", &frame);
     picture.AddComponent<engine::ui::RectTransform>().Stretch(icon.inset);
     return AddCharacterPicture(picture);
-}
-
-engine::ui::Text& AddLabel(engine::Scene& scene, Object& parent, const std::string& name,
-                           const TextPlacement& place, const Style& style) {
-    engine::ui::Text& text =
-        AddText(Panel(scene, &parent, name, place.place), u"", place.fontSize, style.palette.ink);
-    text.SetSingleLine(true);
-    text.SetBestFitMinSize(place.fontSize * 0.6f);
-    return text;
 }
 
 enum class Rank { Primary, Secondary };
@@ -83,22 +49,22 @@ IconPlacement PlaceIcon(LayoutFile& file, const std::string& entry) {
 void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
     const ResultPopupLayout& layout = content.resultPopup;
     const Style& style = content.style;
-    const PopupFrame frame = BuildFrame(scene, canvas, RESULT_POPUP, layout.window, style);
+    const PopupFrame frame = BuildPopupFrame(scene, canvas, RESULT_POPUP, layout.window, style);
     auto& view = frame.root.AddComponent<Result::UIResultPopupView>();
     view.content = frame.content;
     view.blocker = frame.shade;
-    view.titleText = AddLabel(scene, frame.window, "Title", layout.title, style);
+    view.titleText = AddPopupLabel(scene, frame.window, "Title", layout.title, style);
 
     Object& progress = Panel(scene, &frame.window, "Progress", layout.progress);
     auto& section = progress.AddComponent<Result::UIResultPopupCharacterProgress>();
     section.characterIcon =
         AddCharacterIcon(scene, progress, layout.characterIcon, style, style.theme.radius.tile);
-    section.newSkinText = AddLabel(scene, progress, "NewSkinText", layout.newSkinText, style);
+    section.newSkinText = AddPopupLabel(scene, progress, "NewSkinText", layout.newSkinText, style);
     Object& barObject = Panel(scene, &progress, "ProgressBar", layout.progressBar);
     auto& bar = barObject.AddComponent<Result::UIResultPopupCharacterProgressBar>();
     bar.fill = AddProgressBar(scene, barObject, style);
     bar.bg = barObject.GetComponent<engine::ui::Image>();
-    bar.percentageText = AddLabel(scene, progress, "PercentageText", layout.percentageText, style);
+    bar.percentageText = AddPopupLabel(scene, progress, "PercentageText", layout.percentageText, style);
     bar.timeToFill = layout.timeToFill;
     section.characterProgressBar = bar;
     view.characterProgress = section;
@@ -118,22 +84,22 @@ void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
 void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
     const UnlockPopupLayout& layout = content.unlockPopup;
     const Style& style = content.style;
-    const PopupFrame frame = BuildFrame(scene, canvas, UNLOCK_POPUP, layout.window, style);
+    const PopupFrame frame = BuildPopupFrame(scene, canvas, UNLOCK_POPUP, layout.window, style);
     auto& view = frame.root.AddComponent<Unlock::UIUnlockPopupView>();
     view.content = frame.content;
     view.blocker = frame.shade;
-    view.whatsNewText = AddLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, style);
+    view.whatsNewText = AddPopupLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, style);
     // The new character in a round frame, on a glow of the accent colour.
     Object& glow = Panel(scene, &frame.window, "Glow", layout.glow);
     const float round = layout.glow.size.x;  // clipped to half the side: a disc
     AddShape(glow, style.palette.accent, round,
              {{0.0f, 0.0f}, style.theme.raisedShadowBlur, style.palette.accent});
     view.characterIcon = AddCharacterIcon(scene, frame.window, layout.characterIcon, style, round);
-    view.characterNameText = AddLabel(scene, frame.window, "CharacterName", layout.characterName, style);
+    view.characterNameText = AddPopupLabel(scene, frame.window, "CharacterName", layout.characterName, style);
     // "UNLOCKED" on a ribbon of the accent colour.
     Object& ribbon = Panel(scene, &frame.window, "UnlockRibbon", layout.unlockRibbon);
     AddChip(ribbon, style.palette.accent, style);
-    view.unlockText = AddLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
+    view.unlockText = AddPopupLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
     view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON,
                                                                   "unlock.claim", layout.claimButton, style,
                                                                   Rank::Primary, style.theme.icons.check);
@@ -143,6 +109,30 @@ void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
 }
 
 }  // namespace
+
+PopupFrame BuildPopupFrame(engine::Scene& scene, Object& canvas, const std::string& name,
+                           const Placement& window, const Style& style) {
+    Object& root = Filled(scene, &canvas, name);
+    Object& content = Filled(scene, &root, "Content");
+    // The one touch target besides the buttons: nothing beneath takes a touch while the popup is
+    // open, and the view lets touches through as it hides.
+    auto& shade = AddImage(Filled(scene, &content, "Shade"), style.palette.shade, true);
+    Object& slide = Filled(scene, &content, "Slide");
+    slide.AddComponent<engine::ui::CanvasGroup>();  // the window fades in and out as one
+    Object& panel = Panel(scene, &slide, "Window", window);
+    AddCard(panel, style);
+    content.SetActive(false);
+    return {root, content, shade, panel};
+}
+
+engine::ui::Text& AddPopupLabel(engine::Scene& scene, Object& parent, const std::string& name,
+                                const TextPlacement& place, const Style& style) {
+    engine::ui::Text& text =
+        AddText(Panel(scene, &parent, name, place.place), u"", place.fontSize, style.palette.ink);
+    text.SetSingleLine(true);
+    text.SetBestFitMinSize(place.fontSize * 0.6f);
+    return text;
+}
 
 ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale& types) {
     LayoutFile file(path, types);

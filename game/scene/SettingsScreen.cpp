@@ -136,8 +136,11 @@ private:
 };
 
 engine::Animator& AddCardAnimator(Object& root, const SceneContent& content) {
-    // The settings and how to play come and go as the popups do.
-    return AddAnimator(root, content.animations.at(RESULT_POPUP));
+    // The settings and how to play come and go as the popups do, on real time: the pause card opens
+    // them while the battle's time stands still.
+    engine::Animator& animator = AddAnimator(root, content.animations.at(RESULT_POPUP));
+    animator.SetUnscaledTime(true);
+    return animator;
 }
 
 }  // namespace

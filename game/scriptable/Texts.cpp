@@ -36,6 +36,7 @@ constexpr const char* FIXED_KEYS[] = {
     "settings.mute", "settings.haptics", "settings.wordLanguage", "settings.interfaceLanguage",
     "settings.reducedMotion", "settings.fullscreen", "settings.resultExtras", "settings.showCategory",
     "settings.howToPlay", "settings.reset", "settings.resetAgain", "settings.resetQuestion",
+    "settings.resetConfirm", "settings.resetCancel",
     // How to play
     "howToPlay.turnsTitle", "howToPlay.turnsBody", "howToPlay.heartsTitle", "howToPlay.heartsBody",
     "howToPlay.hintsTitle", "howToPlay.hintsBody", "howToPlay.next", "howToPlay.skip", "howToPlay.done",

@@ -226,9 +226,10 @@ TEST_F(LabelContrastTest, TheSettingsAndHowToPlayReadInBothLanguagesAndSoDoTheSc
                "\nwait 0.1");
         CheckEveryLabel("settings" + in, {text("settings.title"), text("settings.interfaceLanguage"),
                                           text("settings.reset"), u"Русский"});
-        Script("click ResetProgressButton\nwait 0.1");
-        CheckEveryLabel("settings, reset asking" + in, {text("settings.resetAgain")});
-        Script("click HowToPlayButton\nwait 0.5");
+        Script("click ResetProgressButton\nwait 0.5");
+        CheckEveryLabel("settings, reset asking" + in,
+                        {text("settings.resetQuestion"), text("settings.resetCancel")});
+        Script("click CancelButton\nwait 0.5\nclick HowToPlayButton\nwait 0.5");
         CheckEveryLabel("how to play, turns" + in, {text("howToPlay.turnsTitle"), text("howToPlay.next")});
         Script("click HowToPlayNextButton\nwait 0.1");
         CheckEveryLabel("how to play, hearts" + in, {text("howToPlay.heartsBody")});

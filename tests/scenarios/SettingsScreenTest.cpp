@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/managers/GameSettings.h"
 #include "game/managers/PlayerSaveFile.h"
+#include "game/managers/PlayerStats.h"
 #include "game/managers/SaveManager.h"
 #include "game/scene/GameSession.h"
 #include "game/ui/UISettings/UIHowToPlay.h"
@@ -240,14 +241,18 @@ TEST_F(SettingsScreenTest, ResetAsksFirstThenStartsANewRecordAndSavesIt) {
     const PlayerSave record =
         testing_support::Record(14, u"Ann", {u"cat"}, u"Cat", {{u"Scout", true}, {u"Cat", true}});
     std::ofstream(DataDir() / "PlayerSave.save", std::ios::binary) << PlayerSaveFile::Encode(record);
+    std::ofstream(DataDir() / "stats.json") << R"({"total": {"battles": 3, "wins": 2, "losses": 1}})";
     StartGame();
-    Script("click SettingsButton\nwait 0.4\nclick ResetProgressButton");
-    EXPECT_EQ(LabelOf("ResetProgressButton"), u"Tap again to reset");
-    EXPECT_EQ(SaveManager::Instance().PlayerSave.GetPlayerExp(), 14) << "one touch only asks";
-    // Asked and let be: the question goes away by itself.
-    Script("wait 4.5");
-    EXPECT_EQ(LabelOf("ResetProgressButton"), u"Reset progress");
-    Script("click ResetProgressButton\nwait 1\nclick ResetProgressButton\nwait 0.5");
+    ASSERT_EQ(tarvel::Managers::PlayerStats::Instance().Total().battles, 3);
+    Script("click SettingsButton\nwait 0.4\nclick ResetProgressButton\nwait 0.4");
+    EXPECT_EQ(Session().Showing(), GameSession::Screen::Confirm) << "Reset asks first";
+    EXPECT_EQ(SaveManager::Instance().PlayerSave.GetPlayerExp(), 14);
+    // Cancelled, nothing changes; the settings are still open under the question.
+    Script("click CancelButton\nwait 0.4");
+    EXPECT_EQ(Session().Showing(), GameSession::Screen::Settings);
+    EXPECT_EQ(SaveManager::Instance().PlayerSave.GetPlayerExp(), 14);
+    EXPECT_TRUE(Lines("event", "OnRecordReset").empty());
+    Script("click ResetProgressButton\nwait 0.4\nclick ConfirmButton\nwait 0.5");
     EXPECT_EQ(Lines("event", "OnRecordReset").size(), 1u);
     const PlayerSave& reset = SaveManager::Instance().PlayerSave;
     EXPECT_EQ(reset.GetPlayerExp(), PlayerSave::NEW_PLAYER_EXP);
@@ -259,6 +264,21 @@ TEST_F(SettingsScreenTest, ResetAsksFirstThenStartsANewRecordAndSavesIt) {
     EXPECT_TRUE(read.save == reset) << "the new record is on disk";
     EXPECT_EQ(Lines("spawn").back()["template"], "Scout") << "the first character stands in the arena";
     EXPECT_EQ(LabelOf("PlayerLevel"), u"Level 1");
+    EXPECT_EQ(tarvel::Managers::PlayerStats::Instance().Total().battles, 0) << "the stats are cleared";
+}
+
+TEST_F(SettingsScreenTest, ThePauseCardsSettingsOpenOverThePausedBattleAndEscapeClosesThem) {
+    StartGame(testing_support::PackOptions(DataDir(), "English", {"cat"}));
+    Script("click PlayButton\nwait 8\nclick PauseButton\nwait 0.4");
+    ASSERT_EQ(Session().Showing(), GameSession::Screen::Pause);
+    Script("click SettingsButton\nwait 0.4");
+    EXPECT_EQ(Session().Showing(), GameSession::Screen::Settings);
+    Session().Escape();
+    Script("wait 0.4");
+    EXPECT_EQ(Session().Showing(), GameSession::Screen::Pause);
+    Script("click HowToPlayButton\nwait 0.1");
+    EXPECT_EQ(Session().Showing(), GameSession::Screen::Pause)
+        << "the menu's how to play lies under the battle";
 }
 
 TEST_F(SettingsScreenTest, HowToPlayOpensFromTheMenuAndTheSettingsAndTurnsItsCardsEveryWay) {

@@ -133,9 +133,9 @@ void TextFitTest::WalkEveryScreen(const std::string& language) {
         const std::string in = std::string(" (") + language + ")";
         Script("wait 0.5\nclick SettingsButton\nwait 0.5\nclick InterfaceLanguage" + language + "\nwait 0.1");
         CheckEveryLabel("settings" + in);
-        Script("click ResetProgressButton\nwait 0.1");
+        Script("click ResetProgressButton\nwait 0.5");
         CheckEveryLabel("settings, reset asking" + in);
-        Script("click HowToPlayButton\nwait 0.5");
+        Script("click CancelButton\nwait 0.5\nclick HowToPlayButton\nwait 0.5");
         for (int card = 1; card <= 3; ++card) {
             CheckEveryLabel("how to play, card " + std::to_string(card) + in);
             Script("click HowToPlay" + std::string(card < 3 ? "Next" : "Done") + "Button\nwait 0.5");

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
 #include "game/scriptable/Texts.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/utils/SaveUtils.h"
 
 namespace tarvel::UI::Cheats {
@@ -27,6 +28,11 @@ void UITimeScale::Awake() {
 }
 
 void UITimeScale::UpdateTimeScale(float value) {
+    // While paused the time stands still: the new scale waits for the resume.
+    if (const auto pause = UIPause::UIPauseCard::Instance(); pause && pause->Paused()) {
+        pause->SetScaleOnResume(value);
+        return;
+    }
     engine::Time::SetTimeScale(value);
 }
 

@@ -1,7 +1,6 @@
 #include "game/ui/UISettings/UISettingsView.h"
 
 #include "engine/core/Bind.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
@@ -9,9 +8,12 @@
 #include "game/controllers/TurnController.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/managers/GameSettings.h"
+#include "game/managers/PlayerStats.h"
 #include "game/managers/SaveManager.h"
 #include "game/scriptable/SoundContent.h"
 #include "game/scriptable/Texts.h"
+#include "game/ui/UICard/UIConfirmCard.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/ui/UIWordProgress/UICategoryChip.h"
 #include "game/utils/GameSounds.h"
 
@@ -22,18 +24,7 @@ using Managers::GameSettings;
 using Registry = engine::Registration<UISettingsView, engine::RegistrationRule::FirstLiveWins>;
 using Languages = Scriptable::LanguagePack::Languages;
 
-UISettingsView::Confirmation& TheConfirmation() {
-    static UISettingsView::Confirmation confirmation;
-    static const bool resets = (engine::OnProcessReset([] { confirmation = nullptr; }), true);
-    (void)resets;
-    return confirmation;
-}
-
 }  // namespace
-
-void UISettingsView::SetConfirmation(Confirmation confirmation) {
-    TheConfirmation() = std::move(confirmation);
-}
 
 engine::Weak<UISettingsView> UISettingsView::Instance() {
     return Registry::Get();
@@ -78,6 +69,9 @@ void UISettingsView::Awake() {
             chip->SetShown(on);
     };
     _resetButton->onClick += engine::Bind(*this, &UISettingsView::ResetPressed);
+    // The pause card's Settings opens them over the paused battle.
+    if (const auto pause = UIPause::UIPauseCard::Instance())
+        pause->OnSettingsAsked += engine::Bind(*this, &UISettingsView::Open);
     Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UISettingsView::ShowResetLabel);
     _content->SetActive(false);
 }
@@ -161,9 +155,11 @@ void UISettingsView::ChangeInterfaceLanguage(int index) {
 
 void UISettingsView::ResetPressed() {
     Utils::PlaySound(Scriptable::Sound::ButtonClick);
-    if (const Confirmation& confirm = TheConfirmation()) {
-        confirm(Scriptable::Texts::Get("settings.resetQuestion"),
-                engine::Bind(*this, &UISettingsView::ResetProgress));
+    if (const auto confirm = UICard::UIConfirmCard::Instance()) {
+        confirm->Ask(Scriptable::Texts::Get("settings.resetQuestion"),
+                     Scriptable::Texts::Get("settings.resetConfirm"),
+                     Scriptable::Texts::Get("settings.resetCancel"),
+                     engine::Bind(*this, &UISettingsView::ResetProgress));
         return;
     }
     const double now = engine::Time::Now();
@@ -179,6 +175,7 @@ void UISettingsView::ResetProgress() {
     _resetAskedAt = -1;
     ShowResetLabel();
     Managers::SaveManager::Instance().ResetRecord();
+    (void)Managers::PlayerStats::Instance().Clear();  // a failure is logged
     if (const auto characters = Controllers::CharacterController::Instance())
         characters->RespawnSelectedPlayer();
 }

@@ -31,12 +31,9 @@ public:
         std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
     };
 
-    /// What asks the player to confirm before the progress is reset: it shows `question` and calls
-    /// `confirmed` only when the player agrees. Until one is given (the game's confirmation card),
-    /// ResetProgressButton asks by itself: its label turns into the question, and a second touch
+    /// ResetProgressButton asks on the confirmation card (ConfirmButton, CancelButton). In a scene
+    /// without the card it asks by itself: its label turns into the question, and a second touch
     /// within RESET_CONFIRM_SECONDS resets.
-    using Confirmation = std::function<void(std::u16string question, std::function<void()> confirmed)>;
-    static void SetConfirmation(Confirmation confirmation);
     static constexpr float RESET_CONFIRM_SECONDS = 4.0f;
 
     static engine::Weak<UISettingsView> Instance();
