@@ -220,7 +220,7 @@ void BuildSettingsScreen(engine::Scene& scene, Object& canvas, const SceneConten
         AddSecondaryButton(scene, reset, Tr("settings.reset"), layout.resetButton.fontSize, style);
     // The danger colour marks the one control that takes something away.
     reset.GetComponent<engine::ui::Image>()->SetOutline({style.theme.buttonOutline, style.palette.danger});
-    view._resetLabel = reset.FindChild("Label")->GetComponent<engine::ui::Text>();
+    LocalizeButton(*view._resetButton, "settings.reset");
 
     for (const SceneContent::WordLanguagePacks& packs : content.builtInPacks)
         view._packs.push_back({packs.words, packs.enemyNames});

@@ -35,8 +35,8 @@ constexpr const char* FIXED_KEYS[] = {
     "settings.title", "settings.masterVolume", "settings.musicVolume", "settings.effectsVolume",
     "settings.mute", "settings.haptics", "settings.wordLanguage", "settings.interfaceLanguage",
     "settings.reducedMotion", "settings.fullscreen", "settings.resultExtras", "settings.showCategory",
-    "settings.howToPlay", "settings.reset", "settings.resetAgain", "settings.resetQuestion",
-    "settings.resetConfirm", "settings.resetCancel",
+    "settings.howToPlay", "settings.reset", "settings.resetQuestion", "settings.resetConfirm",
+    "settings.resetCancel",
     // How to play
     "howToPlay.turnsTitle", "howToPlay.turnsBody", "howToPlay.heartsTitle", "howToPlay.heartsBody",
     "howToPlay.hintsTitle", "howToPlay.hintsBody", "howToPlay.next", "howToPlay.skip", "howToPlay.done",

@@ -2,7 +2,6 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "game/controllers/CharacterController.h"
 #include "game/controllers/TurnController.h"
@@ -72,15 +71,7 @@ void UISettingsView::Awake() {
     // The pause card's Settings opens them over the paused battle.
     if (const auto pause = UIPause::UIPauseCard::Instance())
         pause->OnSettingsAsked += engine::Bind(*this, &UISettingsView::Open);
-    Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UISettingsView::ShowResetLabel);
     _content->SetActive(false);
-}
-
-void UISettingsView::Update() {
-    if (_resetAskedAt >= 0 && engine::Time::Now() - _resetAskedAt > RESET_CONFIRM_SECONDS) {
-        _resetAskedAt = -1;
-        ShowResetLabel();
-    }
 }
 
 bool UISettingsView::IsOpen() const {
@@ -90,8 +81,6 @@ bool UISettingsView::IsOpen() const {
 void UISettingsView::Open() {
     Utils::PlaySound(Scriptable::Sound::ButtonClick);
     _open = true;
-    _resetAskedAt = -1;
-    ShowResetLabel();
     ShowSettings();
     _content->SetActive(true);
     _animator->ResetTrigger("Hide");
@@ -155,35 +144,16 @@ void UISettingsView::ChangeInterfaceLanguage(int index) {
 
 void UISettingsView::ResetPressed() {
     Utils::PlaySound(Scriptable::Sound::ButtonClick);
-    if (const auto confirm = UICard::UIConfirmCard::Instance()) {
-        confirm->Ask(Scriptable::Texts::Get("settings.resetQuestion"),
-                     Scriptable::Texts::Get("settings.resetConfirm"),
-                     Scriptable::Texts::Get("settings.resetCancel"),
-                     engine::Bind(*this, &UISettingsView::ResetProgress));
-        return;
-    }
-    const double now = engine::Time::Now();
-    if (_resetAskedAt >= 0 && now - _resetAskedAt <= RESET_CONFIRM_SECONDS) {
-        ResetProgress();
-        return;
-    }
-    _resetAskedAt = now;
-    ShowResetLabel();
+    UICard::UIConfirmCard::Instance()->Ask(
+        Scriptable::Texts::Get("settings.resetQuestion"), Scriptable::Texts::Get("settings.resetConfirm"),
+        Scriptable::Texts::Get("settings.resetCancel"), engine::Bind(*this, &UISettingsView::ResetProgress));
 }
 
 void UISettingsView::ResetProgress() {
-    _resetAskedAt = -1;
-    ShowResetLabel();
     Managers::SaveManager::Instance().ResetRecord();
     (void)Managers::PlayerStats::Instance().Clear();  // a failure is logged
     if (const auto characters = Controllers::CharacterController::Instance())
         characters->RespawnSelectedPlayer();
-}
-
-void UISettingsView::ShowResetLabel() {
-    const bool asking = _resetAskedAt >= 0 && engine::Time::Now() - _resetAskedAt <= RESET_CONFIRM_SECONDS;
-    if (_resetLabel)
-        _resetLabel->SetText(Scriptable::Texts::Get(asking ? "settings.resetAgain" : "settings.reset"));
 }
 
 }  // namespace tarvel::UI::UISettings

@@ -31,11 +31,6 @@ public:
         std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
     };
 
-    /// ResetProgressButton asks on the confirmation card (ConfirmButton, CancelButton). In a scene
-    /// without the card it asks by itself: its label turns into the question, and a second touch
-    /// within RESET_CONFIRM_SECONDS resets.
-    static constexpr float RESET_CONFIRM_SECONDS = 4.0f;
-
     static engine::Weak<UISettingsView> Instance();
 
     // Scene references
@@ -56,7 +51,6 @@ public:
     engine::Weak<UIToggle> _showCategory;
     engine::Weak<engine::ui::Button> _howToPlayButton;
     engine::Weak<engine::ui::Button> _resetButton;
-    engine::Weak<engine::ui::Text> _resetLabel;
     /// The built-in packs by LanguagePack::Languages; empty when the run fixes its word language.
     std::vector<WordPacks> _packs;
     /// The animators that reduced motion turns to cuts: the camera's, the screens', the popups'.
@@ -66,10 +60,10 @@ public:
     void Open();
     void Close();
 
+    UISettingsView() : Component(false) {}
+
 protected:
     void Awake() override;
-    /// Puts the reset button's own question away once its time is up.
-    void Update() override;
 
 private:
     /// Brings the controls to the values of the settings file.
@@ -78,12 +72,11 @@ private:
     void ChangeVolume(std::string_view key, float value);
     void ChangeWordLanguage(int index);
     void ChangeInterfaceLanguage(int index);
+    /// ResetProgressButton asks on the confirmation card (ConfirmButton, CancelButton) first.
     void ResetPressed();
     void ResetProgress();
-    void ShowResetLabel();
 
     bool _open = false;
-    double _resetAskedAt = -1;  ///< game time of the first touch when the button asks by itself
 };
 
 }  // namespace tarvel::UI::UISettings
