@@ -61,7 +61,7 @@ struct GlobalOptions {
     std::string dataDir;                ///< --data-dir; empty: WORD_DUEL_DATA_DIR or the platform's folder
     std::optional<std::uint64_t> seed;  ///< --seed; unseeded when absent
     std::string trace;                  ///< --trace FILE, "-" for standard output; empty: no trace
-    std::string language = "en";        ///< --language en|ru: the word pack of the scene
+    std::string language;               ///< --language en|ru: the word pack of this run; empty: the settings
     std::string pack;                   ///< --pack FILE: a player's own word pack
     bool debug = false;                 ///< --debug: the game shows its debug tools from the start
     bool mute = false;                  ///< --mute: this run plays without sound
@@ -81,5 +81,7 @@ void AddGameCommand(CommandLine& commandLine);
 void AddSaveCommands(CommandLine& commandLine);
 /// `word-duel simulate --battles N`: whole battles headless, with a JSON summary.
 void AddSimulateCommand(CommandLine& commandLine);
+/// `word-duel stats [--json]`: the player's stats, for a person or as one JSON object.
+void AddStatsCommand(CommandLine& commandLine);
 
 }  // namespace app

@@ -33,10 +33,13 @@ void ControllerControls::Handle(const engine::InputEvent& event) {
             if (field)
                 field->Cancel();
             else
-                _session.Back();
+                _session.Escape();
             break;
         case PadButton::Start:
-            _session.Pause();
+            if (_session.Showing() == tarvel::SceneSetup::GameSession::Screen::Pause)
+                _session.Back();
+            else
+                _session.Pause();
             break;
         default:
             break;

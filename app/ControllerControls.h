@@ -1,8 +1,8 @@
 #pragma once
 /// A game controller, in the window: the d-pad or the left stick moves the focus (held, it moves
-/// again after REPEAT_DELAY and then every REPEAT_EVERY), A presses the focused widget, B goes back
-/// (as Escape does, though never out of the game: on the menu it does nothing), and Start pauses
-/// (GameSession::Pause). The window turns the stick into d-pad presses beyond its dead zone.
+/// again after REPEAT_DELAY and then every REPEAT_EVERY), A presses the focused widget, B does what
+/// Escape does (GameSession::Escape: a battle pauses, the menu asks before it quits), and Start
+/// pauses and resumes. The window turns the stick into d-pad presses beyond its dead zone.
 
 #include "engine/platform/Window.h"
 #include "game/scene/GameSession.h"

@@ -62,17 +62,17 @@ std::u16string KeyLettersFor(std::string_view typed, int physicalKey) {
     return letters;
 }
 
-bool KeyboardControls::Handle(const engine::InputEvent& event) {
+void KeyboardControls::Handle(const engine::InputEvent& event) {
     using Kind = engine::InputEvent::Kind;
     switch (event.kind) {
         case Kind::Text:
             Type(event.text);
             _lastPhysicalKey = 0;
-            return true;
+            return;
         case Kind::Composition:
             if (engine::ui::InputField* field = engine::ui::InputField::Focused())
                 field->SetComposition(engine::text::ToUtf16(event.text));
-            return true;
+            return;
         case Kind::Key:
             _lastPhysicalKey = event.physicalKey;
             if (event.physicalKey == DEBUG_TOOLS_KEY && !event.repeat)
@@ -83,9 +83,10 @@ bool KeyboardControls::Handle(const engine::InputEvent& event) {
                 else
                     engine::audio::Audio::SetMuted(!engine::audio::Audio::Muted());
             }
-            return PressKey(event);
+            PressKey(event);
+            return;
         default:
-            return true;
+            return;
     }
 }
 
@@ -106,12 +107,12 @@ void KeyboardControls::Type(std::string_view utf8) {
     }
 }
 
-bool KeyboardControls::PressKey(const engine::InputEvent& event) {
+void KeyboardControls::PressKey(const engine::InputEvent& event) {
     using Move = tarvel::SceneSetup::GameSession::FocusMove;
     engine::ui::InputField* field = engine::ui::InputField::Focused();
     // While an input method composes, its own keys edit the composition.
     if (field && !field->Composition().empty() && event.key != engine::Key::Escape)
-        return true;
+        return;
     switch (event.key) {
         case engine::Key::Backspace:
             if (field)
@@ -136,26 +137,24 @@ bool KeyboardControls::PressKey(const engine::InputEvent& event) {
         case engine::Key::Down:
         case engine::Key::Left:
         case engine::Key::Right:
-            if (!field)
+            // On how to play, Left and Right turn the cards.
+            if (!field && (event.key == engine::Key::Up || event.key == engine::Key::Down ||
+                           !_session.TurnHowToPlay(event.key == engine::Key::Right ? 1 : -1)))
                 _session.MoveFocus(event.key == engine::Key::Up     ? Move::Up
                                    : event.key == engine::Key::Down ? Move::Down
                                    : event.key == engine::Key::Left ? Move::Left
                                                                     : Move::Right);
             break;
         case engine::Key::Escape:
-            if (field) {
+            // A held Escape does nothing more: it would open and close what the first press opened.
+            if (field)
                 field->Cancel();
-            } else if (!_session.Back() && !event.repeat &&
-                       _session.Showing() == tarvel::SceneSetup::GameSession::Screen::Menu) {
-                // The menu has nowhere to go back to: Escape there leaves the game, as closing
-                // the window does. Holding Escape down from a battle stops on the menu.
-                return false;
-            }
+            else if (!event.repeat)
+                _session.Escape();
             break;
         default:
             break;
     }
-    return true;
 }
 
 }  // namespace app

@@ -12,8 +12,9 @@
 ///   slider's value), and Enter or Space presses the focused widget (GameSession::MoveFocus,
 ///   PressFocused); in a text field that is being edited they edit it instead.
 ///   Escape gives up an edit in a text field (the old text comes back, and is kept as it was kept
-///   when typed) and takes the focus from it, or else goes back one screen (GameSession::Back); on
-///   the menu, which has nowhere to go back to, it leaves the game, at once.
+///   when typed) and takes the focus from it, or else does what GameSession::Escape says: a battle
+///   pauses, the menu asks before it quits, other screens go back. On how to play, Left and Right
+///   turn the cards.
 ///   F12 shows and hides the debug tools; Ctrl+M mutes and unmutes the sound (a bare M is a letter).
 
 #include <string>
@@ -44,14 +45,13 @@ public:
     /// controls). Without them, Ctrl+M mutes this run only.
     void SetSound(RunSound* sound) { _sound = sound; }
 
-    /// Acts on a Key, Text or Composition event (others are not the keyboard's: ignored). False when
-    /// the key leaves the game (Escape on the menu).
-    bool Handle(const engine::InputEvent& event);
+    /// Acts on a Key, Text or Composition event (others are not the keyboard's: ignored). Leaving
+    /// the game is asked on the menu's question card (GameSession::QuitAsked), never here at once.
+    void Handle(const engine::InputEvent& event);
 
 private:
     void Type(std::string_view utf8);
-    /// False when the key leaves the game.
-    bool PressKey(const engine::InputEvent& event);
+    void PressKey(const engine::InputEvent& event);
 
     tarvel::SceneSetup::GameSession& _session;
     RunSound* _sound = nullptr;

@@ -15,11 +15,13 @@ bool MutedByEnvironment() {
     return mute && std::strcmp(mute, "1") == 0;
 }
 
-RunSound::RunSound(const GlobalOptions& options)
-    : _settings(GameSettings::Load()), _mutedForRun(options.mute || MutedByEnvironment()) {
-    engine::audio::Levels levels = GameSettings::SoundLevels(_settings);
-    levels.muted = levels.muted || _mutedForRun;
-    engine::audio::Audio::SetLevels(levels);
+RunSound::RunSound(const GlobalOptions& options) : _mutedForRun(options.mute || MutedByEnvironment()) {
+    GameSettings::SetMutedForRun(_mutedForRun);
+    GameSettings::ApplySoundLevels();
+}
+
+const engine::SettingsFile& RunSound::Settings() const {
+    return GameSettings::Current();
 }
 
 void RunSound::ToggleMute() {
@@ -27,7 +29,7 @@ void RunSound::ToggleMute() {
     engine::audio::Audio::SetMuted(mute);
     if (_mutedForRun)
         return;
-    GameSettings::SaveMute(_settings, mute);
+    GameSettings::Change(GameSettings::MUTE, mute);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-/// The sound of one run of the game: the volumes of the settings file, muted for this run alone by
-/// `--mute` or WORD_DUEL_MUTE=1 (which write nothing).
+/// The sound of one run of the game: the volumes of the settings file (GameSettings::Current),
+/// muted for this run alone by `--mute` or WORD_DUEL_MUTE=1 (which write nothing).
 
 #include "app/Commands.h"
 #include "engine/platform/Settings.h"
@@ -16,11 +16,10 @@ public:
     /// line or the environment: then only this run changes.
     void ToggleMute();
 
-    /// The settings file as this run read it at its start, for the run's other settings.
-    const engine::SettingsFile& Settings() const { return _settings; }
+    /// The settings file of this run (GameSettings::Current), for the run's other settings.
+    const engine::SettingsFile& Settings() const;
 
 private:
-    engine::SettingsFile _settings;
     bool _mutedForRun = false;
 };
 

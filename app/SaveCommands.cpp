@@ -17,6 +17,7 @@
 #include "engine/platform/Text.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/PlayerSaveJson.h"
+#include "game/managers/PlayerStats.h"
 #include "game/managers/SaveManager.h"
 #include "game/utils/SaveUtils.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using tarvel::Managers::PlayerSaveFile;
 using tarvel::Managers::PlayerSaveJson;
+using tarvel::Managers::PlayerStats;
 using tarvel::Managers::SaveManager;
 using tarvel::Utils::SaveUtils;
 
@@ -96,12 +98,39 @@ int Show(const std::string& path) {
     return WithRecord(path, [](const PlayerSave& save) { std::cout << Summary(save); });
 }
 
+/// The stats file that goes with a save file: beside it, as the data folder keeps them.
+std::string StatsBeside(const std::string& savePath) {
+    if (savePath == SaveManager::SavePath())
+        return PlayerStats::Path();
+    const std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
+    return ((folder.empty() ? std::filesystem::path(".") : folder) / std::string(PlayerStats::FILE_NAME))
+        .string();
+}
+
 int Export(const std::string& path) {
-    return WithRecord(path, [](const PlayerSave& save) {
-        std::cout << PlayerSaveJson::ToJson(save).dump(-1, ' ', false,
-                                                       nlohmann::json::error_handler_t::replace)
-                  << '\n';
+    return WithRecord(path, [&path](const PlayerSave& save) {
+        nlohmann::ordered_json json = PlayerSaveJson::ToJson(save);
+        json["stats"] = PlayerStats::Load(StatsBeside(path))->ToJson();
+        std::cout << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     });
+}
+
+/// Takes the "stats" section out of an imported record's JSON text, checked. The record's text is
+/// left as it was when it has none (or is no JSON object: the record's reader says what is wrong).
+struct StatsSection {
+    std::optional<nlohmann::json> stats;
+    std::string error;  ///< why the section cannot be imported
+};
+StatsSection TakeStats(std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("stats"))
+        return {};
+    nlohmann::json stats = json.at("stats");
+    if (std::string problem = PlayerStats::Problem(stats); !problem.empty())
+        return {std::nullopt, "stats." + problem};
+    json.erase("stats");
+    text = json.dump();
+    return {std::move(stats), ""};
 }
 
 /// The JSON text that `record` stands for: itself when it is a JSON object, standard input for "-",
@@ -155,9 +184,12 @@ std::string UnreadableAsSaveFile(const PlayerSave& save) {
 
 int Import(const std::string& path, const std::string& record) {
     std::string error;
-    const std::string json = ImportText(record, error);
+    std::string json = ImportText(record, error);
     if (!error.empty())
         return Refuse("import: " + error);
+    const StatsSection stats = TakeStats(json);
+    if (!stats.error.empty())
+        return Refuse("import: " + stats.error);
     PlayerSaveJson::Parsed parsed = PlayerSaveJson::FromJson(json);
     if (!parsed.save)
         return Refuse("import: " + parsed.error);
@@ -183,6 +215,11 @@ int Import(const std::string& path, const std::string& record) {
     engine::storage::Status written = PlayerSaveFile::Write(path, *parsed.save);
     if (!written.Ok())
         return Fail("import: " + written.error);
+    if (stats.stats) {
+        const std::unique_ptr<PlayerStats> imported = PlayerStats::Load(StatsBeside(path));
+        if (const engine::storage::Status saved = imported->Replace(*stats.stats); !saved.Ok())
+            return Fail("import: stats: " + saved.error);
+    }
     return 0;
 }
 
@@ -254,7 +291,8 @@ void AddSaveCommands(CommandLine& commandLine) {
     AddFileOption(exported, *options, FileUse::Read);
     runs(exported, [options] { return Export(SaveFile(*options)); });
 
-    CLI::App* imported = save->add_subcommand("import", "Replace the record with one given as JSON");
+    CLI::App* imported = save->add_subcommand(
+        "import", "Replace the record (and the stats, when given) with one given as JSON");
     imported
         ->add_option("RECORD", options->record,
                      R"(The record as JSON text, e.g. {"exp":12,"name":"Ada","words":["cat"]}; )"

@@ -3,12 +3,20 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "game/managers/GameSettings.h"
 
 namespace app {
 
 LoadedContent LoadContentOrExplain(const GlobalOptions& options) {
     tarvel::SceneSetup::SceneOptions scene;
-    scene.language = options.language;
+    // Unless the command line names the language, the settings do.
+    scene.languageFixed = !options.language.empty();
+    scene.language =
+        scene.languageFixed ? options.language
+        : tarvel::Managers::GameSettings::WordLanguage(tarvel::Managers::GameSettings::Current()) ==
+                tarvel::Scriptable::LanguagePack::Languages::Russian
+            ? "ru"
+            : "en";
     scene.packFile = options.pack;
     try {
         return LoadedContent(tarvel::SceneSetup::LoadSceneContent(scene));

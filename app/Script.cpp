@@ -74,6 +74,15 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
             if (!chord)
                 throw fail("unknown key '" + engine::Excerpt(argument) + "'");
             action.chord = *chord;
+        } else if (verb == "set") {
+            action.kind = ScriptAction::Kind::Set;
+            const auto gap = argument.find_first_of(" \t");
+            action.argument = argument.substr(0, gap);
+            std::istringstream value_in(gap == std::string::npos ? "" : Trim(argument.substr(gap)));
+            if (action.argument.empty() || !(value_in >> action.seconds) || !value_in.eof() ||
+                !std::isfinite(action.seconds) || action.seconds < 0 || action.seconds > 1)
+                throw fail("set needs a slider's name and a fraction from 0 to 1, not '" +
+                           engine::Excerpt(argument) + "'");
         } else if (verb == "shot") {
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
@@ -115,6 +124,11 @@ bool ScriptedGame::Wait(double seconds) {
 
 bool ScriptedGame::Click(const std::string& name) {
     return Touched(Session().Touch(name), "no active object named '" + engine::Excerpt(name) + "'");
+}
+
+bool ScriptedGame::Set(const std::string& name, double fraction) {
+    return Touched(Session().SetSlider(name, static_cast<float>(fraction)),
+                   "no active slider named '" + engine::Excerpt(name) + "'");
 }
 
 bool ScriptedGame::Press(const std::string& letter) {
@@ -205,6 +219,9 @@ bool ScriptedGame::RunAction(const ScriptAction& action) {
         case ScriptAction::Kind::Click:
             Click(action.argument);
             break;
+        case ScriptAction::Kind::Set:
+            Set(action.argument, action.seconds);
+            break;
         case ScriptAction::Kind::Press:
             Press(action.argument);
             break;
@@ -240,14 +257,12 @@ bool HeadlessGame::Frame() {
     _session.Step(FrameStep());
     // As the window does after showing a frame; without a back end (as headless) it does nothing.
     engine::audio::Audio::Update(FrameStep());
-    return true;
+    return !_session.QuitAsked();
 }
 
 bool HeadlessGame::Key(const engine::KeyChord& chord) {
-    for (const engine::InputEvent& event : engine::Window::KeyEvents(chord))
-        if (!_keys.Handle(event))
-            return false;
-    return true;
+    for (const engine::InputEvent& event : engine::Window::KeyEvents(chord)) _keys.Handle(event);
+    return !_session.QuitAsked();
 }
 
 void HeadlessGame::Shot(const std::string& /*path*/) {

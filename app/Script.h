@@ -5,6 +5,8 @@
 /// A script is one action a line, `#` starts a comment:
 ///   wait SECONDS    run frames until that much game time has passed (0 to MAX_WAIT_SECONDS)
 ///   click NAME      touch the centre of the active widget with that object name, like a finger
+///   set NAME VALUE  set the slider of that name to VALUE, a fraction of its range from 0 to 1, as a
+///                   finger put down at that place along it would (MusicVolumeSlider 0.5)
 ///   press LETTER    touch the key of that letter
 ///   type TEXT       type into the focused text field (the rest of the line; `\n` submits); with
 ///                   no field focused, press the keys of its letters, as the keyboard does
@@ -35,10 +37,10 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Press, Type, PressEnter, Key, Next, Leave, Claim, Skip, Shot, Quit };
+    enum class Kind { Wait, Click, Set, Press, Type, PressEnter, Key, Next, Leave, Claim, Skip, Shot, Quit };
     Kind kind;
     std::string argument;  ///< object name, letter, text (UTF-8), key name or file
-    double seconds = 0;
+    double seconds = 0;    ///< a wait's seconds; a set's fraction
     int line = 0;
     engine::KeyChord chord;  ///< Key: the key named
 };
@@ -85,6 +87,9 @@ public:
     /// Touches the active widget named `name`; returns whether it took the touch. Throws ScriptError
     /// when no active object has that name.
     bool Click(const std::string& name);
+    /// Sets the slider named `name` to `fraction` of its range; returns whether it took the touch.
+    /// Throws ScriptError when no active slider has that name.
+    bool Set(const std::string& name, double fraction);
     /// Touches the key of `letter` (UTF-8, one letter).
     bool Press(const std::string& letter);
     /// Types into the focused text field; "\n" submits it. With no field focused, presses the key

@@ -92,11 +92,14 @@ void WindowGame::Handle(const engine::InputEvent& event) {
         case Kind::Text:
         case Kind::Composition:
         case Kind::Key:
-            if (!_keys.Handle(event))
-                _closed = true;
+            _keys.Handle(event);
             break;
         case Kind::Pad:
             _controller.Handle(event);
+            break;
+        case Kind::FocusLost:
+            if (_pausesOnFocusLoss)
+                _session.Pause();
             break;
     }
 }
@@ -104,7 +107,7 @@ void WindowGame::Handle(const engine::InputEvent& event) {
 bool WindowGame::Key(const engine::KeyChord& chord) {
     _window.PushKey(chord);
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
-    return !_closed;
+    return !_closed && !_session.QuitAsked();
 }
 
 glm::vec2 WindowGame::CanvasPoint(glm::vec2 windowPoint) const {
@@ -133,7 +136,7 @@ void WindowGame::FollowFocus() {
 
 bool WindowGame::Frame(float seconds) {
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
-    if (_closed)
+    if (_closed || _session.QuitAsked())
         return false;
     // Code that fits the view to the screen (the camera's size) reads it during the step.
     engine::render::Screen::SetSize(_window.DrawableSize());
@@ -143,7 +146,7 @@ bool WindowGame::Frame(float seconds) {
     // Nobody sees a minimised or hidden window: drawing it would only cost, and nobody wants to
     // hear it either.
     const bool visible = _window.Visible();
-    engine::audio::Audio::SetPaused(!visible);
+    engine::audio::Audio::SetPaused(!visible || _session.Paused());
     if (visible) {
         Draw();
         _window.Swap();
@@ -226,6 +229,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         RunSound sound(options);
         WindowGame game(*content, window);
         game.SetSound(&sound);
+        game.SetPausesOnFocusLoss(!script);
         game.Session().SetDebugTools(options.debug);
         game.Session().SetCategoryShown(options.showCategory ||
                                         tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));

@@ -61,6 +61,9 @@ public:
     /// The volumes and the mute setting that Ctrl+M changes (not owned; it must outlive the game).
     /// Without them, Ctrl+M mutes this run only.
     void SetSound(RunSound* sound) { _keys.SetSound(sound); }
+    /// Whether the window losing the focus pauses a battle: for the player's own game, never for a
+    /// script (false unless set).
+    void SetPausesOnFocusLoss(bool pauses) { _pausesOnFocusLoss = pauses; }
     /// The sound's back end.
     const engine::audio::Mixer& Mixer() const { return _mixer; }
     /// Puts the key's press into the window's events and acts on them at once.
@@ -111,6 +114,7 @@ private:
     std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down
     engine::Weak<engine::ui::InputField> _typingInto;   ///< the field the window's text input is for
     bool _closed = false;
+    bool _pausesOnFocusLoss = false;
 };
 
 /// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes, or

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     app::AddGameCommand(commandLine);
     app::AddSaveCommands(commandLine);
     app::AddSimulateCommand(commandLine);
+    app::AddStatsCommand(commandLine);
     AddGlobalOptionsToEveryCommand(cli, commandLine.options);
 
     try {

@@ -51,4 +51,25 @@ printf 'wait 0.8\nshot %s/name-scripts.png\n' "$out" >"$work/name.txt"
 # Played from the keyboard alone: the focus ring on a key of the battle's keyboard.
 printf 'key Return\nwait 8\nkey Right\nkey Right\nkey Down\nwait 0.1\nshot %s/focus.png\n' "$out" >"$work/keys.txt"
 "$game" --script "$work/keys.txt" --data-dir "$work/keys" --seed 3
+# The settings and how to play, in English and then in Russian: the interface language is a setting
+# of its own, so the second run switches it on the screen itself.
+for language in English Russian; do
+    lower=$(echo "$language" | tr 'A-Z' 'a-z')
+    cat >"$work/settings-$lower.txt" <<SCRIPT
+wait 0.8
+click SettingsButton
+wait 0.2
+click InterfaceLanguage$language
+set MusicVolumeSlider 0.7
+wait 0.6
+shot $out/settings-$lower.png
+click HowToPlayButton
+wait 0.6
+shot $out/how-to-play-$lower.png
+click HowToPlayNextButton
+wait 0.3
+shot $out/how-to-play-hearts-$lower.png
+SCRIPT
+    "$game" --script "$work/settings-$lower.txt" --data-dir "$work/settings-$lower" --seed 3
+done
 echo "screenshots: written to $out"

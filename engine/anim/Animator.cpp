@@ -277,7 +277,7 @@ bool Animator::StepStateMachine() {
         return false;
     const AnimatorController::Exits& exits = _controller->exits[static_cast<std::size_t>(_state)];
     if (exits.timed)  // only a timed exit reads the time in the state
-        _timeInState += Time::DeltaTime();
+        _timeInState += _unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const std::int64_t frame = Time::FrameCount();
     for (std::size_t index : exits.transitions) {
         const AnimatorTransition& transition = _controller->transitions[index];
@@ -302,7 +302,15 @@ bool Animator::StepStateMachine() {
 void Animator::Enter(int state, float fadeSeconds) {
     _state = state;
     _timeInState = 0;
-    Bind(fadeSeconds);
+    if (_reducedMotion) {
+        if (Trace::IsOpen())
+            Trace::Write("cut", {{"state", _controller->states[static_cast<std::size_t>(state)].name},
+                                 {"on", Owner().Name()}});
+        Bind(0.0f);
+        _clipTime = _clipLength;  // the clip's last pose at once
+    } else {
+        Bind(fadeSeconds);
+    }
     Relist();
 }
 
@@ -385,10 +393,11 @@ void AnimatorSystem::Animate() {
     });
     // Poses may switch objects on and off, and their hooks may destroy an animator.
     const float seconds = Time::DeltaTime();
-    _posing.Walk(everyone, [seconds](Component& component) {
+    const float realSeconds = Time::UnscaledDeltaTime();
+    _posing.Walk(everyone, [seconds, realSeconds](Component& component) {
         auto& animator = static_cast<Animator&>(component);
         if (animator.IsRunning() && !animator._posePending)
-            animator.AdvancePose(seconds);
+            animator.AdvancePose(animator._unscaledTime ? realSeconds : seconds);
     });
     for (const Weak<Animator>& animator : _entered)
         if (Animator* entered = animator.Get())

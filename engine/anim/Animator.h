@@ -58,10 +58,22 @@ public:
     /// `jumpSeconds`.
     void Play(const std::string& state);
 
+    /// Reduced motion (off unless set): every state is entered as a cut, without its cross-fade, and
+    /// a moving clip starts at its end, so that nothing swings or slides; the state machine's timing
+    /// (timed exits, triggers) stays as it is. While it is on, each state entered is traced with
+    /// {"kind":"cut","state":...,"on":...}.
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    bool ReducedMotion() const { return _reducedMotion; }
+
     const std::string& CurrentState() const;
     /// Whether the pose changes from frame to frame: a moving clip before its end, a looping one, or a
     /// cross-fade. Only then does the animator work on its pose each frame.
     bool Posing() const;
+
+    /// Runs on real time (Time::UnscaledDeltaTime) instead of game time: for what must move while the
+    /// game's time stands still, as a pause card does. Game time unless set.
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
+    bool UnscaledTime() const { return _unscaledTime; }
 
 protected:
     void Awake() override;
@@ -115,9 +127,11 @@ private:
     float _fadeTime = 0;
     float _fadeSeconds = 0;     ///< 0: no fade under way
     bool _posePending = false;  ///< entered in the animation phase; its first pose comes after the walk
+    bool _reducedMotion = false;
     AnimatorSystem* _system = nullptr;  ///< from Awake until OnDestroy
     bool _listed = false;               ///< in the system's list of animators with work
     bool _posingListed = false;         ///< in the system's list of posing animators
+    bool _unscaledTime = false;
 };
 
 /// The scene's animators, run in the animation phase: every state machine first, in creation order,

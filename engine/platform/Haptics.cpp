@@ -11,6 +11,11 @@ Haptics::Backend& CurrentBackend() {
     return backend;
 }
 
+bool& EnabledFlag() {
+    static bool enabled = true;
+    return enabled;
+}
+
 }  // namespace
 
 std::string_view HapticImpactName(HapticImpact impact) {
@@ -18,6 +23,10 @@ std::string_view HapticImpactName(HapticImpact impact) {
 }
 
 void Haptics::Impact(HapticImpact impact) {
+    if (!EnabledFlag()) {
+        Trace::Write("haptic", {{"name", HapticImpactName(impact)}, {"off", true}});
+        return;
+    }
     Trace::Named("haptic", HapticImpactName(impact));
     if (CurrentBackend())
         CurrentBackend()(impact);
@@ -27,10 +36,22 @@ void Haptics::SetBackend(Backend backend) {
     CurrentBackend() = std::move(backend);
 }
 
+void Haptics::SetEnabled(bool enabled) {
+    EnabledFlag() = enabled;
+}
+
+bool Haptics::Enabled() {
+    return EnabledFlag();
+}
+
 void RecordingHaptics::Install() {
     Haptics::SetBackend([this](HapticImpact impact) { _impacts.push_back(impact); });
 }
 
-static const bool kHapticsReset = (OnProcessReset([] { Haptics::SetBackend({}); }), true);
+static const bool kHapticsReset = (OnProcessReset([] {
+                                       Haptics::SetBackend({});
+                                       Haptics::SetEnabled(true);
+                                   }),
+                                   true);
 
 }  // namespace engine

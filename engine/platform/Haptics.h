@@ -22,6 +22,10 @@ public:
     static void Heavy() { Impact(HapticImpact::Heavy); }
     /// Replaces the backend; an empty one drops impacts (after the trace).
     static void SetBackend(Backend backend);
+    /// Whether impacts reach the backend (they do unless set). Off, each is still traced, with
+    /// "off":true, and goes nowhere.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
 };
 
 /// Keeps every impact, in order.

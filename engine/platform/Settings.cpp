@@ -8,7 +8,7 @@ namespace engine {
 
 SettingsFile::SettingsFile(std::string path) : _path(std::move(path)) {}
 
-SettingsFile SettingsFile::Load(std::string path) {
+SettingsFile SettingsFile::Load(std::string path, std::string_view what) {
     SettingsFile settings(std::move(path));
     const std::string& file = settings._path;
     const storage::ReadResult read = storage::ReadWhole(file, MAX_BYTES);
@@ -25,10 +25,10 @@ SettingsFile SettingsFile::Load(std::string path) {
     }
     std::string moveError;
     if (const std::optional<std::string> aside = storage::KeepAside(file, moveError))
-        Log::Error("Settings file " + file + " is unreadable (" + problem + "); kept aside as " + *aside +
-                   ", the defaults are used");
+        Log::Error(std::string(what) + " " + file + " is unreadable (" + problem + "); kept aside as " +
+                   *aside + ", the defaults are used");
     else
-        Log::Error("Settings file " + file + " is unreadable (" + problem +
+        Log::Error(std::string(what) + " " + file + " is unreadable (" + problem +
                    ") and could not be kept aside: " + moveError + "; the defaults are used");
     return settings;
 }

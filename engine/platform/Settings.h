@@ -23,8 +23,9 @@ public:
 
     /// Reads the file at `path`. A missing file gives the defaults. One that is not a JSON object
     /// (cut short, damaged, something else) is kept aside as "<path>.damaged-<UTC time>", an error
-    /// line says so, and the defaults are used.
-    static SettingsFile Load(std::string path);
+    /// line says so (naming the file as `what`, "Settings file" unless given), and the defaults are
+    /// used.
+    static SettingsFile Load(std::string path, std::string_view what = "Settings file");
 
     const std::string& Path() const { return _path; }
 
@@ -36,6 +37,8 @@ public:
     long long WholeNumber(std::string_view key, long long fallback, long long min, long long max) const;
     /// The text at `key`, else `fallback`.
     std::string Text(std::string_view key, std::string fallback) const;
+    /// The value at `key` as it was read or set, of whatever type; nullptr when there is none.
+    const nlohmann::ordered_json* Value(std::string_view key) const { return Find(key); }
 
     /// Sets `key` (kept in the order first seen); nothing is written until `Save`.
     void Set(std::string_view key, nlohmann::ordered_json value);

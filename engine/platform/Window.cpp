@@ -265,6 +265,10 @@ std::vector<InputEvent> Window::PollEvents() {
                 input.kind = InputEvent::Kind::Quit;
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.kind = InputEvent::Kind::FocusLost;
+                    break;
+                }
                 if (event.window.event != SDL_WINDOWEVENT_CLOSE)
                     continue;
                 input.kind = InputEvent::Kind::Quit;

@@ -50,6 +50,7 @@ struct InputEvent {
         Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
         Key,          ///< `key` went down; `physicalKey` says which key it was
         Pad,          ///< a game controller's `button` went down (`down`) or up
+        FocusLost,    ///< the window lost the keyboard focus (another window took it)
     };
     /// The mouse's pointer, in `pointer`; fingers have ids of their own.
     static constexpr std::int64_t MOUSE = -1;

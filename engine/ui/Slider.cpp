@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,17 @@ void Slider::SetRange(float minValue, float maxValue) {
     _max = std::max(minValue, maxValue);
     _value = std::clamp(_value, _min, _max);
     ShowValue();
+}
+
+void Slider::Nudge(int direction) {
+    const float step = Step();
+    if (direction == 0 || step <= 0)
+        return;
+    // From the nearest whole step below (up) or above (down), so that a value set by a drag lands on
+    // the steps after one press.
+    const float steps = (_value - _min) / step;
+    const float snapped = direction > 0 ? std::floor(steps + 1e-4f) + 1 : std::ceil(steps - 1e-4f) - 1;
+    SetValue(_min + snapped * step);
 }
 
 void Slider::SetFillImage(Image& fill) {

@@ -23,6 +23,13 @@ public:
     void SetRange(float minValue, float maxValue);
     float MinValue() const { return _min; }
     float MaxValue() const { return _max; }
+    /// The step of Nudge: a tenth of the range unless set; a step of 0 or less goes back to that.
+    void SetStep(float step) { _step = step; }
+    float Step() const { return _step > 0 ? _step : (_max - _min) / 10.0f; }
+    /// Moves the value one step up (`direction` > 0) or down (< 0), as a key or a controller's pad
+    /// does, to the nearest whole step and no further than the range; raises onValueChanged when it
+    /// changes.
+    void Nudge(int direction);
     /// Where the value lies in the range, 0..1.
     float NormalizedValue() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0f; }
 
@@ -48,6 +55,7 @@ private:
     float _min = 0;
     float _max = 1;
     float _value = 0;
+    float _step = 0;
     Weak<Image> _fill;
     Weak<RectTransform> _handle;
 };

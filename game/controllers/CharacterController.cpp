@@ -86,6 +86,11 @@ void CharacterController::SpawnNewPlayer() {
         engine::Trace::Write("spawn", {{"side", "Player"}, {"template", _playerPrefab->name}});
 }
 
+void CharacterController::RespawnSelectedPlayer() {
+    _playerPrefab = SelectedCharacterPrefab();
+    SpawnNewPlayer();
+}
+
 void CharacterController::SpawnNewEnemy() {
     Destroy(_enemyAnimator);
     _enemyAnimator = {};

@@ -43,6 +43,8 @@ public:
     void SpawnNewPlayer(const engine::Template& prefab);
     /// Replaces the player's character by a new instance of the stored template.
     void SpawnNewPlayer();
+    /// Puts the record's selected character (the first one of a new record) into the arena anew.
+    void RespawnSelectedPlayer();
     /// Replaces the opponent by a new instance of a template drawn for the player's level plus one.
     void SpawnNewEnemy();
     /// The opponent template for a level (see Characters::EnemyChoice).

@@ -95,7 +95,19 @@ void TurnController::GoBackToMenuAfterGame() {
     TurnsManager::Instance().OnGoToMenuAfterLevel.Invoke();
 }
 
+void TurnController::UseWordPacks(std::shared_ptr<const Scriptable::LanguagePack> words,
+                                  std::shared_ptr<const Scriptable::LanguagePack> enemyNames) {
+    _nextWords = std::move(words);
+    _nextEnemyNames = std::move(enemyNames);
+}
+
 void TurnController::RestartTurn() {
+    if (_nextWords) {
+        LanguagePack = std::move(_nextWords);
+        EnemyNames = std::move(_nextEnemyNames);
+        _nextWords.reset();
+        _nextEnemyNames.reset();
+    }
     TurnsManager::Instance().FreshGame();
     std::u16string word = GetNextWord();
     const auto& words = WordPack().Words;

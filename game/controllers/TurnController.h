@@ -21,7 +21,14 @@ public:
 
     // Scene references
     std::shared_ptr<const Scriptable::LanguagePack> LanguagePack;
+    /// The opponent names of the battles, in the language of `LanguagePack`.
+    std::shared_ptr<const Scriptable::LanguagePack> EnemyNames;
     engine::Weak<engine::Animator> _cameraAnimator;
+
+    /// Plays the battles from the next one on with these words and opponent names (a battle under
+    /// way keeps its own).
+    void UseWordPacks(std::shared_ptr<const Scriptable::LanguagePack> words,
+                      std::shared_ptr<const Scriptable::LanguagePack> enemyNames);
 
     /// The scene's word pack; a scene without one is a programming error (fatal).
     const Scriptable::LanguagePack& WordPack() const;
@@ -66,6 +73,9 @@ private:
     void CameraComplete();
     void CameraCompleteAction() { OnCameraComplete.Invoke(); }
     void DeactivateSpeech() { OnWrongCameraToSpeech.Invoke(); }
+
+    std::shared_ptr<const Scriptable::LanguagePack> _nextWords;
+    std::shared_ptr<const Scriptable::LanguagePack> _nextEnemyNames;
 };
 
 }  // namespace tarvel::Controllers

@@ -16,6 +16,12 @@ public:
     /// Seconds after the burst at which every DissolveEffect below starts dissolving; negative: never.
     float dissolveAfter = -1;
 
+    /// The share of the force a burst has under reduced motion: the pieces drop off rather than fly.
+    static constexpr float REDUCED_MOTION_FORCE = 0.25f;
+    /// Reduced motion for every burst (off unless set; a process reset turns it off).
+    static void SetReducedMotion(bool reduced);
+    static bool ReducedMotion();
+
 protected:
     void Start() override;
 };

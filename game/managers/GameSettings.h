@@ -1,14 +1,25 @@
 #pragma once
 /// The player's settings: "settings.json" in the data folder, beside the save and never inside its
 /// record. The sound's part: "masterVolume", "musicVolume" and "effectsVolume" (0 to 1; 1 unless
-/// set) and "mute" (false unless set); the battle's "showCategory" and "typeAhead". Other parts of the game
-/// add their keys to the same file.
+/// set) and "mute" (false unless set); "haptics" (true unless set: a controller rumbles);
+/// "wordLanguage" and "interfaceLanguage" ("English" or "Russian"; English unless set);
+/// "reducedMotion" (false unless set); "fullscreen" (false unless set); "resultExtras" (false unless
+/// set); the battle's "showCategory" and "typeAhead" (false unless set). Other parts of the game add their keys to
+/// the same file; keys the game does not know are kept.
+///
+/// The process keeps one copy of the file (Current), read at its first use; the settings screen
+/// changes it through Change, which saves at once and tells OnChanged.
 
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
+#include "engine/core/Event.h"
 #include "engine/platform/Settings.h"
+#include "game/scriptable/LanguagePack.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::Managers {
 
@@ -21,11 +32,25 @@ public:
     static constexpr std::string_view MUTE = "mute";
     static constexpr std::string_view SHOW_CATEGORY = "showCategory";
     static constexpr std::string_view TYPE_AHEAD = "typeAhead";
+    static constexpr std::string_view HAPTICS = "haptics";
+    static constexpr std::string_view WORD_LANGUAGE = "wordLanguage";
+    static constexpr std::string_view INTERFACE_LANGUAGE = "interfaceLanguage";
+    static constexpr std::string_view REDUCED_MOTION = "reducedMotion";
+    static constexpr std::string_view FULLSCREEN = "fullscreen";
+    static constexpr std::string_view RESULT_EXTRAS = "resultExtras";
 
     /// The settings file of the data folder (engine::DataDirectory).
     static std::string Path();
     /// Reads it (see engine::SettingsFile::Load: a damaged file is kept aside).
     static engine::SettingsFile Load();
+
+    /// The process's copy of the file, read (Load) at the first call after a process reset.
+    static engine::SettingsFile& Current();
+    /// Sets `key` in Current to `value` and saves the file (a failure to save is logged); then
+    /// traces {"kind":"setting","key":...,"value":...} and raises OnChanged with the key.
+    static void Change(std::string_view key, const nlohmann::ordered_json& value);
+    /// Raised after Change, with the key changed.
+    static engine::Event<std::string_view>& OnChanged();
 
     /// The volumes the file holds: the effects volume serves the effects and the interface.
     static engine::audio::Levels SoundLevels(const engine::SettingsFile& settings);
@@ -34,8 +59,29 @@ public:
     /// Whether a letter typed on the physical keyboard during the player's lock after a hit waits
     /// for the keys to open ("typeAhead"; false unless set).
     static bool TypeAhead(const engine::SettingsFile& settings);
+    /// "haptics": true unless set.
+    static bool HapticsOn(const engine::SettingsFile& settings);
+    /// "wordLanguage": English unless set to "Russian".
+    static Scriptable::LanguagePack::Languages WordLanguage(const engine::SettingsFile& settings);
+    /// "interfaceLanguage": English unless set to "Russian".
+    static Scriptable::InterfaceLanguage InterfaceLanguage(const engine::SettingsFile& settings);
+    /// "reducedMotion": false unless set.
+    static bool ReducedMotion(const engine::SettingsFile& settings);
+    /// "fullscreen": false unless set.
+    static bool Fullscreen(const engine::SettingsFile& settings);
+    /// "resultExtras": false unless set.
+    static bool ResultExtras(const engine::SettingsFile& settings);
+    /// The name a language has in the file: "English" or "Russian".
+    static std::string_view LanguageName(Scriptable::LanguagePack::Languages language);
+
     /// Sets "mute" in the file and saves it; a failure to save is logged.
     static void SaveMute(engine::SettingsFile& settings, bool mute);
+
+    /// Whether this run plays without sound whatever the file says (`--mute`, WORD_DUEL_MUTE=1).
+    static void SetMutedForRun(bool muted);
+    static bool MutedForRun();
+    /// Sets the audio's volumes from Current, muted too while the run is muted.
+    static void ApplySoundLevels();
 };
 
 }  // namespace tarvel::Managers

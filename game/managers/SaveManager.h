@@ -4,7 +4,9 @@
 /// `PlayerSave` and call `Save()` right after.
 
 #include <string>
+#include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 #include "game/managers/PlayerSave.h"
 
@@ -35,6 +37,12 @@ public:
     /// tries again.
     bool Save();
 
+    /// Replaces the record in memory with a new one (no experience, no words, the first character,
+    /// a new default name), saves it, and raises OnRecordReset, for whatever keeps progress beside
+    /// the record (the stats) to clear itself and for the screens to show the new record.
+    void ResetRecord();
+    engine::Event<> OnRecordReset{"OnRecordReset"};
+
     /// Why the last `Save()` failed; empty if it succeeded or none was made.
     const std::string& LastSaveError() const { return _lastSaveError; }
     /// The last failure for a player, "Progress not saved: the disk is full" (UTF-8); empty if the
@@ -43,6 +51,11 @@ public:
     /// The failure behind the system's error `code` (of storage::Status), as a player reads it:
     /// "Progress not saved: " and the reason ("the disk is full", ...).
     static std::string NoticeFor(int code);
+    /// The key of the reason behind `code` among the interface's texts ("save.diskFull", ...), for
+    /// the notice on screen in the interface's language.
+    static std::string_view ReasonKeyFor(int code);
+    /// ReasonKeyFor the last failure; empty if the last save succeeded or none was made.
+    std::string_view LastSaveReasonKey() const { return _lastSaveReasonKey; }
 
     /// The manager if one was made; null before the first `Instance()`.
     static SaveManager* Existing();
@@ -52,6 +65,7 @@ private:
 
     std::string _lastSaveError;
     std::string _lastSaveNotice;
+    std::string_view _lastSaveReasonKey;
 };
 
 }  // namespace tarvel::Managers

@@ -42,6 +42,7 @@ struct BattleLayout {
     TextPlacement key;  ///< one key of the keyboard
     Placement keyMark;  ///< the hit or miss mark in a pressed key's corner
     TextPlacement backToMenuButton;
+    Placement pauseButton;
 };
 
 /// Reads and checks Screens/Battle.json. Throws Scriptable::ContentError.

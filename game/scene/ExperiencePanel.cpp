@@ -69,7 +69,6 @@ void BuildExperiencePanel(engine::Scene& scene, engine::Object& canvas, const Sc
     const Style& style = content.style;
     Object& panel = Filled(scene, &canvas, "ExperiencePanel");
     auto& progress = panel.AddComponent<UI::UIExperienceProgress::UIExperienceProgress>();
-    progress._enemyNames = content.enemyNames;
 
     // The menu's card: the player's level and the bar toward the next one.
     Object& card = Panel(scene, &panel, "PlayerCard", layout.playerCard);

@@ -14,9 +14,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ModelTemplate.h"
+#include "engine/ui/Button.h"
 #include "game/characters/CharacterContent.h"
 #include "game/scene/BaseTemplates.h"
 #include "game/scene/BattleScreen.h"
+#include "game/scene/CardScreens.h"
 #include "game/scene/CharacterTemplates.h"
 #include "game/scene/DebugPanel.h"
 #include "game/scene/ExperiencePanel.h"
@@ -25,8 +27,10 @@
 #include "game/scene/PopupScreens.h"
 #include "game/scene/SaveNotice.h"
 #include "game/scene/SelectorScreen.h"
+#include "game/scene/SettingsScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::SceneSetup {
 
@@ -40,13 +44,24 @@ std::string EnemyNamesFile(const std::string& contentRoot, Scriptable::LanguageP
 struct SceneOptions {
     std::string language = "en";  ///< "en" or "ru": which built-in word pack
     std::string packFile;         ///< a word pack file of the player's own, instead of the built-in one
+    /// Whether the run keeps `language` (or `packFile`) whatever the settings say: then the built-in
+    /// packs of the other language are not loaded, and the word language setting waits for a run that
+    /// does not fix it.
+    bool languageFixed = false;
     std::string contentRoot = ContentRoot();
 };
 
 /// Everything the scene reads from content/, checked.
 struct SceneContent {
     std::shared_ptr<const Scriptable::LanguagePack> words;
-    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;      ///< in the language of `words`
+    std::shared_ptr<const Scriptable::LanguagePack> enemyNames;  ///< in the language of `words`
+    /// The built-in words and opponent names of each word language, by LanguagePack::Languages, for
+    /// a change of the word language; empty when the run fixes its language (SceneOptions).
+    struct WordLanguagePacks {
+        std::shared_ptr<const Scriptable::LanguagePack> words;
+        std::shared_ptr<const Scriptable::LanguagePack> enemyNames;
+    };
+    std::vector<WordLanguagePacks> builtInPacks;
     std::shared_ptr<const Characters::CharacterContent> characters;  ///< Characters/: catalogue, opponents
     std::shared_ptr<const CharacterTemplates> characterTemplates;    ///< of the catalogue and the opponents
     std::shared_ptr<const engine::render::ModelTemplate> arena;      ///< Arena/Arena.glb
@@ -60,11 +75,17 @@ struct SceneContent {
     PanelLayout panel;                                       ///< Screens/Panel.json
     DebugLayout debug;                                       ///< Screens/Debug.json
     SaveNoticeLayout saveNotice;                             ///< Screens/SaveNotice.json
+    SettingsLayout settings;                                 ///< Screens/Settings.json
+    HowToPlayLayout howToPlay;                               ///< Screens/HowToPlay.json
     std::shared_ptr<const engine::audio::SoundBank> sounds;  ///< Audio/Sounds.json and its files
+    std::shared_ptr<const Scriptable::TextBook> texts;       ///< Texts/English.json and Texts/Russian.json
 
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
     UnlockPopupLayout unlockPopup;  ///< Screens/UnlockPopup.json
+    PauseCardLayout pauseCard;      ///< Screens/PauseCard.json
+    ConfirmCardLayout confirmCard;  ///< Screens/ConfirmCard.json
+    StatsCardLayout statsCard;      ///< Screens/StatsCard.json
 };
 
 /// Loads and checks the content. Throws Scriptable::ContentError naming the file, entry and rule.
@@ -75,16 +96,25 @@ struct SceneObjects {
     engine::Weak<engine::Object> menuScreen;
     engine::Weak<engine::Object> battleScreen;
     engine::Weak<engine::Object> selectorScreen;
-    engine::Weak<engine::Object> playButton;           ///< the menu's
-    engine::Weak<engine::Object> backToMenuButton;     ///< the battle screen's
+    engine::Weak<engine::Object> playButton;        ///< the menu's
+    engine::Weak<engine::Object> statsButton;       ///< the menu's
+    engine::Weak<engine::Object> backToMenuButton;  ///< the battle screen's
+    engine::Weak<engine::Object> pauseButton;       ///< the battle screen's
+    engine::Weak<engine::Object> pauseCard;
+    engine::Weak<engine::Object> confirmCard;
+    engine::Weak<engine::Object> statsCard;
     engine::Weak<engine::Object> closeSelectorButton;  ///< the character selector's way back
     engine::Weak<engine::Object> debugPanel;           ///< hidden unless the debug tools are asked for
     engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on
     engine::Weak<engine::Object> focusRing;            ///< over everything; see engine::ui::FocusRing
+    engine::Weak<engine::ui::Button> howToPlayButton;  ///< the menu's
+    engine::Weak<engine::ui::Button> settingsButton;   ///< the menu's
+    engine::Weak<engine::Object> settings;             ///< the settings screen's root (UISettingsView)
+    engine::Weak<engine::Object> howToPlay;            ///< how to play's root (UIHowToPlay)
 };
 
-/// Builds the scene into `scene` (made active) and hands the character catalogue to
-/// `CharacterUtils`. Its first frame has not run yet.
+/// Builds the scene into `scene` (made active), hands the character catalogue to `CharacterUtils`
+/// and puts the content's texts in use (Scriptable::Texts). Its first frame has not run yet.
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content);
 
 }  // namespace tarvel::SceneSetup

@@ -7,6 +7,7 @@
 #include "engine/platform/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
@@ -18,8 +19,13 @@
 #include "game/scene/ArenaScene.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorElement.h"
+#include "game/ui/GameTexts.h"
+#include "game/ui/UICard/UIConfirmCard.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
+#include "game/ui/UIPause/UIPauseCard.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
+#include "game/ui/UISettings/UIHowToPlay.h"
+#include "game/ui/UISettings/UISettingsView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 #include "game/ui/UIWordProgress/UICategoryChip.h"
 
@@ -74,6 +80,14 @@ void GameSession::SetDebrisPhysics(bool simulate) {
 }
 
 GameSession::Screen GameSession::Showing() const {
+    if (const auto confirm = UI::UICard::UIConfirmCard::Instance(); confirm && confirm->IsOpen())
+        return Screen::Confirm;
+    if (const auto howToPlay = UI::UISettings::UIHowToPlay::Instance(); howToPlay && howToPlay->IsOpen())
+        return Screen::HowToPlay;
+    if (const auto settings = UI::UISettings::UISettingsView::Instance(); settings && settings->IsOpen())
+        return Screen::Settings;
+    if (Paused())
+        return Screen::Pause;
     if (UI::UIUnlockPopup::UIUnlockPopupView::IsOpen())
         return Screen::UnlockPopup;
     if (UI::UIResultPopup::UIResultPopupView::IsOpen())
@@ -115,7 +129,7 @@ std::u16string GameSession::BattleWord() const {
 }
 
 bool GameSession::CanPress(const std::string& name) const {
-    const engine::Object* target = _scene.Find(name);
+    const engine::Object* target = FindActive(name);
     if (!target || !target->ActiveInHierarchy())
         return false;
     const auto* widget = target->GetComponent<engine::ui::Selectable>();
@@ -123,10 +137,40 @@ bool GameSession::CanPress(const std::string& name) const {
 }
 
 TouchOutcome GameSession::Touch(const std::string& name) {
-    engine::Object* target = _scene.Find(name);
+    engine::Object* target = FindActive(name);
     if (!target || !target->ActiveInHierarchy())
         return {TouchOutcome::Result::NoTarget, "no active object named '" + name + "'"};
     return TouchObject(*target);
+}
+
+TouchOutcome GameSession::SetSlider(const std::string& name, float fraction) {
+    engine::Object* target = FindActive(name);
+    auto* slider = target ? target->GetComponent<engine::ui::Slider>() : nullptr;
+    if (!slider)
+        return {TouchOutcome::Result::NoTarget, "no active slider named '" + name + "'"};
+    // A finger down at that place along the slider and up again there: the touch goes where a
+    // finger's would, so a popup over the slider takes it.
+    engine::ui::LayoutPass(_scene);
+    const engine::ui::Rect rect = target->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    const glm::vec2 local{rect.min.x + std::clamp(fraction, 0.0f, 1.0f) * rect.Size().x, rect.Center().y};
+    const glm::vec2 point = engine::ui::CanvasTransformOf(*target).Apply(local);
+    const engine::ui::TouchResult down = engine::ui::Pointer::Down(_scene, point);
+    engine::ui::Pointer::Up(_scene, point);
+    if (down.widget != slider) {
+        const std::string reason =
+            down.widget ? "'" + down.widget->Owner().Name() + "' took the touch" : down.refusal;
+        engine::Trace::Write("touch", {{"name", name}, {"pressed", false}, {"reason", reason}});
+        return {TouchOutcome::Result::Refused, reason};
+    }
+    return {TouchOutcome::Result::Pressed, ""};
+}
+
+bool GameSession::TurnHowToPlay(int direction) {
+    const auto howToPlay = UI::UISettings::UIHowToPlay::Instance();
+    if (!howToPlay || !howToPlay->IsOpen())
+        return false;
+    howToPlay->Turn(direction);
+    return true;
 }
 
 TouchOutcome GameSession::Press(char16_t letter) {
@@ -181,6 +225,12 @@ TouchOutcome GameSession::Play() {
 
 bool GameSession::Back() {
     switch (Showing()) {
+        case Screen::HowToPlay:
+            UI::UISettings::UIHowToPlay::Instance()->Close();
+            return true;
+        case Screen::Settings:
+            UI::UISettings::UISettingsView::Instance()->Close();
+            return true;
         case Screen::Battle:
             return static_cast<bool>(TouchObject(*_objects.backToMenuButton));
         case Screen::Selector:
@@ -189,6 +239,12 @@ bool GameSession::Back() {
             return static_cast<bool>(Leave());
         case Screen::UnlockPopup:
             return static_cast<bool>(Skip());
+        case Screen::Pause:
+            UI::UIPause::UIPauseCard::Instance()->Resume();
+            return true;
+        case Screen::Confirm:
+            UI::UICard::UIConfirmCard::Instance()->Cancel();
+            return true;
         case Screen::Menu:
         case Screen::None:
             return false;
@@ -196,8 +252,38 @@ bool GameSession::Back() {
     return false;
 }
 
+void GameSession::Escape() {
+    switch (Showing()) {
+        case Screen::Battle:
+            Pause();
+            break;
+        case Screen::Menu:
+            UI::UICard::UIConfirmCard::Instance()->Ask(
+                UI::GameTexts::QUIT_QUESTION, UI::GameTexts::QUIT_CONFIRM, UI::GameTexts::QUIT_CANCEL,
+                [this] { _quitAsked = true; });
+            break;
+        case Screen::Selector:
+        case Screen::ResultPopup:
+        case Screen::UnlockPopup:
+        case Screen::Pause:
+        case Screen::Confirm:
+        case Screen::Settings:
+        case Screen::HowToPlay:
+        case Screen::None:
+            Back();
+            break;
+    }
+}
+
 bool GameSession::Pause() {
-    return false;
+    if (Showing() != Screen::Battle)
+        return false;
+    UI::UIPause::UIPauseCard::Instance()->Pause();
+    return true;
+}
+
+bool GameSession::Paused() const {
+    return UI::UIPause::UIPauseCard::IsPaused();
 }
 
 TouchOutcome GameSession::Next() {
@@ -222,10 +308,9 @@ bool GameSession::MoveFocus(FocusMove move) {
     engine::ui::Selectable* before = Focus::Current();
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(before);
         slider && Focus::Reachable(*slider) && (move == FocusMove::Left || move == FocusMove::Right)) {
-        // The one place keys move a slider: a tenth of its range a press.
+        // The one place keys move a slider: a step a press.
         const float value = slider->Value();
-        slider->SetValue(value + (move == FocusMove::Right ? 0.1f : -0.1f) *
-                                     (slider->MaxValue() - slider->MinValue()));
+        slider->Nudge(move == FocusMove::Right ? 1 : -1);
         return slider->Value() != value;
     }
     switch (move) {
@@ -294,6 +379,18 @@ void GameSession::FollowFocus() {
             case Screen::UnlockPopup:
                 main = _scene.Find(CLAIM_BUTTON);
                 break;
+            case Screen::Pause:
+                main = FindActive(UI::UIPause::UIPauseCard::RESUME_BUTTON);
+                break;
+            case Screen::Confirm:
+                // A question before something that cannot be undone: No is the safe first choice.
+                main = FindActive(UI::UICard::UIConfirmCard::CANCEL_BUTTON);
+                break;
+            case Screen::HowToPlay:
+                main = FindActive("HowToPlayNextButton");
+                break;
+            case Screen::Settings:
+                break;  // the first control, at the first move
             case Screen::Selector:
                 for (auto* tile :
                      _scene.FindComponents<UI::UICharacterSelector::UICharacterSelectorElement>())
@@ -332,6 +429,33 @@ void GameSession::SetDebugTools(bool shown) {
 
 bool GameSession::DebugToolsShown() const {
     return _objects.debugPanel->ActiveSelf();
+}
+
+namespace {
+
+engine::Object* FindActiveBelow(engine::Object& object, const std::string& name) {
+    if (!object.ActiveInHierarchy())
+        return nullptr;
+    if (object.Name() == name)
+        return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (engine::Object* found = FindActiveBelow(object.Child(i), name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Object* GameSession::FindActive(const std::string& name) const {
+    // The cards over the screens, topmost first; a closed one holds nothing active.
+    for (const engine::Weak<engine::Object>& card :
+         {_objects.confirmCard, _objects.howToPlay, _objects.settings, _objects.pauseCard,
+          _objects.statsCard})
+        if (engine::Object* root = card.Get())
+            if (engine::Object* found = FindActiveBelow(*root, name))
+                return found;
+    engine::Object* found = _scene.Find(name);
+    return found && found->ActiveInHierarchy() ? found : nullptr;
 }
 
 TouchOutcome GameSession::TouchObject(engine::Object& target) {

@@ -28,8 +28,20 @@ struct TouchOutcome {
 
 class GameSession {
 public:
-    /// The popups are named apart from the battle screen they open over.
-    enum class Screen { None, Menu, Battle, Selector, ResultPopup, UnlockPopup };
+    /// The popups and cards are named apart from the screen they open over; the confirmation card
+    /// comes first whatever it asks over.
+    enum class Screen {
+        None,
+        Menu,
+        Battle,
+        Selector,
+        ResultPopup,
+        UnlockPopup,
+        Pause,
+        Confirm,
+        Settings,
+        HowToPlay
+    };
 
     /// Builds the scene from checked content and runs its first frame (a frame of no time), so that
     /// every component has made its subscriptions before the first touch.
@@ -71,9 +83,17 @@ public:
     bool CanPress(const std::string& name) const;
 
     // Actions
-    /// Touches the centre of the active object named `name`, as a finger. A refused touch is traced
+    /// Touches the centre of the active object named `name`, as a finger. While how to play or the
+    /// settings are open, a name is looked for on them first (both have a HowToPlayButton, as the
+    /// menu under them has). A refused touch is traced
     /// as {"kind":"touch","name":...,"pressed":false,"reason":...}; a missing object is not.
     TouchOutcome Touch(const std::string& name);
+    /// Sets the slider named `name` to `fraction` (0 to 1) of its range, as a drag to that place
+    /// would, and raises its change. NoTarget when no active slider has that name; Refused when it
+    /// does not take touches now (under a popup, or not interactable).
+    TouchOutcome SetSlider(const std::string& name, float fraction);
+    /// Turns the cards of how to play, as an arrow key or a swipe does; false when it is not open.
+    bool TurnHowToPlay(int direction);
     /// Touches the key of `letter`; NoTarget when KeyFor(letter) finds none.
     TouchOutcome Press(char16_t letter);
     /// A letter typed on the physical keyboard (never a touch, nor a script's `press`): presses its
@@ -88,13 +108,21 @@ public:
     bool TypeAhead() const { return _typeAhead; }
     /// Touches the menu's play button.
     TouchOutcome Play();
-    /// Goes back one screen: the battle screen presses its menu button, the character selector its
-    /// Close (which saves the selection), the result popup presses its menu button and the unlock
-    /// popup Skip; the menu has nowhere to go. True when something went back.
+    /// Goes back one screen: how to play and the settings close, the battle screen presses its menu
+    /// button, the character selector its Close (which saves the selection), the result popup
+    /// presses its menu button and the unlock popup Skip, the pause card resumes and the confirmation
+    /// card cancels; the menu has nowhere to go. True when something went back.
     bool Back();
-    /// A controller's Start: pauses where the screen showing has a pause. No screen has one yet,
-    /// and nothing happens: false. (Escape and B go back instead, see Back.)
+    /// What Escape (and a controller's Back) does, in one place: the confirmation card cancels, the
+    /// pause card resumes, a battle pauses, the menu asks whether to quit (see QuitAsked), and any
+    /// other screen goes Back().
+    void Escape();
+    /// Pauses the battle that shows (see UIPauseCard): true when it is paused now. Nothing on other
+    /// screens: the menu, the popups and the cards have no time to stop.
     bool Pause();
+    bool Paused() const;
+    /// Whether the player said yes to quitting: the front end closes the game.
+    bool QuitAsked() const { return _quitAsked; }
     /// Touches the result popup's "Next battle": the popup hides and the next battle starts at once.
     /// NoTarget while the popup is closed.
     TouchOutcome Next();
@@ -135,14 +163,16 @@ public:
 
 private:
     TouchOutcome TouchObject(engine::Object& target);
+    /// The active object named `name`, on the open card over the screens first; nullptr if none.
+    engine::Object* FindActive(const std::string& name) const;
     /// After each frame: a screen that came gives its main widget the focus; the ring follows.
     void FollowFocus();
-
-    engine::Scene _scene;
-    SceneObjects _objects;
     /// After each frame: a letter typed ahead is pressed once the keys open, or dropped.
     void FollowTypeAhead();
 
+    engine::Scene _scene;
+    SceneObjects _objects;
+    bool _quitAsked = false;
     Screen _focusScreen = Screen::None;  ///< the screen whose main widget got the focus last
     bool _typeAhead = false;
     bool _afterPlayerHit = false;  ///< the keys are locked after a hit of the player's

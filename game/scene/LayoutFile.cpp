@@ -215,6 +215,10 @@ Theme LoadTheme(const std::string& path, const std::string& contentRoot) {
     icons.next = icon("next");
     icons.edit = icon("edit");
     icons.characters = icon("characters");
+    icons.settings = icon("settings");
+    icons.star = icon("star");
+    icons.pause = icon("pause");
+    icons.stats = icon("stats");
     file.CheckAllRead();
     return theme;
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The main menu: the title over the arena, and on a sheet along the bottom Play and Characters.
+/// The main menu: the title over the arena, and on a sheet along the bottom Play, Characters, How
+/// to play beside Settings, and Stats in its corner.
 /// Its numbers are content (Screens/Menu.json).
 
 #include <string>
@@ -17,12 +18,16 @@ struct MenuLayout {
     Placement sheet;
     TextPlacement playButton;
     TextPlacement charactersButton;
+    TextPlacement howToPlayButton;
+    TextPlacement settingsButton;
+    TextPlacement statsButton;
 };
 
 /// Reads and checks Screens/Menu.json. Throws Scriptable::ContentError.
 MenuLayout LoadMenuLayout(const std::string& path, const TypeScale& types);
 
-/// Builds the menu screen under the canvas; records its root and its play button in `built`.
+/// Builds the menu screen under the canvas; records its root, its play button and its how-to-play
+/// and settings buttons in `built`.
 void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneContent& content,
                      SceneObjects& built);
 

@@ -17,18 +17,101 @@ using engine::Object;
 namespace Result = UI::UIResultPopup;
 namespace Unlock = UI::UIUnlockPopup;
 
-/// The parts every popup has. The root carries the view and the animator and stays live; the
-/// content is what the animator shows and hides: the shade over the screens and, on a sliding layer
-/// of its own, the window.
-struct PopupFrame {
-    Object& root;
-    Object& content;
-    engine::ui::Image& shade;  ///< the popup's blocker
-    Object& window;
-};
+/// The character's picture in its frame; returns the picture, whose sprite the popup sets.
+engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
+                                    const Style& style, float radius) {
+    Object& frame = Panel(scene, &parent, "CharacterIcon", icon.place);
+    AddShape(frame, style.palette.sunken, radius);
+    Object& picture = scene.CreateObject("Picture", &frame);
+    picture.AddComponent<engine::ui::RectTransform>().Stretch(icon.inset);
+    return AddCharacterPicture(picture);
+}
 
-PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& name, const Placement& window,
-                      const Style& style) {
+enum class Rank { Primary, Secondary };
+
+/// A button named `name` with its wrapper of type W; returns the wrapper.
+template <class W>
+W& AddWrappedButton(engine::Scene& scene, Object& parent, const std::string& name, std::string_view label,
+                    const TextPlacement& place, const Style& style, Rank rank, const std::string& icon) {
+    Object& object = Panel(scene, &parent, name, place.place);
+    auto& wrapper = object.AddComponent<W>();
+    wrapper.button = rank == Rank::Primary
+                         ? AddPrimaryButton(scene, object, Tr(label), place.fontSize, style, icon)
+                         : AddSecondaryButton(scene, object, Tr(label), place.fontSize, style, icon);
+    LocalizeButton(*wrapper.button, label);
+    return wrapper;
+}
+
+IconPlacement PlaceIcon(LayoutFile& file, const std::string& entry) {
+    return {file.Place(entry), file.Positive(entry, "inset")};
+}
+
+void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
+    const ResultPopupLayout& layout = content.resultPopup;
+    const Style& style = content.style;
+    const PopupFrame frame = BuildPopupFrame(scene, canvas, RESULT_POPUP, layout.window, style);
+    auto& view = frame.root.AddComponent<Result::UIResultPopupView>();
+    view.content = frame.content;
+    view.blocker = frame.shade;
+    view.titleText = AddPopupLabel(scene, frame.window, "Title", layout.title, style);
+
+    Object& progress = Panel(scene, &frame.window, "Progress", layout.progress);
+    auto& section = progress.AddComponent<Result::UIResultPopupCharacterProgress>();
+    section.characterIcon =
+        AddCharacterIcon(scene, progress, layout.characterIcon, style, style.theme.radius.tile);
+    section.newSkinText = AddPopupLabel(scene, progress, "NewSkinText", layout.newSkinText, style);
+    Object& barObject = Panel(scene, &progress, "ProgressBar", layout.progressBar);
+    auto& bar = barObject.AddComponent<Result::UIResultPopupCharacterProgressBar>();
+    bar.fill = AddProgressBar(scene, barObject, style);
+    bar.bg = barObject.GetComponent<engine::ui::Image>();
+    bar.percentageText = AddPopupLabel(scene, progress, "PercentageText", layout.percentageText, style);
+    bar.timeToFill = layout.timeToFill;
+    section.characterProgressBar = bar;
+    view.characterProgress = section;
+
+    // No ads button: a button that does nothing would only puzzle the player.
+    auto& next = AddWrappedButton<Result::UIResultPopupNextBattleButton>(
+        scene, frame.window, NEXT_BATTLE_BUTTON, Result::UIResultPopupNextBattleButton::LABEL_KEY,
+        layout.nextBattleButton, style, Rank::Primary, style.theme.icons.next);
+    next.buttonText = next.Owner().FindChild("Label")->GetComponent<engine::ui::Text>();
+    view.nextBattleButton = next;
+    view.menuButton = AddWrappedButton<Result::UIResultPopupMenuButton>(
+        scene, frame.window, RESULT_MENU_BUTTON, "result.menu", layout.menuButton, style, Rank::Secondary,
+        style.theme.icons.home);
+    view.animator = AddAnimator(frame.root, content.animations.at(RESULT_POPUP));
+}
+
+void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
+    const UnlockPopupLayout& layout = content.unlockPopup;
+    const Style& style = content.style;
+    const PopupFrame frame = BuildPopupFrame(scene, canvas, UNLOCK_POPUP, layout.window, style);
+    auto& view = frame.root.AddComponent<Unlock::UIUnlockPopupView>();
+    view.content = frame.content;
+    view.blocker = frame.shade;
+    view.whatsNewText = AddPopupLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, style);
+    // The new character in a round frame, on a glow of the accent colour.
+    Object& glow = Panel(scene, &frame.window, "Glow", layout.glow);
+    const float round = layout.glow.size.x;  // clipped to half the side: a disc
+    AddShape(glow, style.palette.accent, round,
+             {{0.0f, 0.0f}, style.theme.raisedShadowBlur, style.palette.accent});
+    view.characterIcon = AddCharacterIcon(scene, frame.window, layout.characterIcon, style, round);
+    view.characterNameText = AddPopupLabel(scene, frame.window, "CharacterName", layout.characterName, style);
+    // "UNLOCKED" on a ribbon of the accent colour.
+    Object& ribbon = Panel(scene, &frame.window, "UnlockRibbon", layout.unlockRibbon);
+    AddChip(ribbon, style.palette.accent, style);
+    view.unlockText = AddPopupLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
+    view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON,
+                                                                  "unlock.claim", layout.claimButton, style,
+                                                                  Rank::Primary, style.theme.icons.check);
+    view.skipButton = AddWrappedButton<Unlock::UIUnlockPopupSkipButton>(
+        scene, frame.window, SKIP_BUTTON, "unlock.skip", layout.skipButton, style, Rank::Secondary, "");
+    view.animator = AddAnimator(frame.root, content.animations.at(UNLOCK_POPUP));
+}
+
+}  // namespace
+
+PopupFrame BuildPopupFrame(engine::Scene& scene, Object& canvas, const std::string& name,
+                           const Placement& window, const Style& style) {
     Object& root = Filled(scene, &canvas, name);
     Object& content = Filled(scene, &root, "Content");
     // The one touch target besides the buttons: nothing beneath takes a touch while the popup is
@@ -42,107 +125,14 @@ PopupFrame BuildFrame(engine::Scene& scene, Object& canvas, const std::string& n
     return {root, content, shade, panel};
 }
 
-/// The character's picture in its frame; returns the picture, whose sprite the popup sets.
-engine::ui::Image& AddCharacterIcon(engine::Scene& scene, Object& parent, const IconPlacement& icon,
-                                    const Style& style, float radius) {
-    Object& frame = Panel(scene, &parent, "CharacterIcon", icon.place);
-    AddShape(frame, style.palette.sunken, radius);
-    Object& picture = scene.CreateObject("Picture", &frame);
-    picture.AddComponent<engine::ui::RectTransform>().Stretch(icon.inset);
-    return AddCharacterPicture(picture);
-}
-
-engine::ui::Text& AddLabel(engine::Scene& scene, Object& parent, const std::string& name,
-                           const TextPlacement& place, const Style& style) {
+engine::ui::Text& AddPopupLabel(engine::Scene& scene, Object& parent, const std::string& name,
+                                const TextPlacement& place, const Style& style) {
     engine::ui::Text& text =
         AddText(Panel(scene, &parent, name, place.place), u"", place.fontSize, style.palette.ink);
     text.SetSingleLine(true);
     text.SetBestFitMinSize(place.fontSize * 0.6f);
     return text;
 }
-
-enum class Rank { Primary, Secondary };
-
-/// A button named `name` with its wrapper of type W; returns the wrapper.
-template <class W>
-W& AddWrappedButton(engine::Scene& scene, Object& parent, const std::string& name,
-                    const std::u16string& label, const TextPlacement& place, const Style& style, Rank rank,
-                    const std::string& icon) {
-    Object& object = Panel(scene, &parent, name, place.place);
-    auto& wrapper = object.AddComponent<W>();
-    wrapper.button = rank == Rank::Primary
-                         ? AddPrimaryButton(scene, object, label, place.fontSize, style, icon)
-                         : AddSecondaryButton(scene, object, label, place.fontSize, style, icon);
-    return wrapper;
-}
-
-IconPlacement PlaceIcon(LayoutFile& file, const std::string& entry) {
-    return {file.Place(entry), file.Positive(entry, "inset")};
-}
-
-void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
-    const ResultPopupLayout& layout = content.resultPopup;
-    const Style& style = content.style;
-    const PopupFrame frame = BuildFrame(scene, canvas, RESULT_POPUP, layout.window, style);
-    auto& view = frame.root.AddComponent<Result::UIResultPopupView>();
-    view.content = frame.content;
-    view.blocker = frame.shade;
-    view.titleText = AddLabel(scene, frame.window, "Title", layout.title, style);
-
-    Object& progress = Panel(scene, &frame.window, "Progress", layout.progress);
-    auto& section = progress.AddComponent<Result::UIResultPopupCharacterProgress>();
-    section.characterIcon =
-        AddCharacterIcon(scene, progress, layout.characterIcon, style, style.theme.radius.tile);
-    section.newSkinText = AddLabel(scene, progress, "NewSkinText", layout.newSkinText, style);
-    Object& barObject = Panel(scene, &progress, "ProgressBar", layout.progressBar);
-    auto& bar = barObject.AddComponent<Result::UIResultPopupCharacterProgressBar>();
-    bar.fill = AddProgressBar(scene, barObject, style);
-    bar.bg = barObject.GetComponent<engine::ui::Image>();
-    bar.percentageText = AddLabel(scene, progress, "PercentageText", layout.percentageText, style);
-    bar.timeToFill = layout.timeToFill;
-    section.characterProgressBar = bar;
-    view.characterProgress = section;
-
-    // No ads button: a button that does nothing would only puzzle the player.
-    auto& next = AddWrappedButton<Result::UIResultPopupNextBattleButton>(
-        scene, frame.window, NEXT_BATTLE_BUTTON, Result::UIResultPopupNextBattleButton::LABEL,
-        layout.nextBattleButton, style, Rank::Primary, style.theme.icons.next);
-    next.buttonText = next.Owner().FindChild("Label")->GetComponent<engine::ui::Text>();
-    view.nextBattleButton = next;
-    view.menuButton = AddWrappedButton<Result::UIResultPopupMenuButton>(
-        scene, frame.window, RESULT_MENU_BUTTON, u"Menu", layout.menuButton, style, Rank::Secondary,
-        style.theme.icons.home);
-    view.animator = AddAnimator(frame.root, content.animations.at(RESULT_POPUP));
-}
-
-void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& content) {
-    const UnlockPopupLayout& layout = content.unlockPopup;
-    const Style& style = content.style;
-    const PopupFrame frame = BuildFrame(scene, canvas, UNLOCK_POPUP, layout.window, style);
-    auto& view = frame.root.AddComponent<Unlock::UIUnlockPopupView>();
-    view.content = frame.content;
-    view.blocker = frame.shade;
-    view.whatsNewText = AddLabel(scene, frame.window, "WhatsNewText", layout.whatsNewText, style);
-    // The new character in a round frame, on a glow of the accent colour.
-    Object& glow = Panel(scene, &frame.window, "Glow", layout.glow);
-    const float round = layout.glow.size.x;  // clipped to half the side: a disc
-    AddShape(glow, style.palette.accent, round,
-             {{0.0f, 0.0f}, style.theme.raisedShadowBlur, style.palette.accent});
-    view.characterIcon = AddCharacterIcon(scene, frame.window, layout.characterIcon, style, round);
-    view.characterNameText = AddLabel(scene, frame.window, "CharacterName", layout.characterName, style);
-    // "UNLOCKED" on a ribbon of the accent colour.
-    Object& ribbon = Panel(scene, &frame.window, "UnlockRibbon", layout.unlockRibbon);
-    AddChip(ribbon, style.palette.accent, style);
-    view.unlockText = AddLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
-    view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON, u"Claim",
-                                                                  layout.claimButton, style, Rank::Primary,
-                                                                  style.theme.icons.check);
-    view.skipButton = AddWrappedButton<Unlock::UIUnlockPopupSkipButton>(
-        scene, frame.window, SKIP_BUTTON, u"Skip", layout.skipButton, style, Rank::Secondary, "");
-    view.animator = AddAnimator(frame.root, content.animations.at(UNLOCK_POPUP));
-}
-
-}  // namespace
 
 ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale& types) {
     LayoutFile file(path, types);

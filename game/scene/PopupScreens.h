@@ -54,6 +54,24 @@ struct UnlockPopupLayout {
     TextPlacement skipButton;
 };
 
+/// The parts every popup and card has. The root carries the view and the animator and stays live;
+/// the content is what the animator shows and hides: the shade over the screens and, on a sliding
+/// layer of its own, the window.
+struct PopupFrame {
+    engine::Object& root;
+    engine::Object& content;
+    engine::ui::Image& shade;  ///< the popup's blocker
+    engine::Object& window;
+};
+
+/// Builds a popup's frame named `name` under the canvas, its content hidden.
+PopupFrame BuildPopupFrame(engine::Scene& scene, engine::Object& canvas, const std::string& name,
+                           const Placement& window, const Style& style);
+
+/// A label of one line in ink, `place`d in `parent`, that shrinks to 60 % before it overflows.
+engine::ui::Text& AddPopupLabel(engine::Scene& scene, engine::Object& parent, const std::string& name,
+                                const TextPlacement& place, const Style& style);
+
 /// Read and check Screens/ResultPopup.json and Screens/UnlockPopup.json. Throw
 /// Scriptable::ContentError.
 ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale& types);

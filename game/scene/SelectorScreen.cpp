@@ -42,6 +42,9 @@ engine::Template TileTemplate(const SceneContent& content) {
                 Object& level = Panel(scene, &locked, "Level", layout.lockLevel.place);
                 element.levelText = AddTextPanel(level, u"", layout.lockLevel.fontSize, style);
                 element.levelText->SetColor(palette.inverse);
+                // Longer words (Russian) shrink to the tile rather than wrap out of it.
+                element.levelText->_text->SetSingleLine(true);
+                element.levelText->_text->SetBestFitMinSize(layout.lockLevel.fontSize * 0.7f);
                 Object& selected = Filled(scene, &state, "SelectedMark");
                 AddShape(selected, palette.selectedTint, radius)
                     .SetOutline({style.theme.selectedOutline, palette.accentDeep});
@@ -92,11 +95,13 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
     auto& view = screen.AddComponent<UICharacterSelectorView>();
 
     Object& title = Panel(scene, &screen, "Title", layout.title.place);
-    view.title = AddText(title, u"Characters", layout.title.fontSize, style.palette.inverse);
+    view.title =
+        Localize(AddText(title, u"", layout.title.fontSize, style.palette.inverse), "selector.title");
     OutlineOverArena(*view.title, style);
     Object& close = Panel(scene, &screen, "CloseSelectorButton", layout.closeButton.place);
-    view.closeCharacterSelectorButton =
-        AddIconButton(scene, close, style.theme.icons.back, u"Back", layout.closeButton.fontSize, style);
+    view.closeCharacterSelectorButton = AddIconButton(
+        scene, close, style.theme.icons.back, Tr("selector.back"), layout.closeButton.fontSize, style);
+    LocalizeButton(*view.closeCharacterSelectorButton, "selector.back");
 
     Object& sheet = Panel(scene, &screen, "Sheet", layout.sheet);
     AddSheet(sheet, style.palette.surface, style);
@@ -110,8 +115,8 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
 
     Object& apply = Panel(scene, &screen, "ApplyButton", layout.applyButton.place);
     auto& applyButton = apply.AddComponent<UICharacterSelectorApplyButton>();
-    applyButton.button = AddPrimaryButton(scene, apply, u"Select", layout.applyButton.fontSize, style,
-                                          style.theme.icons.check);
+    applyButton.button = AddPrimaryButton(scene, apply, Tr("selector.select"), layout.applyButton.fontSize,
+                                          style, style.theme.icons.check);
     applyButton.bg = apply.GetComponent<engine::ui::Image>();
     applyButton.buttonText = apply.FindChild("Label")->GetComponent<engine::ui::Text>();
     applyButton.selectedColor = style.palette.accent;

@@ -89,8 +89,13 @@ TEST_F(SaveCommandTest, GlobalOptionsWorkBeforeOrAfterTheCommandAndFromTheEnviro
 TEST_F(SaveCommandTest, ShowAndExportPrintANewRecordWhenThereIsNoFileAndMakeNone) {
     Finished exported = RunBinary({"save", "export", "--data-dir", Data()});
     EXPECT_EQ(exported.exitCode, 0);
-    EXPECT_EQ(exported.out, R"({"exp":5,"level":1,"name":"","words":[],"selected":null,"unlockShown":{}})"
-                            "\n");
+    // The record, then its stats (none yet: every count 0).
+    const std::string zero =
+        R"({"battles":0,"wins":0,"losses":0,"left":0,"winRate":0.0,"currentStreak":0,"bestStreak":0,)"
+        R"("wordsFound":0,"missHistogram":[0,0,0,0,0,0,0]})";
+    EXPECT_EQ(exported.out, R"({"exp":5,"level":1,"name":"","words":[],"selected":null,"unlockShown":{},)"
+                            R"("stats":{"total":)" +
+                                zero + R"(,"English":)" + zero + R"(,"Russian":)" + zero + "}}\n");
     Finished show = RunBinary({"save", "show", "--data-dir", Data()});
     EXPECT_EQ(show.exitCode, 0);
     EXPECT_EQ(show.out,
@@ -151,7 +156,12 @@ TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
         R"({"exp":47,"level":9,"name":"Ёжик","words":["кот","cat","кот"],"selected":"Knight","unlockShown":{"Knight":true,"Mage":false}})";
     Finished imported = RunBinary({"save", "import", record, "--data-dir", Data()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(RunBinary({"--data-dir", Data(), "save", "export"}).out, record + "\n");
+    // A record without stats imports as it is; its export gains the (empty) stats section.
+    nlohmann::ordered_json roundTrip =
+        nlohmann::ordered_json::parse(RunBinary({"--data-dir", Data(), "save", "export"}).out);
+    EXPECT_EQ(roundTrip["stats"]["total"]["battles"], 0);
+    roundTrip.erase("stats");
+    EXPECT_EQ(roundTrip.dump(), record);
 
     // A record too long for one argument comes on standard input; --file names any file.
     nlohmann::json many = {{"exp", 9}, {"words", nlohmann::json::array()}};
@@ -160,6 +170,52 @@ TEST_F(SaveCommandTest, ImportedRecordsExportUnchanged) {
     ASSERT_EQ(RunBinary({"save", "import", "-", "--file", other}, many.dump()).exitCode, 0);
     Finished exported = RunBinary({"save", "export", "--file", other});
     EXPECT_EQ(nlohmann::json::parse(exported.out)["words"], many["words"]);
+}
+
+TEST_F(SaveCommandTest, TheStatsSectionImportsExportsAndIsCheckedFieldByField) {
+    const nlohmann::json stats = {{"total",
+                                   {{"battles", 4},
+                                    {"wins", 2},
+                                    {"losses", 1},
+                                    {"left", 1},
+                                    {"currentStreak", 1},
+                                    {"bestStreak", 2},
+                                    {"wordsFound", 1},
+                                    {"missHistogram", {1, 0, 1, 0, 0, 0, 0}}}},
+                                  {"Russian", {{"battles", 1}, {"left", 1}}}};
+    Finished imported = RunBinary(
+        {"save", "import", nlohmann::json({{"exp", 8}, {"stats", stats}}).dump(), "--data-dir", Data()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const nlohmann::json exported =
+        nlohmann::json::parse(RunBinary({"--data-dir", Data(), "save", "export"}).out);
+    EXPECT_EQ(exported["exp"], 8);
+    const nlohmann::json printed =
+        nlohmann::json::parse(RunBinary({"--data-dir", Data(), "stats", "--json"}).out);
+    EXPECT_EQ(exported["stats"], printed) << "the export's section is what `stats --json` prints";
+    EXPECT_EQ(printed["total"]["wins"], 2);
+    EXPECT_EQ(printed["total"]["bestStreak"], 2);
+    EXPECT_NEAR(printed["total"]["winRate"].get<double>(), 0.667, 1e-9) << "2 of the 3 that ended";
+    EXPECT_EQ(printed["total"]["missHistogram"], nlohmann::json({1, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(printed["Russian"]["left"], 1);
+    EXPECT_EQ(printed["English"]["battles"], 0) << "a part left out is empty";
+    const std::string people = RunBinary({"--data-dir", Data(), "stats"}).out;
+    EXPECT_NE(people.find("4 (2 wins, 1 loss, 1 left)"), std::string::npos) << people;
+    EXPECT_NE(people.find("67 %"), std::string::npos) << people;
+
+    // A section that does not hold is refused whole, naming its field, and nothing is written.
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"stats":{"total":{"wins":-1}}})", "stats.total.wins"},
+        {R"({"stats":{"total":{"missHistogram":[1,2]}}})", "stats.total.missHistogram"},
+        {R"({"stats":{"French":{}}})", "stats.French"},
+        {R"({"stats":{"total":{"draws":1}}})", "stats.total.draws"},
+        {R"({"stats":[]})", "stats"},
+    };
+    for (const auto& [json, field] : cases) {
+        Finished refused = RunBinary({"save", "import", json, "--data-dir", Data()});
+        EXPECT_EQ(refused.exitCode, 2) << json;
+        EXPECT_NE(refused.err.find(field), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(nlohmann::json::parse(RunBinary({"--data-dir", Data(), "stats", "--json"}).out), printed);
 }
 
 TEST_F(SaveCommandTest, ImportRefusesBadJsonNamingTheFieldAndWritesNothing) {

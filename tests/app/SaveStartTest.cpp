@@ -242,6 +242,7 @@ TEST_F(SaveStartTest, AGameWhoseLastSaveFailedSaysSoAndExitsWithOne) {
         std::stringstream kept;
         kept << in.rdbuf();
         EXPECT_TRUE(kept.str() == bytes) << "the old file stays whole";
-        EXPECT_EQ(DataNames(), std::vector<std::string>{"PlayerSave.save"});
+        // Nothing half-written beside it; the stats of the win went through on their own.
+        EXPECT_EQ(DataNames(), (std::vector<std::string>{"PlayerSave.save", "stats.json"}));
     }
 }

@@ -1,6 +1,8 @@
 // The window front end end to end, on SDL's offscreen driver (Mesa's software renderer): the menu
 // is drawn, a click on Play starts a battle whose keyboard shows under its blocker, the physical
-// keyboard presses a key, Escape goes back to the menu, and closing the window stops the frames. A
+// keyboard presses a key, Escape pauses the battle and resumes it, and closing the window stops the
+// frames. Escape on the menu asks before it quits; a controller's Start pauses and resumes, and the
+// window losing the focus pauses the player's game but never a scripted one. A
 // held button shows darker and smaller and clicks when let go over it; text fields take typed text,
 // an input method's composition, Backspace, Enter and Escape, and keep typed letters off the game's
 // keys; sliders follow a dragging pointer. Pixels are read back from what the UI pass drew.
@@ -23,6 +25,7 @@
 namespace {
 
 using engine::InputEvent;
+using Screen = tarvel::SceneSetup::GameSession::Screen;
 
 /// A colour as 8-bit channels.
 struct Rgb {
@@ -165,10 +168,15 @@ TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
 
     Frames(0.5);
     PressKey(engine::Key::Escape);
-    Frames(2.0);
-    EXPECT_FALSE(EventNames().empty());
-    EXPECT_EQ(Lines("event", "OnGoToMenuInLevel").size(), 1u);
-    ExpectColor(PixelAt(CenterOf("PlayButton") + kBesideLabel), kAccent, "the Play button, back on the menu");
+    Frames(1.0);
+    EXPECT_EQ(game->Session().Showing(), Screen::Pause);
+    EXPECT_EQ(Lines("pause").size(), 1u);
+    EXPECT_TRUE(Lines("event", "OnGoToMenuInLevel").empty()) << "Escape pauses, it does not leave";
+    ExpectColor(PixelAt(CenterOf("ResumeButton") + kBesideLabel), kAccent, "the Resume button");
+    PressKey(engine::Key::Escape);
+    Frames(0.5);
+    EXPECT_EQ(game->Session().Showing(), Screen::Battle);
+    EXPECT_EQ(Lines("resume").size(), 1u);
 
     InputEvent close;
     close.kind = InputEvent::Kind::Quit;
@@ -176,22 +184,52 @@ TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
     EXPECT_FALSE(game->Frame(0.05f));
 }
 
-TEST_F(WindowFrontEndTest, EscapeOnTheMenuQuitsAtOnceButAHeldEscapeStopsThere) {
+TEST_F(WindowFrontEndTest, EscapeOnTheMenuAsksBeforeItQuitsAndAHeldEscapeDoesNothingMore) {
     Frames(0.2);
-    ClickAt(CenterOf("PlayButton"));
-    Frames(7.0);
-    PressKey(engine::Key::Escape);  // the battle goes back to the menu
-    Frames(2.0);
-    ASSERT_EQ(game->Session().Showing(), tarvel::SceneSetup::GameSession::Screen::Menu);
+    PressKey(engine::Key::Escape);
+    Frames(0.5);
+    ASSERT_EQ(game->Session().Showing(), Screen::Confirm);
     InputEvent held;
     held.kind = InputEvent::Kind::Key;
     held.key = engine::Key::Escape;
     held.repeat = true;
     game->Handle(held);
-    EXPECT_TRUE(game->Frame(0.05f)) << "the key held since the battle";
+    EXPECT_TRUE(game->Frame(0.05f));
+    EXPECT_EQ(game->Session().Showing(), Screen::Confirm) << "a held key neither cancels nor quits";
 
+    PressKey(engine::Key::Escape);  // Escape on the question takes it back
+    Frames(0.5);
+    ASSERT_EQ(game->Session().Showing(), Screen::Menu);
     PressKey(engine::Key::Escape);
-    EXPECT_FALSE(game->Frame(0.05f)) << "a new press on the menu";
+    Frames(0.5);
+    ClickAt(CenterOf("ConfirmButton"));
+    EXPECT_FALSE(game->Frame(0.05f)) << "yes to quitting closes the game";
+}
+
+TEST_F(WindowFrontEndTest, AControllersStartPausesAndResumesAndALostFocusPausesOnlyThePlayersGame) {
+    Frames(0.2);
+    PressKey(engine::Key::Pause);
+    Frames(0.1);
+    EXPECT_EQ(game->Session().Showing(), Screen::Menu) << "the menu has no time to stop";
+    ClickAt(CenterOf("PlayButton"));
+    Frames(7.0);
+    PressKey(engine::Key::Pause);
+    Frames(0.5);
+    ASSERT_EQ(game->Session().Showing(), Screen::Pause);
+    PressKey(engine::Key::Pause);
+    Frames(0.5);
+    ASSERT_EQ(game->Session().Showing(), Screen::Battle);
+
+    InputEvent lost;
+    lost.kind = InputEvent::Kind::FocusLost;
+    game->Handle(lost);
+    Frames(0.1);
+    EXPECT_EQ(game->Session().Showing(), Screen::Battle)
+        << "a scripted or tested game never pauses by itself";
+    game->SetPausesOnFocusLoss(true);
+    game->Handle(lost);
+    Frames(0.1);
+    EXPECT_EQ(game->Session().Showing(), Screen::Pause);
 }
 
 TEST_F(WindowFrontEndTest, HeldButtonShowsDarkerAndSmallerAndClicksWhenLetGoOverIt) {

@@ -448,5 +448,26 @@ TEST_F(EngineSliderTest, SettersClampAndOnlyOneNotifies) {
     EXPECT_FLOAT_EQ(slider->Value(), 3);
 }
 
+TEST_F(EngineSliderTest, NudgeStepsToTheNextWholeStepAndStopsAtTheEnds) {
+    struct Case {
+        float from;
+        int direction;
+        float to;
+    };
+    // Range 10..20, a step of a tenth (1): from a step, to the next; from between two, to the
+    // nearer one in that direction; never past an end.
+    for (const Case& c : {Case{10, 1, 11}, Case{15, -1, 14}, Case{12.5f, 1, 13}, Case{12.5f, -1, 12},
+                          Case{19.6f, 1, 20}, Case{20, 1, 20}, Case{10, -1, 10}}) {
+        slider->SetValueWithoutNotify(c.from);
+        slider->Nudge(c.direction);
+        EXPECT_FLOAT_EQ(slider->Value(), c.to) << c.from << " nudged " << c.direction;
+    }
+    EXPECT_EQ(values, (std::vector<float>{11, 14, 13, 12, 20})) << "a nudge at an end changes nothing";
+    slider->SetStep(2.5f);
+    slider->SetValueWithoutNotify(10);
+    slider->Nudge(1);
+    EXPECT_FLOAT_EQ(slider->Value(), 12.5f);
+}
+
 }  // namespace
 }  // namespace enginetest

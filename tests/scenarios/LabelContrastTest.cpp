@@ -30,6 +30,7 @@
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/GameSession.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 #include "scenarios/ScenarioSupport.h"
@@ -267,6 +268,39 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     std::filesystem::create_directories(DataDir() / "PlayerSave.save" / "inside");
     Script("click PlayerNameField\ntype A\nwait 0.1\npress-enter");
     CheckEveryLabel("menu, a save failed", {u"Progress not saved: a folder stands in the save file's place"});
+    EXPECT_EQ(FailureCount(), 0u) << FailureCount() << " labels below WCAG AA in " << States()
+                                  << " states:" << Failures();
+}
+
+TEST_F(LabelContrastTest, TheSettingsAndHowToPlayReadInBothLanguagesAndSoDoTheScreensInRussian) {
+    StartGame(testing_support::PackOptions(DataDir(), "English", {"cat", "dog"}));
+    const auto text = [](const char* key) { return tarvel::Scriptable::Texts::Get(key); };
+    for (const char* language : {"English", "Russian"}) {
+        const std::string in = std::string(" (") + language + ")";
+        Script(std::string("wait 0.5\nclick SettingsButton\nwait 0.5\nclick InterfaceLanguage") + language +
+               "\nwait 0.1");
+        CheckEveryLabel("settings" + in, {text("settings.title"), text("settings.interfaceLanguage"),
+                                          text("settings.reset"), u"Русский"});
+        Script("click ResetProgressButton\nwait 0.5");
+        CheckEveryLabel("settings, reset asking" + in,
+                        {text("settings.resetQuestion"), text("settings.resetCancel")});
+        Script("click CancelButton\nwait 0.5\nclick HowToPlayButton\nwait 0.5");
+        CheckEveryLabel("how to play, turns" + in, {text("howToPlay.turnsTitle"), text("howToPlay.next")});
+        Script("click HowToPlayNextButton\nwait 0.1");
+        CheckEveryLabel("how to play, hearts" + in, {text("howToPlay.heartsBody")});
+        Script("click HowToPlayNextButton\nwait 0.1");
+        CheckEveryLabel("how to play, hints" + in, {text("howToPlay.hintsTitle"), text("howToPlay.done")});
+        Script("click HowToPlayDoneButton\nwait 0.5\nclick CloseSettingsButton\nwait 0.5");
+        CheckEveryLabel("menu" + in, {text("menu.play"), text("menu.howToPlay"), text("menu.settings")});
+    }
+    // The battle and its popups in Russian, as the first test sees them in English.
+    Script("click PlayButton\nwait 7\npress c\nwait 0.9");
+    CheckEveryLabel("battle, a right letter (Russian)", {text("battle.correct"), text("battle.menu")});
+    Script("wait 0.4\npress a\nwait 1.3\npress t\nwait 5.2");
+    ASSERT_TRUE(UIResultPopupView::IsOpen());
+    CheckEveryLabel("result popup (Russian)", {text("result.win"), text("result.nextBattle")});
+    Script("leave\nwait 1\nclick CharactersButton\nwait 1\nclick Tile_Wizard\nwait 0.5");
+    CheckEveryLabel("selector, a locked tile tapped (Russian)", {text("selector.title")});
     EXPECT_EQ(FailureCount(), 0u) << FailureCount() << " labels below WCAG AA in " << States()
                                   << " states:" << Failures();
 }

@@ -101,7 +101,8 @@ protected:
 
 TEST_F(ScreenFitTest, TheMenusButtonsLieOnItsSheetUnderTheTitleAndTheCard) {
     Script("wait 1");
-    ExpectApartInside({"MenuScreen/Sheet/PlayButton", "MenuScreen/Sheet/CharactersButton"},
+    ExpectApartInside({"MenuScreen/Sheet/PlayButton", "MenuScreen/Sheet/CharactersButton",
+                       "MenuScreen/Sheet/HowToPlayButton", "MenuScreen/Sheet/SettingsButton"},
                       "MenuScreen/Sheet");
     ExpectApartInside({"MenuScreen/Title", "PlayerCard"}, "");
     ExpectApartInside({"MenuScreen/Title", "PlayerCard", "MenuScreen/Sheet"}, "any");
@@ -137,6 +138,40 @@ TEST_F(ScreenFitTest, TheBoardHoldsTheWordAndTheKeysAndTheHintCardHoldsTheHint) 
     EXPECT_TRUE(Inside(RectOf("Hint"), RectOf("HintCard")));
     ExpectApartInside({"HintCard", "WordProgress", "Keyboard"}, "");
     ExpectApartInside({"BackToMenuButton", "TurnLabel", "HeartsPanel"}, "");
+}
+
+TEST_F(ScreenFitTest, TheSettingsRowsAndHowToPlaysPartsLieOnTheirCardsApart) {
+    Script("click SettingsButton\nwait 0.5");
+    const std::vector<std::string> rows = {
+        "MasterVolumeSliderRow", "MusicVolumeSliderRow",  "EffectsVolumeSliderRow", "MuteToggleRow",
+        "HapticsToggleRow",      "WordLanguageRow",       "InterfaceLanguageRow",   "ReducedMotionToggleRow",
+        "FullscreenToggleRow",   "ResultExtrasToggleRow", "ShowCategoryToggleRow"};
+    std::vector<std::string> parts = rows;
+    for (const char* name : {"SettingsScreen/Content/Slide/Window/Title", "CloseSettingsButton",
+                             "SettingsScreen/Content/Slide/Window/HowToPlayButton", "ResetProgressButton"})
+        parts.push_back(name);
+    ExpectApartInside(parts, "SettingsScreen/Content/Slide/Window");
+    ExpectApartInside({"SettingsScreen/Content/Slide/Window"}, "");
+    for (const std::string& row : rows) {
+        // The label and its control share the row, side by side.
+        std::vector<std::string> inRow;
+        for (const engine::Object* child : Locate(row)->Children())
+            inRow.push_back(row + "/" + child->Name());
+        ASSERT_EQ(inRow.size(), 2u) << row;
+        ExpectApartInside(inRow, row);
+    }
+    ExpectApartInside({"WordLanguageEnglish", "WordLanguageRussian"}, "WordLanguageRow/WordLanguage");
+    ExpectApartInside({"InterfaceLanguageEnglish", "InterfaceLanguageRussian"},
+                      "InterfaceLanguageRow/InterfaceLanguage");
+
+    Script("click HowToPlayButton\nwait 0.5");
+    ExpectApartInside({"HowToPlay/Content/Slide/Window/Cards", "HowToPlay/Content/Slide/Window/Dots",
+                       "HowToPlaySkipButton", "HowToPlayNextButton"},
+                      "HowToPlay/Content/Slide/Window");
+    ExpectApartInside({"TurnsCard/Icon", "TurnsCard/Title", "TurnsCard/Body"}, "TurnsCard");
+    Script("click HowToPlayNextButton\nclick HowToPlayNextButton\nwait 0.1");
+    ExpectApartInside({"HowToPlay/Content/Slide/Window/Dots", "HowToPlayDoneButton"},
+                      "HowToPlay/Content/Slide/Window");
 }
 
 TEST_F(ScreenFitTest, ThePopupsHoldTheirPartsApart) {

@@ -6,9 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "game/controllers/TurnController.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
 #include "game/utils/StringsOperations.h"
@@ -50,7 +52,7 @@ void PlayerName::Awake() {
 void PlayerName::SetSearch() {
     if (_searchIcon)
         _searchIcon->SetActive(true);
-    _playerNameInput->SetText(SEARCHING_TEXT);
+    _playerNameInput->SetText(Scriptable::Texts::Get("panel.searching"));
 }
 
 void PlayerName::SetContent(const std::u16string& name, const std::u16string& level) {
@@ -96,6 +98,9 @@ void UIExperienceProgress::Start() {
         *event += engine::Bind(*this, &UIExperienceProgress::OnGameEnded);
         *event += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     }
+    Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
+    Managers::SaveManager::Instance().OnRecordReset +=
+        engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     UpdateContent();
 }
 
@@ -107,7 +112,7 @@ void UIExperienceProgress::UpdateContent() {
     const int remainder = exp - PlayerSave::EXP_PER_LEVEL * level;
     _levelProgress->UpdateContent(remainder, level);
     _playerName->SetContent(name, Digits(level));
-    _playerLevel->SetText(u"Level " + Digits(level));
+    _playerLevel->SetText(Scriptable::Texts::Format("panel.level", {{"level", Digits(level)}}));
 }
 
 void UIExperienceProgress::UpdateContentStartGame() {
@@ -128,8 +133,9 @@ void UIExperienceProgress::SetNextEnemy() {
                 engine::Random::Range(ENEMY_LEVEL_OFFSET_LOW, ENEMY_LEVEL_OFFSET_HIGH);
     if (level < 2)
         level = 1;
-    const std::u16string name = Utils::StringsOperations::FirstCharToUpper(
-        Utils::StringsOperations::GetRandomStringFromList(_enemyNames->Words));
+    const std::u16string name =
+        Utils::StringsOperations::FirstCharToUpper(Utils::StringsOperations::GetRandomStringFromList(
+            Controllers::TurnController::Instance()->EnemyNames->Words));
     _enemyName->SetContent(name, Digits(level));
     engine::Trace::Write("opponent", {{"name", engine::text::ToUtf8(name)}, {"level", level}});
 }

@@ -35,8 +35,6 @@ public:
 /// opponent's (`botName`) saves nothing.
 class PlayerName : public engine::Component {
 public:
-    static constexpr const char16_t* SEARCHING_TEXT = u"Searching...";
-
     PlayerName() : Component(false) {}
 
     // Scene references
@@ -93,8 +91,6 @@ public:
     engine::Weak<PlayerName> _playerName;
     engine::Weak<PlayerName> _enemyName;
     engine::Weak<UIutils::UITextPanel> _playerLevel;
-    /// Its `Words` are the opponent names.
-    std::shared_ptr<const Scriptable::LanguagePack> _enemyNames;
     engine::Weak<engine::Animator> _animator;
 
 protected:
@@ -105,7 +101,8 @@ private:
     void UpdateContent();
     void UpdateContentStartGame();
     void SetNextEnemyNameDelayed();
-    /// Shows a made-up opponent from `_enemyNames`, traced as {"kind":"opponent","name":...,"level":...}.
+    /// Shows a made-up opponent from the battle's opponent names (TurnController::EnemyNames), traced as
+    /// {"kind":"opponent","name":...,"level":...}.
     void SetNextEnemy();
     void OnGameEnded();
 };
