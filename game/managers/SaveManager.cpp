@@ -30,37 +30,47 @@ SaveManager* SaveManager::Existing() {
     return Registry::Get();
 }
 
-std::string SaveManager::NoticeFor(int code) {
-    const char* reason = "the game could not write its save file";
+namespace {
+
+/// A failure as a player reads it: the key of its reason among the interface's texts, and the
+/// reason in English.
+struct Reason {
+    std::string_view key;
+    std::string_view english;
+};
+
+Reason ReasonFor(int code) {
     switch (code) {
         case ENOSPC:
         case EDQUOT:
-            reason = "the disk is full";
-            break;
+            return {"save.diskFull", "the disk is full"};
         case EACCES:
         case EPERM:
-            reason = "the game may not write to its data folder";
-            break;
+            return {"save.notAllowed", "the game may not write to its data folder"};
         case EROFS:
-            reason = "the disk is read-only";
-            break;
+            return {"save.readOnly", "the disk is read-only"};
         case EISDIR:
-            reason = "a folder stands in the save file's place";
-            break;
+            return {"save.folderInPlace", "a folder stands in the save file's place"};
         case ENOENT:
         case ENOTDIR:
-            reason = "the data folder is gone and cannot be made again";
-            break;
+            return {"save.folderGone", "the data folder is gone and cannot be made again"};
         case EFBIG:
-            reason = "the record has grown too large to save";
-            break;
+            return {"save.tooLarge", "the record has grown too large to save"};
         case EIO:
-            reason = "the disk failed to write";
-            break;
+            return {"save.writeFailed", "the disk failed to write"};
         default:
-            break;
+            return {"save.cannotWrite", "the game could not write its save file"};
     }
-    return std::string("Progress not saved: ") + reason;
+}
+
+}  // namespace
+
+std::string SaveManager::NoticeFor(int code) {
+    return "Progress not saved: " + std::string(ReasonFor(code).english);
+}
+
+std::string_view SaveManager::ReasonKeyFor(int code) {
+    return ReasonFor(code).key;
 }
 
 std::string SaveManager::SavePath() {
@@ -77,11 +87,13 @@ bool SaveManager::Save() {
     if (!written.Ok()) {
         _lastSaveError = std::move(written.error);
         _lastSaveNotice = NoticeFor(written.code);
+        _lastSaveReasonKey = ReasonKeyFor(written.code);
         engine::Log::Error("Save failed, the record stays in memory: " + _lastSaveError);
         return false;
     }
     _lastSaveError.clear();
     _lastSaveNotice.clear();
+    _lastSaveReasonKey = {};
     engine::Trace::Write("save");
     return true;
 }

@@ -4,6 +4,7 @@
 /// `PlayerSave` and call `Save()` right after.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Weak.h"
 #include "game/managers/PlayerSave.h"
@@ -43,6 +44,11 @@ public:
     /// The failure behind the system's error `code` (of storage::Status), as a player reads it:
     /// "Progress not saved: " and the reason ("the disk is full", ...).
     static std::string NoticeFor(int code);
+    /// The key of the reason behind `code` among the interface's texts ("save.diskFull", ...), for
+    /// the notice on screen in the interface's language.
+    static std::string_view ReasonKeyFor(int code);
+    /// ReasonKeyFor the last failure; empty if the last save succeeded or none was made.
+    std::string_view LastSaveReasonKey() const { return _lastSaveReasonKey; }
 
     /// The manager if one was made; null before the first `Instance()`.
     static SaveManager* Existing();
@@ -52,6 +58,7 @@ private:
 
     std::string _lastSaveError;
     std::string _lastSaveNotice;
+    std::string_view _lastSaveReasonKey;
 };
 
 }  // namespace tarvel::Managers

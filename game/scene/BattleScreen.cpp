@@ -174,8 +174,8 @@ void BuildSpeechBubble(engine::Scene& scene, Object& battle, const SceneContent&
     AddShape(tail, style.palette.surface, style.theme.radius.cell * 0.5f);
     Object& body = Filled(scene, &bubbleContent, "Body");
     speech._bg = AddShape(body, style.palette.surface, style.theme.radius.card, style.Low());
-    speech._uiTextPanel =
-        AddTextPanel(Filled(scene, &body, "Text"), u"...", layout.speechBubble.fontSize, style);
+    speech._uiTextPanel = AddTextPanel(Filled(scene, &body, "Text"), Tr("battle.thinking"),
+                                       layout.speechBubble.fontSize, style);
     speech._content = bubbleContent;
     bubbleContent.SetActive(false);
 }
@@ -279,8 +279,10 @@ void BuildBoard(engine::Scene& scene, Object& battle, const SceneContent& conten
     BuildKeyboard(scene, battle, content);
 
     Object& back = Panel(scene, &battle, "BackToMenuButton", layout.backToMenuButton.place);
-    back.AddComponent<UI::UIMenuButton>()._backToMenuButton =
-        AddIconButton(scene, back, style.theme.icons.home, u"Menu", layout.backToMenuButton.fontSize, style);
+    engine::ui::Button& backButton = AddIconButton(scene, back, style.theme.icons.home, Tr("battle.menu"),
+                                                   layout.backToMenuButton.fontSize, style);
+    LocalizeButton(backButton, "battle.menu");
+    back.AddComponent<UI::UIMenuButton>()._backToMenuButton = backButton;
     built.backToMenuButton = back;
 
     // The pause card's own button: the card (built over the popups) hears its clicks.

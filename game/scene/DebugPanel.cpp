@@ -1,5 +1,6 @@
 #include "game/scene/DebugPanel.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/scene/GameScene.h"
@@ -31,12 +32,15 @@ void BuildDebugPanel(engine::Scene& scene, engine::Object& canvas, const SceneCo
     const Style& style = content.style;
     engine::Object& panel = Panel(scene, &canvas, "DebugPanel", layout.panel);
     AddCard(panel, style, true);  // touches on the panel stay on it
-    AddText(Panel(scene, &panel, "Title", layout.title.place), u"Debug", layout.title.fontSize,
-            style.palette.ink);
+    Localize(AddText(Panel(scene, &panel, "Title", layout.title.place), u"", layout.title.fontSize,
+                     style.palette.ink),
+             "debug.title");
 
     engine::Object& reset = Panel(scene, &panel, "ResetSaveButton", layout.resetSaveButton.place);
-    reset.AddComponent<UI::Cheats::UIResetSaveButton>()._button =
-        AddSecondaryButton(scene, reset, u"Reset save", layout.resetSaveButton.fontSize, style);
+    engine::ui::Button& resetButton =
+        AddSecondaryButton(scene, reset, Tr("debug.resetSave"), layout.resetSaveButton.fontSize, style);
+    LocalizeButton(resetButton, "debug.resetSave");
+    reset.AddComponent<UI::Cheats::UIResetSaveButton>()._button = resetButton;
 
     engine::Object& sliderObject = Panel(scene, &panel, "TimeScaleSlider", layout.timeScaleSlider);
     engine::ui::Image& fill = AddProgressBar(scene, sliderObject, style);

@@ -84,6 +84,7 @@ SceneContent LoadSceneContent(const SceneOptions& options) {
     } catch (const engine::assets::ModelError& error) {
         throw Scriptable::ContentError(error.what());
     }
+    content.texts = std::make_shared<const Scriptable::TextBook>(Scriptable::TextBook::Load(root));
     content.style = LoadStyle(root);
     const TypeScale& types = content.style.theme.type;
     content.menu = LoadMenuLayout(root + "/Screens/Menu.json", types);
@@ -105,6 +106,7 @@ SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content) {
     SceneObjects built;
     // The scene's cues play from this bank; without one (content made by a test) they are traced only.
     engine::audio::Audio::SetBank(content.sounds);
+    Scriptable::Texts::Use(content.texts);
     Characters::CharacterUtils::Use(content.characters->catalogue,
                                     [templates = content.characterTemplates](const std::string& name) {
                                         return templates->Resolve(name);

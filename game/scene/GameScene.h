@@ -28,6 +28,7 @@
 #include "game/scene/SelectorScreen.h"
 #include "game/scriptable/CustomColor.h"
 #include "game/scriptable/LanguagePack.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::SceneSetup {
 
@@ -62,6 +63,7 @@ struct SceneContent {
     DebugLayout debug;                                       ///< Screens/Debug.json
     SaveNoticeLayout saveNotice;                             ///< Screens/SaveNotice.json
     std::shared_ptr<const engine::audio::SoundBank> sounds;  ///< Audio/Sounds.json and its files
+    std::shared_ptr<const Scriptable::TextBook> texts;       ///< Texts/English.json and Texts/Russian.json
 
     // The popups over the screens
     ResultPopupLayout resultPopup;  ///< Screens/ResultPopup.json
@@ -91,8 +93,8 @@ struct SceneObjects {
     engine::Weak<engine::Object> categoryChip;         ///< above the hint; hidden unless switched on
 };
 
-/// Builds the scene into `scene` (made active) and hands the character catalogue to
-/// `CharacterUtils`. Its first frame has not run yet.
+/// Builds the scene into `scene` (made active), hands the character catalogue to `CharacterUtils`
+/// and puts the content's texts in use (Scriptable::Texts). Its first frame has not run yet.
 SceneObjects BuildGameScene(engine::Scene& scene, const SceneContent& content);
 
 }  // namespace tarvel::SceneSetup

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scriptable/Texts.h"
+#include "game/ui/UIText/UILocalizedText.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::SceneSetup {
@@ -204,6 +206,22 @@ UI::UIutils::UITextPanel& AddBadge(engine::Scene& scene, Object& parent, const s
 engine::ui::Image& AddProgressBar(engine::Scene& scene, Object& object, const Style& style) {
     AddShape(object, style.palette.sunken, style.theme.radius.bar);
     return AddShape(Filled(scene, &object, "Fill"), style.palette.accent, style.theme.radius.bar);
+}
+
+std::u16string Tr(std::string_view key) {
+    return Scriptable::Texts::Get(key);
+}
+
+engine::ui::Text& Localize(engine::ui::Text& text, std::string_view key) {
+    text.SetText(Tr(key));
+    auto& localized = text.Owner().AddComponent<UI::UIText::UILocalizedText>();
+    localized._text = text;
+    localized._key = std::string(key);
+    return text;
+}
+
+void LocalizeButton(engine::ui::Button& button, std::string_view key) {
+    Localize(*button.Owner().FindChild("Label")->GetComponent<engine::ui::Text>(), key);
 }
 
 engine::Animator& AddAnimator(Object& object, std::shared_ptr<const engine::AnimatorController> controller) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
@@ -200,6 +201,15 @@ UI::UIutils::UITextPanel& AddBadge(engine::Scene& scene, engine::Object& parent,
 /// A progress bar on `object`: a rounded track, and its fill (a child named "Fill", cut from the
 /// left by its fill amount), returned.
 engine::ui::Image& AddProgressBar(engine::Scene& scene, engine::Object& object, const Style& style);
+
+// Texts
+
+/// The interface's text of `key` (Scriptable::Texts) in the language in force.
+std::u16string Tr(std::string_view key);
+/// Makes `text` show the interface's text of `key` and follow the interface language.
+engine::ui::Text& Localize(engine::ui::Text& text, std::string_view key);
+/// The same for the label of a button made by the builders above.
+void LocalizeButton(engine::ui::Button& button, std::string_view key);
 
 engine::Animator& AddAnimator(engine::Object& object,
                               std::shared_ptr<const engine::AnimatorController> controller);

@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
-#include "game/ui/GameTexts.h"
 #include "game/ui/UIMenu/UIMenu.h"
 
 namespace tarvel::SceneSetup {
@@ -23,8 +22,9 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     const Style& style = content.style;
     engine::Object& menu = Filled(scene, &canvas, "MenuScreen");
     menu.AddComponent<UI::UIMenu::UIMenu>();
-    engine::ui::Text& title = AddText(Panel(scene, &menu, "Title", layout.title.place), u"Word Duel",
-                                      layout.title.fontSize, style.palette.inverse);
+    engine::ui::Text& title = Localize(AddText(Panel(scene, &menu, "Title", layout.title.place), u"",
+                                               layout.title.fontSize, style.palette.inverse),
+                                       "menu.title");
     OutlineOverArena(title, style);
 
     engine::Object& sheet = Panel(scene, &menu, "Sheet", layout.sheet);
@@ -32,15 +32,18 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     engine::Object& play = Panel(scene, &sheet, "PlayButton", layout.playButton.place);
     engine::Object& characters = Panel(scene, &sheet, "CharactersButton", layout.charactersButton.place);
     auto& buttons = menu.AddComponent<UI::UIMenu::UIMenuButtons>();
-    buttons._playButton =
-        AddPrimaryButton(scene, play, u"Play", layout.playButton.fontSize, style, style.theme.icons.play);
+    buttons._playButton = AddPrimaryButton(scene, play, Tr("menu.play"), layout.playButton.fontSize, style,
+                                           style.theme.icons.play);
+    LocalizeButton(*buttons._playButton, "menu.play");
     buttons._charactersButton =
-        AddSecondaryButton(scene, characters, u"Characters", layout.charactersButton.fontSize, style,
+        AddSecondaryButton(scene, characters, Tr("menu.characters"), layout.charactersButton.fontSize, style,
                            style.theme.icons.characters);
+    LocalizeButton(*buttons._charactersButton, "menu.characters");
     // The stats card (built over the screens) hears this button's clicks.
     engine::Object& stats = Panel(scene, &sheet, "StatsButton", layout.statsButton.place);
-    AddIconButton(scene, stats, style.theme.icons.stats, UI::GameTexts::STATS, layout.statsButton.fontSize,
-                  style);
+    LocalizeButton(AddIconButton(scene, stats, style.theme.icons.stats, Tr("menu.stats"),
+                                 layout.statsButton.fontSize, style),
+                   "menu.stats");
     built.statsButton = stats;
     built.menuScreen = menu;
     built.playButton = play;

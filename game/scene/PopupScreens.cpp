@@ -31,14 +31,14 @@ enum class Rank { Primary, Secondary };
 
 /// A button named `name` with its wrapper of type W; returns the wrapper.
 template <class W>
-W& AddWrappedButton(engine::Scene& scene, Object& parent, const std::string& name,
-                    const std::u16string& label, const TextPlacement& place, const Style& style, Rank rank,
-                    const std::string& icon) {
+W& AddWrappedButton(engine::Scene& scene, Object& parent, const std::string& name, std::string_view label,
+                    const TextPlacement& place, const Style& style, Rank rank, const std::string& icon) {
     Object& object = Panel(scene, &parent, name, place.place);
     auto& wrapper = object.AddComponent<W>();
     wrapper.button = rank == Rank::Primary
-                         ? AddPrimaryButton(scene, object, label, place.fontSize, style, icon)
-                         : AddSecondaryButton(scene, object, label, place.fontSize, style, icon);
+                         ? AddPrimaryButton(scene, object, Tr(label), place.fontSize, style, icon)
+                         : AddSecondaryButton(scene, object, Tr(label), place.fontSize, style, icon);
+    LocalizeButton(*wrapper.button, label);
     return wrapper;
 }
 
@@ -71,12 +71,12 @@ void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
 
     // No ads button: a button that does nothing would only puzzle the player.
     auto& next = AddWrappedButton<Result::UIResultPopupNextBattleButton>(
-        scene, frame.window, NEXT_BATTLE_BUTTON, Result::UIResultPopupNextBattleButton::LABEL,
+        scene, frame.window, NEXT_BATTLE_BUTTON, Result::UIResultPopupNextBattleButton::LABEL_KEY,
         layout.nextBattleButton, style, Rank::Primary, style.theme.icons.next);
     next.buttonText = next.Owner().FindChild("Label")->GetComponent<engine::ui::Text>();
     view.nextBattleButton = next;
     view.menuButton = AddWrappedButton<Result::UIResultPopupMenuButton>(
-        scene, frame.window, RESULT_MENU_BUTTON, u"Menu", layout.menuButton, style, Rank::Secondary,
+        scene, frame.window, RESULT_MENU_BUTTON, "result.menu", layout.menuButton, style, Rank::Secondary,
         style.theme.icons.home);
     view.animator = AddAnimator(frame.root, content.animations.at(RESULT_POPUP));
 }
@@ -100,11 +100,11 @@ void BuildUnlockPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
     Object& ribbon = Panel(scene, &frame.window, "UnlockRibbon", layout.unlockRibbon);
     AddChip(ribbon, style.palette.accent, style);
     view.unlockText = AddPopupLabel(scene, ribbon, "UnlockText", layout.unlockText, style);
-    view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON, u"Claim",
-                                                                  layout.claimButton, style, Rank::Primary,
-                                                                  style.theme.icons.check);
+    view.claimButton = AddWrappedButton<UIUnlockPopupClaimButton>(scene, frame.window, CLAIM_BUTTON,
+                                                                  "unlock.claim", layout.claimButton, style,
+                                                                  Rank::Primary, style.theme.icons.check);
     view.skipButton = AddWrappedButton<Unlock::UIUnlockPopupSkipButton>(
-        scene, frame.window, SKIP_BUTTON, u"Skip", layout.skipButton, style, Rank::Secondary, "");
+        scene, frame.window, SKIP_BUTTON, "unlock.skip", layout.skipButton, style, Rank::Secondary, "");
     view.animator = AddAnimator(frame.root, content.animations.at(UNLOCK_POPUP));
 }
 

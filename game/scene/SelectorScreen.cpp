@@ -92,11 +92,13 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
     auto& view = screen.AddComponent<UICharacterSelectorView>();
 
     Object& title = Panel(scene, &screen, "Title", layout.title.place);
-    view.title = AddText(title, u"Characters", layout.title.fontSize, style.palette.inverse);
+    view.title =
+        Localize(AddText(title, u"", layout.title.fontSize, style.palette.inverse), "selector.title");
     OutlineOverArena(*view.title, style);
     Object& close = Panel(scene, &screen, "CloseSelectorButton", layout.closeButton.place);
-    view.closeCharacterSelectorButton =
-        AddIconButton(scene, close, style.theme.icons.back, u"Back", layout.closeButton.fontSize, style);
+    view.closeCharacterSelectorButton = AddIconButton(
+        scene, close, style.theme.icons.back, Tr("selector.back"), layout.closeButton.fontSize, style);
+    LocalizeButton(*view.closeCharacterSelectorButton, "selector.back");
 
     Object& sheet = Panel(scene, &screen, "Sheet", layout.sheet);
     AddSheet(sheet, style.palette.surface, style);
@@ -110,8 +112,8 @@ void BuildSelectorScreen(engine::Scene& scene, engine::Object& canvas, const Sce
 
     Object& apply = Panel(scene, &screen, "ApplyButton", layout.applyButton.place);
     auto& applyButton = apply.AddComponent<UICharacterSelectorApplyButton>();
-    applyButton.button = AddPrimaryButton(scene, apply, u"Select", layout.applyButton.fontSize, style,
-                                          style.theme.icons.check);
+    applyButton.button = AddPrimaryButton(scene, apply, Tr("selector.select"), layout.applyButton.fontSize,
+                                          style, style.theme.icons.check);
     applyButton.bg = apply.GetComponent<engine::ui::Image>();
     applyButton.buttonText = apply.FindChild("Label")->GetComponent<engine::ui::Text>();
     applyButton.selectedColor = style.palette.accent;

@@ -5,6 +5,7 @@
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
 
@@ -60,7 +61,8 @@ void UITurnResult::Awake() {
     turns.OnCorrectChosed += engine::Bind(*this, [](UITurnResult& banner) {
         FunctionTimer::Create(engine::Bind(banner,
                                            [](UITurnResult& b) {
-                                               b.Show(u"Correct", b._correctColor);
+                                               b.Show(Scriptable::Texts::Get("battle.correct"),
+                                                      b._correctColor);
                                                Utils::PlaySound(Scriptable::Sound::BannerCorrect);
                                            }),
                               0.55f);
@@ -68,7 +70,7 @@ void UITurnResult::Awake() {
     turns.OnWrongChosed += engine::Bind(*this, [](UITurnResult& banner) {
         FunctionTimer::Create(engine::Bind(banner,
                                            [](UITurnResult& b) {
-                                               b.Show(u"Wrong", b._wrongColor);
+                                               b.Show(Scriptable::Texts::Get("battle.wrong"), b._wrongColor);
                                                Utils::PlaySound(Scriptable::Sound::BannerWrong);
                                            }),
                               0.55f);

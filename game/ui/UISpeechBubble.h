@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::UI {
@@ -27,7 +28,7 @@ public:
     void SetLetterAgain(const std::u16string& let);
     /// A wrong letter: shows it, and hides the bubble 1 s later.
     void SetLetter(const std::u16string& let);
-    void SetDots() { SetText(u"..."); }
+    void SetDots() { SetText(Scriptable::Texts::Get("battle.thinking")); }
 
     bool Shown() const { return _content && _content->ActiveSelf(); }
     std::u16string Text() const { return _uiTextPanel->Text(); }

@@ -6,6 +6,7 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIPause/UIPauseCard.h"
 #include "game/utils/SaveUtils.h"
 
@@ -40,8 +41,9 @@ void UITimeScale::ShowValue() {
     if (_valueText) {
         // One decimal: the slider sets any value, the label needs only a glance.
         const long tenths = std::lround(slider.Value() * 10.0f);
-        _valueText->SetText(u"Time scale \u00d7" + engine::text::ToUtf16(std::to_string(tenths / 10) + "." +
-                                                                         std::to_string(tenths % 10)));
+        const std::string scale = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        _valueText->SetText(
+            Scriptable::Texts::Format("debug.timeScale", {{"scale", engine::text::ToUtf16(scale)}}));
     }
     if (_fill) {
         const float span = slider.MaxValue() - slider.MinValue();

@@ -5,6 +5,7 @@
 #include "engine/core/Bind.h"
 #include "engine/platform/Text.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UICharacterSelector {
@@ -20,13 +21,14 @@ void UICharacterSelectorApplyButton::SetState(const StateInfo& stateInfo) {
         case State::OK:
             button->SetInteractable(true);
             bg->SetColor(selectedColor);
-            buttonText->SetText(u"Select");
+            buttonText->SetText(Scriptable::Texts::Get("selector.select"));
             break;
         case State::InsufficientLevel:
             button->SetInteractable(false);
             bg->SetColor(insufficientLevelColor);
-            buttonText->SetText(u"Reach " + engine::text::ToUtf16(std::to_string(stateInfo.LevelNeeded())) +
-                                u" level");
+            buttonText->SetText(Scriptable::Texts::Format(
+                "selector.reachLevel",
+                {{"level", engine::text::ToUtf16(std::to_string(stateInfo.LevelNeeded()))}}));
             break;
     }
 }

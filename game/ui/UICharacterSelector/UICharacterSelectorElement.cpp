@@ -3,6 +3,7 @@
 #include "engine/core/Bind.h"
 #include "engine/platform/Text.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UICharacterSelector {
@@ -38,7 +39,8 @@ void UICharacterSelectorElement::Init(UICharacterSelectorElementData data, Eleme
     if (nameText)
         nameText->SetText(_data->Name());
     if (levelText)
-        levelText->SetText(u"Level " + engine::text::ToUtf16(std::to_string(_data->LevelToUnlock())));
+        levelText->SetText(Scriptable::Texts::Format(
+            "selector.level", {{"level", engine::text::ToUtf16(std::to_string(_data->LevelToUnlock()))}}));
     stateIcon->SetState(state);
     button->onClick += engine::Bind(*this, &UICharacterSelectorElement::Clicked);
 }

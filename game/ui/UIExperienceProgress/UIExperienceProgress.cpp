@@ -9,6 +9,7 @@
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
 #include "game/utils/StringsOperations.h"
@@ -50,7 +51,7 @@ void PlayerName::Awake() {
 void PlayerName::SetSearch() {
     if (_searchIcon)
         _searchIcon->SetActive(true);
-    _playerNameInput->SetText(SEARCHING_TEXT);
+    _playerNameInput->SetText(Scriptable::Texts::Get("panel.searching"));
 }
 
 void PlayerName::SetContent(const std::u16string& name, const std::u16string& level) {
@@ -96,6 +97,7 @@ void UIExperienceProgress::Start() {
         *event += engine::Bind(*this, &UIExperienceProgress::OnGameEnded);
         *event += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     }
+    Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UIExperienceProgress::UpdateContent);
     UpdateContent();
 }
 
@@ -107,7 +109,7 @@ void UIExperienceProgress::UpdateContent() {
     const int remainder = exp - PlayerSave::EXP_PER_LEVEL * level;
     _levelProgress->UpdateContent(remainder, level);
     _playerName->SetContent(name, Digits(level));
-    _playerLevel->SetText(u"Level " + Digits(level));
+    _playerLevel->SetText(Scriptable::Texts::Format("panel.level", {{"level", Digits(level)}}));
 }
 
 void UIExperienceProgress::UpdateContentStartGame() {

@@ -35,8 +35,6 @@ public:
 /// opponent's (`botName`) saves nothing.
 class PlayerName : public engine::Component {
 public:
-    static constexpr const char16_t* SEARCHING_TEXT = u"Searching...";
-
     PlayerName() : Component(false) {}
 
     // Scene references

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/Text.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIutils/UIButtonWrapper.h"
 
 namespace tarvel::UI::UIResultPopup {
@@ -20,15 +21,16 @@ class UIResultPopupMenuButton : public UIutils::UIButtonWrapper {};
 /// The next battle, at once.
 class UIResultPopupNextBattleButton : public UIutils::UIButtonWrapper {
 public:
-    static constexpr const char16_t* LABEL = u"Next battle";
+    /// The key of its label among the interface's texts.
+    static constexpr const char* LABEL_KEY = "result.nextBattle";
 
     engine::Weak<engine::ui::Text> buttonText;  ///< optional
 
-    /// Makes `onClick` the action of every later click, then sets the label to LABEL.
+    /// Makes `onClick` the action of every later click, then sets the label to its text.
     void Init(std::function<void()> onClick) {
         UIButtonWrapper::Init(std::move(onClick));
         if (buttonText)
-            buttonText->SetText(LABEL);
+            buttonText->SetText(Scriptable::Texts::Get(LABEL_KEY));
     }
 };
 

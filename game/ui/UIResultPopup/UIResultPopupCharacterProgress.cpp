@@ -8,6 +8,7 @@
 #include "engine/platform/Text.h"
 #include "game/managers/SaveManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
 #include "game/utils/GameSounds.h"
@@ -18,7 +19,8 @@ std::u16string PercentageText(float fraction) {
     // Content keeps the fraction finite and small; the clamp only keeps a broken one (a character
     // of level 1 divides by zero) from overflowing the whole number.
     const float percent = std::isnan(fraction) ? 0.0f : std::clamp(100.0f * fraction, -1e9f, 1e9f);
-    return engine::text::ToUtf16(std::to_string(static_cast<int>(percent)) + "%");
+    return Scriptable::Texts::Format(
+        "result.percent", {{"percent", engine::text::ToUtf16(std::to_string(static_cast<int>(percent)))}});
 }
 
 void UIResultPopupCharacterProgressBar::Init(Characters::CharacterProgression progression, bool hasPlayerWon,
@@ -108,7 +110,7 @@ void UIResultPopupCharacterProgress::Init(CharacterProgressData data, engine::Ev
     if (characterIcon)
         characterIcon->SetSprite(_data->Icon());
     if (newSkinText)
-        newSkinText->SetText(u"New Skin");
+        newSkinText->SetText(Scriptable::Texts::Get("result.newSkin"));
     if (characterProgressBar)
         characterProgressBar->Init(_data->CharacterProgress(), _data->HasPlayerWon(), showEvent, hideEvent,
                                    engine::Bind(*this, &UIResultPopupCharacterProgress::OnCharacterUnlocked));

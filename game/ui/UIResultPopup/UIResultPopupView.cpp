@@ -5,6 +5,7 @@
 #include "game/controllers/TurnController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UIResultPopup/UIResultPopupPresenter.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
@@ -79,7 +80,7 @@ void UIResultPopupView::ReopenView() {
 void UIResultPopupView::Init(ViewData data) {
     _data = std::move(data);
     if (titleText)
-        titleText->SetText(_hasPlayerWon ? u"You win!" : u"You lose!");
+        titleText->SetText(Scriptable::Texts::Get(_hasPlayerWon ? "result.win" : "result.lose"));
     if (characterProgress) {
         engine::Object& section = characterProgress->Owner();
         section.SetActive(!_data->AllCharactersUnlocked());

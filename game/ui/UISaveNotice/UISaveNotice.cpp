@@ -1,26 +1,30 @@
 #include "game/ui/UISaveNotice/UISaveNotice.h"
 
-#include "engine/platform/Text.h"
+#include "engine/core/Bind.h"
 #include "game/managers/SaveManager.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::UI::UISaveNotice {
 
 void UISaveNotice::Awake() {
     _notice->SetActive(false);
+    Scriptable::Texts::OnLanguageChanged() +=
+        engine::Bind(*this, [](UISaveNotice& notice) { notice.Show(notice._shown); });
 }
 
 void UISaveNotice::Update() {
     const Managers::SaveManager* saves = Managers::SaveManager::Existing();
-    const std::string& notice = saves ? saves->LastSaveNotice() : _shown;
-    if (notice != _shown)
-        Show(notice);
+    const std::string_view reason = saves ? saves->LastSaveReasonKey() : std::string_view(_shown);
+    if (reason != _shown)
+        Show(std::string(reason));
 }
 
-void UISaveNotice::Show(const std::string& notice) {
-    _shown = notice;
-    if (!notice.empty())
-        _text->SetText(engine::text::ToUtf16(notice));
-    _notice->SetActive(!notice.empty());
+void UISaveNotice::Show(const std::string& reasonKey) {
+    _shown = reasonKey;
+    if (!reasonKey.empty())
+        _text->SetText(
+            Scriptable::Texts::Format("save.notSaved", {{"reason", Scriptable::Texts::Get(reasonKey)}}));
+    _notice->SetActive(!reasonKey.empty());
 }
 
 }  // namespace tarvel::UI::UISaveNotice

@@ -22,10 +22,11 @@ protected:
     void Update() override;
 
 private:
-    /// Shows `notice` (UTF-8), or hides the notice when it is empty.
-    void Show(const std::string& notice);
+    /// Shows the notice of the failure whose reason has the text `reasonKey` (see
+    /// SaveManager::ReasonKeyFor) in the interface's language, or hides it when the key is empty.
+    void Show(const std::string& reasonKey);
 
-    std::string _shown;
+    std::string _shown;  ///< the key of the reason shown; empty while hidden
 };
 
 }  // namespace tarvel::UI::UISaveNotice

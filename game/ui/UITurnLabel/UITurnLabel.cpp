@@ -2,15 +2,16 @@
 
 #include "engine/core/Bind.h"
 #include "game/managers/TurnsManager.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::UI::UITurnLabel {
 
 void UITurnLabel::Awake() {
     auto& turns = Managers::TurnsManager::Instance();
-    turns.OnPlayerTurnBegin +=
-        engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Your turn!", "player"); });
-    turns.OnEnemyTurnBegin +=
-        engine::Bind(*this, [](UITurnLabel& label) { label.Set(u"Enemy turn!", "enemy"); });
+    turns.OnPlayerTurnBegin += engine::Bind(
+        *this, [](UITurnLabel& label) { label.Set(Scriptable::Texts::Get("battle.yourTurn"), "player"); });
+    turns.OnEnemyTurnBegin += engine::Bind(
+        *this, [](UITurnLabel& label) { label.Set(Scriptable::Texts::Get("battle.enemyTurn"), "enemy"); });
     // A battle that completes, and one left for the menu, both complete with this event.
     turns.OnWordComplete += engine::Bind(*this, &UITurnLabel::Hide);
 }

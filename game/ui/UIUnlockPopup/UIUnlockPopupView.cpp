@@ -6,6 +6,7 @@
 #include "game/controllers/CharacterController.h"
 #include "game/managers/SaveManager.h"
 #include "game/scriptable/SoundContent.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIUnlockPopup {
@@ -78,9 +79,9 @@ void UIUnlockPopupView::HideView() {
 void UIUnlockPopupView::Init(ViewData viewData) {
     _data = viewData;
     if (whatsNewText)
-        whatsNewText->SetText(u"New skin");
+        whatsNewText->SetText(Scriptable::Texts::Get("unlock.whatsNew"));
     if (unlockText)
-        unlockText->SetText(u"UNLOCKED");
+        unlockText->SetText(Scriptable::Texts::Get("unlock.unlocked"));
     if (characterNameText)
         characterNameText->SetText(_characterName.value_or(u""));
     if (characterIcon)

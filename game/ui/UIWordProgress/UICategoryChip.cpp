@@ -1,8 +1,10 @@
 #include "game/ui/UIWordProgress/UICategoryChip.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "game/scriptable/Texts.h"
 
 namespace tarvel::UI::UIWordProgress {
 namespace {
@@ -18,6 +20,7 @@ engine::Weak<UICategoryChip> UICategoryChip::Instance() {
 
 void UICategoryChip::Awake() {
     Registry::Offer(*this);
+    Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UICategoryChip::Refresh);
 }
 
 void UICategoryChip::SetShown(bool shown) {
@@ -33,7 +36,9 @@ void UICategoryChip::SetCategory(std::u16string_view category) {
 }
 
 void UICategoryChip::Refresh() {
-    _label->SetText(_category);
+    _label->SetText(_category.empty()
+                        ? _category
+                        : Scriptable::Texts::Get("category." + engine::text::ToUtf8(_category)));
     _chip->SetActive(_shown && !_category.empty());
 }
 
