@@ -53,6 +53,8 @@ int RunHeadless(const CommandLine& commandLine, const std::vector<ScriptAction>&
         headless.Session().SetDebugTools(commandLine.options.debug);
         headless.Session().SetCategoryShown(commandLine.options.showCategory ||
                                             tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));
+        headless.Session().SetResultExtras(
+            tarvel::Managers::GameSettings::ResultExtrasShown(sound.Settings()));
         headless.Run(script, scriptName);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());

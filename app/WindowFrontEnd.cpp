@@ -227,6 +227,7 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         game.Session().SetDebugTools(options.debug);
         game.Session().SetCategoryShown(options.showCategory ||
                                         tarvel::Managers::GameSettings::CategoryShown(sound.Settings()));
+        game.Session().SetResultExtras(tarvel::Managers::GameSettings::ResultExtrasShown(sound.Settings()));
         if (script) {
             game.Run(*script, scriptName);
         } else {

@@ -27,6 +27,10 @@ bool GameSettings::CategoryShown(const engine::SettingsFile& settings) {
     return settings.Flag(SHOW_CATEGORY, false);
 }
 
+bool GameSettings::ResultExtrasShown(const engine::SettingsFile& settings) {
+    return settings.Flag(RESULT_EXTRAS, false);
+}
+
 void GameSettings::SaveMute(engine::SettingsFile& settings, bool mute) {
     settings.Set(MUTE, mute);
     if (const engine::storage::Status saved = settings.Save(); !saved.Ok())

@@ -20,6 +20,7 @@ public:
     static constexpr std::string_view EFFECTS_VOLUME = "effectsVolume";
     static constexpr std::string_view MUTE = "mute";
     static constexpr std::string_view SHOW_CATEGORY = "showCategory";
+    static constexpr std::string_view RESULT_EXTRAS = "resultExtras";
 
     /// The settings file of the data folder (engine::DataDirectory).
     static std::string Path();
@@ -30,6 +31,9 @@ public:
     static engine::audio::Levels SoundLevels(const engine::SettingsFile& settings);
     /// Whether the battle shows the word's category above the hint ("showCategory"; false unless set).
     static bool CategoryShown(const engine::SettingsFile& settings);
+    /// Whether the result popup past the last character shows the level and the win streak
+    /// ("resultExtras"; false unless set: the popup shrinks to its title and buttons).
+    static bool ResultExtrasShown(const engine::SettingsFile& settings);
     /// Sets "mute" in the file and saves it; a failure to save is logged.
     static void SaveMute(engine::SettingsFile& settings, bool mute);
 };

@@ -209,6 +209,11 @@ void GameSession::SetCategoryShown(bool shown) {
     _objects.categoryChip->GetComponent<UI::UIWordProgress::UICategoryChip>()->SetShown(shown);
 }
 
+void GameSession::SetResultExtras(bool shown) {
+    if (auto* view = _scene.Find(RESULT_POPUP)->GetComponent<UI::UIResultPopup::UIResultPopupView>())
+        view->SetExtrasShown(shown);
+}
+
 bool GameSession::CategoryShown() const {
     return _objects.categoryChip->GetComponent<UI::UIWordProgress::UICategoryChip>()->Shown();
 }

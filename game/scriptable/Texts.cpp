@@ -26,6 +26,7 @@ constexpr const char* FIXED_KEYS[] = {
     "selector.title", "selector.back", "selector.select", "selector.reachLevel", "selector.level",
     // The result popup
     "result.win", "result.lose", "result.nextBattle", "result.menu", "result.newSkin", "result.percent",
+    "result.levelToNext", "result.levelToNextOne", "result.streak",
     // The unlock popup
     "unlock.whatsNew", "unlock.unlocked", "unlock.claim", "unlock.skip",
     // The save notice
