@@ -168,7 +168,10 @@ std::u16string Texts::Format(std::string_view key,
                              const std::vector<std::pair<std::string, std::u16string>>& fields) {
     std::u16string text = Get(key);
     for (const auto& [name, value] : fields) {
-        const std::u16string mark = u"{" + engine::text::ToUtf16(name) + u"}";
+        // Appended piece by piece: GCC's optimiser sees a false overlap in u"{" + text at -O3.
+        std::u16string mark(1, u'{');
+        mark += engine::text::ToUtf16(name);
+        mark += u'}';
         for (std::size_t at = text.find(mark); at != std::u16string::npos;
              at = text.find(mark, at + value.size()))
             text.replace(at, mark.size(), value);
