@@ -29,7 +29,8 @@ protected:
         return nlohmann::ordered_json::parse(in);
     }
     /// Writes both files into the test's folder, below Texts/; returns the content root.
-    std::string WriteBoth(const nlohmann::ordered_json& english, const nlohmann::ordered_json& russian) const {
+    std::string WriteBoth(const nlohmann::ordered_json& english,
+                          const nlohmann::ordered_json& russian) const {
         std::filesystem::create_directories(dir / "Texts");
         Write("Texts/English.json", english.dump());
         Write("Texts/Russian.json", russian.dump());
@@ -45,8 +46,9 @@ TEST_F(TextsTest, TheShippedFilesHoldEveryTextInBothLanguagesAndRussianIsTransla
         const std::u16string& russian = book.Get(InterfaceLanguage::Russian, key);
         EXPECT_FALSE(english.empty()) << key;
         // Only marks and numbers may read the same: every word is translated.
-        const bool hasLatin = std::any_of(russian.begin(), russian.end(),
-                                          [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+        const bool hasLatin = std::any_of(russian.begin(), russian.end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
         EXPECT_FALSE(hasLatin && russian.find(u'{') == std::u16string::npos)
             << key << ": \"" << engine::text::ToUtf8(russian) << "\" is not in Russian";
         same += english == russian;
@@ -80,9 +82,11 @@ TEST_F(TextsTest, ABrokenFileIsRefusedNamingFileKeyAndRule) {
     const Case cases[] = {
         {"a key missing from one file", english, noPlay, "Russian.json",
          "menu.play: is missing: every text needs an entry in each of English.json and Russian.json"},
-        {"a key the game does not know", extra, russian, "English.json", "menu.quit: is not a text of the game"},
+        {"a key the game does not know", extra, russian, "English.json",
+         "menu.quit: is not a text of the game"},
         {"an empty text", english, empty, "Russian.json", "battle.wrong: must be a text that is not empty"},
-        {"a text of another type", number, russian, "English.json", "menu.play: must be a text that is not empty"},
+        {"a text of another type", number, russian, "English.json",
+         "menu.play: must be a text that is not empty"},
         {"fields that differ", english, fields, "Russian.json",
          "panel.level: must have the fields of English.json ({level}), not {lvl}"},
         {"not an object", nlohmann::ordered_json::array(), russian, "English.json",
@@ -95,7 +99,8 @@ TEST_F(TextsTest, ABrokenFileIsRefusedNamingFileKeyAndRule) {
     }
     WriteBoth(english, russian);
     std::filesystem::remove(dir / "Texts/Russian.json");
-    EXPECT_NE(ErrorOf([&] { TextBook::Load(dir.string()); }).find("Texts/Russian.json: file:"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { TextBook::Load(dir.string()); }).find("Texts/Russian.json: file:"),
+              std::string::npos);
 }
 
 TEST_F(TextsTest, TheLookupAnswersInTheLanguageInForceAndFillsItsFields) {
