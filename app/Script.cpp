@@ -204,7 +204,8 @@ void ScriptedGame::PressEnter() {
 void ScriptedGame::Run(const std::vector<ScriptAction>& script, const std::string& source) {
     for (const ScriptAction& action : script) {
         try {
-            if (!RunAction(action))
+            // The player said yes to quitting: the game ends there, as the window closes.
+            if (!RunAction(action) || Session().QuitAsked())
                 return;
         } catch (const ScriptError& error) {
             throw ScriptError(source + ":" + std::to_string(action.line) + ": " + error.what());

@@ -39,6 +39,27 @@ claim
 SCRIPT
 "$game" --script "$work/loop.txt" --data-dir "$work/loop" --seed 3
 
+# A player with a history: the stats card, then a battle paused while the opponent thinks.
+stats='{"total":{"battles":24,"wins":17,"losses":5,"left":2,"currentStreak":3,"bestStreak":6,"wordsFound":14,"missHistogram":[4,5,3,2,2,1,0]},"English":{"battles":20,"wins":14,"losses":4,"left":2,"currentStreak":3,"bestStreak":6,"wordsFound":12,"missHistogram":[3,4,3,2,1,1,0]},"Russian":{"battles":4,"wins":3,"losses":1,"currentStreak":1,"bestStreak":2,"wordsFound":2,"missHistogram":[1,1,0,0,1,0,0]}}'
+"$game" save import "{\"exp\":23,\"unlockShown\":{\"Cat\":true,\"Frog\":true},\"stats\":$stats}" \
+    --data-dir "$work/stats" >/dev/null
+cat >"$work/stats.txt" <<SCRIPT
+wait 0.8
+click StatsButton
+wait 0.6
+shot $out/stats.png
+click CloseStatsButton
+wait 0.5
+click PlayButton
+wait 8
+press e
+wait 1.5
+click PauseButton
+wait 0.6
+shot $out/pause.png
+SCRIPT
+"$game" --script "$work/stats.txt" --data-dir "$work/stats" --seed 3
+
 printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/ru.txt"
 "$game" --script "$work/ru.txt" --data-dir "$work/ru" --seed 5 --language ru
 # A name in Arabic, a Cyrillic capital with two marks stacked on it, and a colour emoji: shaped,

@@ -9,7 +9,6 @@
 #include "game/scene/LayoutFile.h"
 #include "game/scene/PopupScreens.h"
 #include "game/scriptable/ContentFile.h"
-#include "game/ui/GameTexts.h"
 #include "game/ui/UICard/UICard.h"
 #include "game/ui/UICard/UIConfirmCard.h"
 #include "game/ui/UIPause/UIPauseCard.h"
@@ -94,38 +93,38 @@ void BuildPauseCard(engine::Scene& scene, Object& canvas, const SceneContent& co
     const Style& style = content.style;
     const PopupFrame frame = BuildPopupFrame(scene, canvas, UIPauseCard::OBJECT_NAME, layout.window, style);
     UICard& card = MakeCard(frame, content, UIPauseCard::OBJECT_NAME);
-    AddPopupLabel(scene, frame.window, "Title", layout.title, style).SetText(UI::GameTexts::PAUSE_TITLE);
-    const auto button = [&](const char* name, const TextPlacement& place, bool primary,
-                            const std::u16string& label, const std::string& icon) -> engine::ui::Button& {
+    Localize(AddPopupLabel(scene, frame.window, "Title", layout.title, style), "pause.title");
+    const auto button = [&](const char* name, const TextPlacement& place, bool primary, const char* label,
+                            const std::string& icon) -> engine::ui::Button& {
         Object& object = Panel(scene, &frame.window, name, place.place);
         engine::ui::Button& made =
-            primary ? AddPrimaryButton(scene, object, label, place.fontSize, style, icon)
-                    : AddSecondaryButton(scene, object, label, place.fontSize, style, icon);
+            primary ? AddPrimaryButton(scene, object, Tr(label), place.fontSize, style, icon)
+                    : AddSecondaryButton(scene, object, Tr(label), place.fontSize, style, icon);
+        LocalizeButton(made, label);
         card.buttons.emplace_back(made);
         return made;
     };
     auto& pause = frame.root.AddComponent<UIPauseCard>();
     pause.card = card;
-    pause.resumeButton = button(UIPauseCard::RESUME_BUTTON, layout.resumeButton, true, UI::GameTexts::RESUME,
-                                style.theme.icons.play);
+    pause.resumeButton =
+        button(UIPauseCard::RESUME_BUTTON, layout.resumeButton, true, "pause.resume", style.theme.icons.play);
     pause.settingsButton = button(UIPauseCard::SETTINGS_BUTTON, layout.settingsButton, false,
-                                  UI::GameTexts::SETTINGS, style.theme.icons.settings);
+                                  "pause.settings", style.theme.icons.settings);
     pause.leaveButton = button(UIPauseCard::LEAVE_BATTLE_BUTTON, layout.leaveBattleButton, false,
-                               UI::GameTexts::LEAVE_BATTLE, style.theme.icons.home);
+                               "pause.leave", style.theme.icons.home);
     pause.pauseButton = built.pauseButton->GetComponent<engine::ui::Button>();
     built.pauseCard = frame.root;
 }
 
 void BuildStatsCard(engine::Scene& scene, Object& canvas, const SceneContent& content, SceneObjects& built) {
     using UI::UIStats::UIStatsCard;
-    namespace Texts = UI::GameTexts;
     const StatsCardLayout& layout = content.statsCard;
     const Style& style = content.style;
     const PopupFrame frame = BuildPopupFrame(scene, canvas, UIStatsCard::OBJECT_NAME, layout.window, style);
     UICard& card = MakeCard(frame, content, UIStatsCard::OBJECT_NAME);
     auto& view = frame.root.AddComponent<UIStatsCard>();
     view.card = card;
-    AddPopupLabel(scene, frame.window, "Title", layout.title, style).SetText(Texts::STATS_TITLE);
+    Localize(AddPopupLabel(scene, frame.window, "Title", layout.title, style), "stats.title");
 
     // Four tiles in a row, each a big number over its caption.
     Object& tiles = Panel(scene, &frame.window, "Tiles", layout.tiles);
@@ -133,18 +132,22 @@ void BuildStatsCard(engine::Scene& scene, Object& canvas, const SceneContent& co
     grid.cellSize = layout.tile.cellSize;
     grid.spacing = layout.tile.spacing;
     grid.columns = layout.tile.columns;
-    const auto tile = [&](const char* name, const char16_t* caption) -> engine::ui::Text& {
+    const auto tile = [&](const char* name, const char* caption) -> engine::ui::Text& {
         Object& object = Panel(scene, &tiles, name, {{0.5f, 0.5f}, layout.tile.cellSize});
         AddShape(object, style.palette.sunken, style.theme.radius.tile);
-        AddPopupLabel(scene, object, "Caption", layout.tileCaption, style).SetText(caption);
+        // A caption may take two lines: the longer languages need them.
+        engine::ui::Text& label = AddText(Panel(scene, &object, "Caption", layout.tileCaption.place), u"",
+                                          layout.tileCaption.fontSize, style.palette.ink);
+        label.SetBestFitMinSize(layout.tileCaption.fontSize * 0.6f);
+        Localize(label, caption);
         return AddPopupLabel(scene, object, "Value", layout.tileValue, style);
     };
-    view.battlesValue = tile("BattlesTile", Texts::BATTLES);
-    view.winsValue = tile("WinsTile", Texts::WINS_CAPTION);
-    view.winRateValue = tile("WinRateTile", Texts::WIN_RATE);
-    view.streakValue = tile("StreakTile", Texts::STREAK);
+    view.battlesValue = tile("BattlesTile", "stats.battles");
+    view.winsValue = tile("WinsTile", "stats.wins");
+    view.winRateValue = tile("WinRateTile", "stats.winRate");
+    view.streakValue = tile("StreakTile", "stats.streak");
     view.wordsFoundText = AddPopupLabel(scene, frame.window, "WordsFound", layout.wordsFound, style);
-    AddPopupLabel(scene, frame.window, "ChartTitle", layout.chartTitle, style).SetText(Texts::MISSES_CHART);
+    Localize(AddPopupLabel(scene, frame.window, "ChartTitle", layout.chartTitle, style), "stats.missesChart");
 
     // The chart: a column per number of misses, its bar standing on the floor, its count on top and
     // its number under the floor.
@@ -171,8 +174,9 @@ void BuildStatsCard(engine::Scene& scene, Object& canvas, const SceneContent& co
                                  layout.languages.fontSize, style.palette.ink);
 
     Object& close = Panel(scene, &frame.window, UIStatsCard::CLOSE_BUTTON, layout.closeButton.place);
-    view.closeButton = AddSecondaryButton(scene, close, Texts::CLOSE, layout.closeButton.fontSize, style,
+    view.closeButton = AddSecondaryButton(scene, close, Tr("stats.close"), layout.closeButton.fontSize, style,
                                           style.theme.icons.back);
+    LocalizeButton(*view.closeButton, "stats.close");
     view.statsButton = built.statsButton->GetComponent<engine::ui::Button>();
     card.buttons = {view.closeButton};
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* ANIMATIONS[] = {
     "Screens",       "CameraRig", "Hint",        "Cell",       "HeartsPanel",     "Banner",
     "GameoverLabel", "Character", RESULT_POPUP,  UNLOCK_POPUP, "ExperiencePanel", "HeartBurst",
-    "KeyMark",       "PauseCard", "ConfirmCard", "StatsCard"};
+    "KeyMark",       "PauseCard", "ConfirmCard", "StatsCard",  "LevelBadge"};
 constexpr const char* COLOR_LISTS[] = {"Key", "TurnLabel", "GameoverLabel"};
 
 /// The template names the characters' content uses: the catalogue's and the opponents'.

@@ -17,9 +17,9 @@
 #include "game/controllers/CharacterController.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/CanvasHandler.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorElement.h"
-#include "game/ui/GameTexts.h"
 #include "game/ui/UICard/UIConfirmCard.h"
 #include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/ui/UIPause/UIPauseCard.h"
@@ -259,8 +259,8 @@ void GameSession::Escape() {
             break;
         case Screen::Menu:
             UI::UICard::UIConfirmCard::Instance()->Ask(
-                UI::GameTexts::QUIT_QUESTION, UI::GameTexts::QUIT_CONFIRM, UI::GameTexts::QUIT_CANCEL,
-                [this] { _quitAsked = true; });
+                Scriptable::Texts::Get("confirm.quitQuestion"), Scriptable::Texts::Get("confirm.quit"),
+                Scriptable::Texts::Get("confirm.stay"), [this] { _quitAsked = true; });
             break;
         case Screen::Selector:
         case Screen::ResultPopup:
@@ -417,6 +417,10 @@ void GameSession::FollowFocus() {
 
 void GameSession::SetCategoryShown(bool shown) {
     _objects.categoryChip->GetComponent<UI::UIWordProgress::UICategoryChip>()->SetShown(shown);
+}
+
+void GameSession::SetResultExtras(bool shown) {
+    Managers::GameSettings::Change(Managers::GameSettings::RESULT_EXTRAS, shown);
 }
 
 bool GameSession::CategoryShown() const {

@@ -154,6 +154,10 @@ public:
     /// a word of a pack without categories shows none either way).
     void SetCategoryShown(bool shown);
     bool CategoryShown() const;
+    /// Whether the result popup past the last character shows the level and the win streak (it
+    /// does not unless set: it shrinks to its title and buttons), as ResultExtrasToggle sets it:
+    /// saved in the settings ("resultExtras").
+    void SetResultExtras(bool shown);
 
     // Debug tools
     /// Shows or hides the debug panel (the save reset and the time scale); hidden unless set.

@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LayoutFile.h"
-#include "game/ui/GameTexts.h"
 #include "game/ui/UIMenu/UIMenu.h"
 
 namespace tarvel::SceneSetup {
@@ -54,8 +53,9 @@ void BuildMenuScreen(engine::Scene& scene, engine::Object& canvas, const SceneCo
     LocalizeButton(settingsButton, "menu.settings");
     // The stats card (built over the screens) hears this button's clicks.
     engine::Object& stats = Panel(scene, &sheet, "StatsButton", layout.statsButton.place);
-    AddIconButton(scene, stats, style.theme.icons.stats, UI::GameTexts::STATS, layout.statsButton.fontSize,
-                  style);
+    LocalizeButton(AddIconButton(scene, stats, style.theme.icons.stats, Tr("menu.stats"),
+                                 layout.statsButton.fontSize, style),
+                   "menu.stats");
     built.statsButton = stats;
     built.menuScreen = menu;
     built.howToPlayButton = howToPlayButton;

@@ -9,6 +9,7 @@
 #include "game/scene/LayoutFile.h"
 #include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/ui/UIUnlockPopup/UIUnlockPopupView.h"
+#include "game/ui/UIutils/UIutils.h"
 
 namespace tarvel::SceneSetup {
 namespace {
@@ -68,6 +69,23 @@ void BuildResultPopup(engine::Scene& scene, Object& canvas, const SceneContent& 
     bar.timeToFill = layout.timeToFill;
     section.characterProgressBar = bar;
     view.characterProgress = section;
+
+    // Past the last character, when asked for: the level, the way to the next, the win streak.
+    Object& extras = Panel(scene, &frame.window, "Extras", layout.extras);
+    UI::UIutils::UITextPanel& badge = AddBadge(scene, extras, "LevelBadge", layout.levelBadge, style);
+    view.levelBadge = badge._text;
+    view.levelBadgeAnimator = AddAnimator(badge.Owner(), content.animations.at("LevelBadge"));
+    view.levelText = AddPopupLabel(scene, extras, "LevelText", layout.levelText, style);
+    view.levelText->SetAlignment(engine::ui::HorizontalAlignment::Left,
+                                 engine::ui::VerticalAlignment::Middle);
+    view.levelBar = AddProgressBar(scene, Panel(scene, &extras, "LevelBar", layout.levelBar), style);
+    view.streakText = AddPopupLabel(scene, extras, "StreakText", layout.streakText, style);
+    extras.SetActive(false);
+    view.extras = extras;
+    view.window = *frame.window.GetComponent<engine::ui::RectTransform>();
+    view.fullHeight = layout.window.size.y;
+    view.compactHeight = layout.compactHeight;
+    view.extrasHeight = layout.extrasHeight;
 
     // No ads button: a button that does nothing would only puzzle the player.
     auto& next = AddWrappedButton<Result::UIResultPopupNextBattleButton>(
@@ -138,6 +156,8 @@ ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale
     LayoutFile file(path, types);
     ResultPopupLayout layout;
     layout.window = file.Place("Window");
+    layout.compactHeight = file.Positive("Window", "compactHeight");
+    layout.extrasHeight = file.Positive("Window", "extrasHeight");
     layout.title = file.PlaceText("Title");
     layout.progress = file.Place("Progress");
     layout.characterIcon = PlaceIcon(file, "CharacterIcon");
@@ -145,6 +165,11 @@ ResultPopupLayout LoadResultPopupLayout(const std::string& path, const TypeScale
     layout.progressBar = file.Place("ProgressBar");
     layout.timeToFill = file.Positive("ProgressBar", "timeToFill");
     layout.percentageText = file.PlaceText("PercentageText");
+    layout.extras = file.Place("Extras");
+    layout.levelBadge = file.PlaceText("LevelBadge");
+    layout.levelText = file.PlaceText("LevelText");
+    layout.levelBar = file.Place("LevelBar");
+    layout.streakText = file.PlaceText("StreakText");
     layout.nextBattleButton = file.PlaceText(NEXT_BATTLE_BUTTON);
     layout.menuButton = file.PlaceText(RESULT_MENU_BUTTON);
     file.CheckAllRead();

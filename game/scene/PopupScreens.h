@@ -31,6 +31,8 @@ struct IconPlacement {
 
 struct ResultPopupLayout {
     Placement window;
+    float compactHeight = 0;  ///< the window's height with no middle: its title and buttons
+    float extrasHeight = 0;   ///< its height with the level and the streak in the middle
     TextPlacement title;
     Placement progress;  ///< the progress section, which holds the four below
     IconPlacement characterIcon;
@@ -38,6 +40,11 @@ struct ResultPopupLayout {
     Placement progressBar;
     float timeToFill = 0;  ///< seconds a win's fill takes ("ProgressBar": "timeToFill")
     TextPlacement percentageText;
+    Placement extras;  ///< past the last character, when asked for: holds the four below
+    TextPlacement levelBadge;
+    TextPlacement levelText;
+    Placement levelBar;
+    TextPlacement streakText;
     TextPlacement nextBattleButton;
     TextPlacement menuButton;
 };

@@ -16,7 +16,7 @@ namespace {
 /// The keys of the texts the game sets, by screen. Categories follow from the packs' list.
 constexpr const char* FIXED_KEYS[] = {
     // The menu
-    "menu.title", "menu.play", "menu.characters", "menu.settings", "menu.howToPlay",
+    "menu.title", "menu.play", "menu.characters", "menu.settings", "menu.howToPlay", "menu.stats",
     // The names panel
     "panel.level", "panel.searching",
     // The battle
@@ -26,6 +26,7 @@ constexpr const char* FIXED_KEYS[] = {
     "selector.title", "selector.back", "selector.select", "selector.reachLevel", "selector.level",
     // The result popup
     "result.win", "result.lose", "result.nextBattle", "result.menu", "result.newSkin", "result.percent",
+    "result.levelToNext", "result.levelToNextOne", "result.streak",
     // The unlock popup
     "unlock.whatsNew", "unlock.unlocked", "unlock.claim", "unlock.skip",
     // The save notice
@@ -40,6 +41,12 @@ constexpr const char* FIXED_KEYS[] = {
     // How to play
     "howToPlay.turnsTitle", "howToPlay.turnsBody", "howToPlay.heartsTitle", "howToPlay.heartsBody",
     "howToPlay.hintsTitle", "howToPlay.hintsBody", "howToPlay.next", "howToPlay.skip", "howToPlay.done",
+    // The pause card and the questions asked on the confirmation card
+    "pause.title", "pause.resume", "pause.settings", "pause.leave", "confirm.leaveQuestion", "confirm.leave",
+    "confirm.keepPlaying", "confirm.quitQuestion", "confirm.quit", "confirm.stay",
+    // The stats card
+    "stats.title", "stats.battles", "stats.wins", "stats.winRate", "stats.streak", "stats.percent",
+    "stats.wordsFound", "stats.missesChart", "stats.English", "stats.Russian", "stats.close",
     // The debug panel
     "debug.title", "debug.resetSave", "debug.timeScale"};
 

@@ -88,6 +88,16 @@ protected:
         typed.text = text;
         game->Handle(typed);
     }
+    /// A game controller's Start going down and up.
+    void PressStart() {
+        for (const bool down : {true, false}) {
+            InputEvent start;
+            start.kind = InputEvent::Kind::Pad;
+            start.button = engine::PadButton::Start;
+            start.down = down;
+            game->Handle(start);
+        }
+    }
     void PressKey(engine::Key key) {
         InputEvent down;
         down.kind = InputEvent::Kind::Key;
@@ -208,15 +218,15 @@ TEST_F(WindowFrontEndTest, EscapeOnTheMenuAsksBeforeItQuitsAndAHeldEscapeDoesNot
 
 TEST_F(WindowFrontEndTest, AControllersStartPausesAndResumesAndALostFocusPausesOnlyThePlayersGame) {
     Frames(0.2);
-    PressKey(engine::Key::Pause);
+    PressStart();
     Frames(0.1);
     EXPECT_EQ(game->Session().Showing(), Screen::Menu) << "the menu has no time to stop";
     ClickAt(CenterOf("PlayButton"));
     Frames(7.0);
-    PressKey(engine::Key::Pause);
+    PressStart();
     Frames(0.5);
     ASSERT_EQ(game->Session().Showing(), Screen::Pause);
-    PressKey(engine::Key::Pause);
+    PressStart();
     Frames(0.5);
     ASSERT_EQ(game->Session().Showing(), Screen::Battle);
 

@@ -258,7 +258,15 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
     ASSERT_TRUE(UIResultPopupView::IsOpen());
     CheckEveryLabel("result popup, lost", {u"You lose!"});
 
-    Script("leave\nwait 1.5");
+    Script("leave\nwait 1.5\nclick StatsButton\nwait 0.5");
+    CheckEveryLabel("stats card", {u"Your stats", u"Battles", u"Win rate", u"Words found: 1", u"Close"});
+    Script("click CloseStatsButton\nwait 0.5\nkey Escape\nwait 0.5");
+    CheckEveryLabel("the question before quitting", {u"Quit Word Duel?", u"Quit", u"Stay"});
+    Script("click CancelButton\nwait 0.5\nclick PlayButton\nwait 7\nclick PauseButton\nwait 0.5");
+    CheckEveryLabel("pause card", {u"Paused", u"Resume", u"Settings", u"Leave battle"});
+    Script("click LeaveBattleButton\nwait 0.5");
+    CheckEveryLabel("the question before leaving", {u"Leave", u"Keep playing"});
+    Script("click ConfirmButton\nwait 2");
     Session().SetDebugTools(true);
     Script("wait 0.2");
     CheckEveryLabel("menu with the debug panel", {u"Debug", u"Reset save"});

@@ -154,7 +154,7 @@ TEST_F(PauseTest, LeavingFromTheCardAsksFirstAndYesLeavesAsTheMenuButtonDoes) {
 
 TEST_F(PauseTest, EscapePausesResumesCancelsAndAsksBeforeQuitting) {
     StartBattle();
-    Session().Escape();
+    Script("key Escape");  // the keyboard's way in, as the window's
     EXPECT_EQ(Session().Showing(), Screen::Pause);
     Script("wait 0.5\nclick LeaveBattleButton\nwait 0.5");
     Session().Escape();
@@ -166,13 +166,14 @@ TEST_F(PauseTest, EscapePausesResumesCancelsAndAsksBeforeQuitting) {
     Script("click BackToMenuButton\nwait 2");  // the menu button still leaves at once
     ASSERT_EQ(Session().Showing(), Screen::Menu);
     EXPECT_FALSE(Session().Pause()) << "the menu has no time to stop";
-    Session().Escape();
+    Script("key Escape");
     ASSERT_EQ(Session().Showing(), Screen::Confirm);
     Script("click CancelButton\nwait 0.5");
     EXPECT_FALSE(Session().QuitAsked());
     Session().Escape();
-    Script("wait 0.5\nclick ConfirmButton");
+    Script("wait 0.5\nclick ConfirmButton\nclick PlayButton");
     EXPECT_TRUE(Session().QuitAsked());
+    EXPECT_TRUE(Lines("event", "OnNewSessionStarted").size() == 1u) << "the script ended at the yes";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/platform/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterUtils.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
@@ -397,5 +398,67 @@ TEST_F(PopupsTest, ScriptsWaitForAPopupButtonAndFailWhenItNeverComes) {
     }
     EXPECT_NEAR(Now() - from, 5.0, FRAME * 1.5);
 }
+
+/// The window's height and whether the middle past the last character shows.
+struct PastTheLast {
+    const char* name;
+    int exp;
+    bool extras;  ///< "resultExtras"
+    bool win;
+    float height;  ///< of the window: compact, with the extras, or full
+    std::u16string level;
+    bool levelUp;  ///< the badge pops, with a sound
+};
+
+void PrintTo(const PastTheLast& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PastTheLastTest : public PopupsTest, public ::testing::WithParamInterface<PastTheLast> {};
+
+TEST_P(PastTheLastTest, ThePopupShrinksOrShowsTheLevelAndTheStreak) {
+    const PastTheLast& c = GetParam();
+    StartAt(c.exp, ALL_SHOWN);
+    Session().SetResultExtras(c.extras);
+    if (c.win)
+        WinCat();
+    else
+        Lose();
+    WaitForResult();
+    const double opened = Now();
+    EXPECT_FALSE(SectionShown());
+    EXPECT_FLOAT_EQ(Result().window->WorldRect().Size().y, c.height);
+    ASSERT_EQ(Result().extras->ActiveInHierarchy(), c.extras);
+    if (c.extras) {
+        EXPECT_EQ(Result().levelText->GetText(), c.level);
+        EXPECT_EQ(Result().streakText->GetText(), c.win ? u"Win streak: 1" : u"Win streak: 0");
+    }
+    int levelUps = 0;
+    for (const auto& line : Lines("sound", "LevelUp")) levelUps += line["t"].get<double>() >= opened - 1e-9;
+    EXPECT_EQ(levelUps, c.levelUp ? 1 : 0);
+    EXPECT_EQ(Triggers("LevelBadge", opened).size(), c.levelUp ? 1u : 0u);
+    // Title and buttons keep their room, the buttons on the card.
+    const auto inside = [&](const char* name) {
+        const auto rect =
+            Session().Scene().Find(name)->GetComponent<engine::ui::RectTransform>()->WorldRect();
+        const auto card = Result().window->WorldRect();
+        return rect.min.y >= card.min.y - 1e-3f && rect.max.y <= card.max.y + 1e-3f;
+    };
+    EXPECT_TRUE(inside(tarvel::SceneSetup::NEXT_BATTLE_BUTTON));
+    EXPECT_TRUE(inside(tarvel::SceneSetup::RESULT_MENU_BUTTON));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extras, PastTheLastTest,
+    ::testing::Values(
+        // Without the extras the card holds its title and buttons only.
+        PastTheLast{"ShrinksWithoutTheExtras", 30, false, false, 600, u"", false},
+        PastTheLast{"ALevelReachedWithoutTheExtrasPopsNothing", 69, false, true, 600, u"", false},
+        // 72 points: level 14, 2 of its 5 wins: 3 to go.
+        PastTheLast{"TheLevelBarAndTheStreak", 72, true, false, 900, u"Level 14: 3 wins to level 15", false},
+        PastTheLast{"OneWinToGo", 74, true, false, 900, u"Level 14: 1 win to level 15", false},
+        // The win takes 69 to 70: level 14 begins, and no character comes with it.
+        PastTheLast{"ALevelReachedPopsTheBadge", 69, true, true, 900, u"Level 14: 5 wins to level 15", true}),
+    [](const ::testing::TestParamInfo<PastTheLast>& param) { return std::string(param.param.name); });
 
 }  // namespace

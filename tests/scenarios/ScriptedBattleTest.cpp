@@ -263,11 +263,13 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
 TEST_F(ScriptedBattleTest, KeyActionsPressPhysicalKeysAlikeHeadlessAndInTheWindow) {
     const std::string pack = (DataDir() / "pack.json").string();
     std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
-    // Letters (in any case, with Shift too) press their keys, a digit presses none; Escape leaves the
-    // battle for the menu, and on the menu it ends the game, and so the script, before its last line.
+    // Letters (in any case, with Shift too) press their keys, a digit presses none; Escape pauses the
+    // battle, left from the pause card, and on the menu it asks whether to quit: yes ends the game,
+    // and so the script, before its last line.
     const std::string script =
         "click PlayButton\nwait 6.5\nkey c\nwait 1.25\nkey 1\nkey Shift+A\nwait 1.25\nkey Escape\n"
-        "wait 1\nkey escape\nclick NoSuchButton\n";
+        "wait 1\nclick LeaveBattleButton\nwait 0.5\nclick ConfirmButton\nwait 2\nkey escape\nwait 0.5\n"
+        "click ConfirmButton\nclick NoSuchButton\n";
     const auto summary = [](const GameRun& run) {
         Strings lines;
         for (const auto& line : run.trace)
@@ -282,7 +284,8 @@ TEST_F(ScriptedBattleTest, KeyActionsPressPhysicalKeysAlikeHeadlessAndInTheWindo
     EXPECT_EQ(judged, (Strings{"c", "a"}));
     bool left = false;
     for (const auto& line : Kind(headless, "event")) left = left || line["name"] == "OnGoToMenuInLevel";
-    EXPECT_TRUE(left) << "Escape left the battle";
+    EXPECT_TRUE(left) << "the pause card left the battle";
+    EXPECT_EQ(Kind(headless, "pause").size(), 1u) << "Escape paused it";
 
     const GameRun window = RunGame(DataDir(), "--pack " + pack + " --seed 3", script, /*headless=*/false);
     ASSERT_EQ(window.exitCode, 0) << window.out;

@@ -84,8 +84,14 @@ private:
 
     void Check(engine::ui::Text& label, const std::string& state) {
         const std::u16string& text = label.GetText();
-        const auto shown = static_cast<std::size_t>(std::count_if(
-            text.begin(), text.end(), [](char16_t c) { return c != u' ' && c != u'\u00a0' && c != u'\n'; }));
+        // One quad a glyph the whole text shapes to (a ligature such as "ff" is one), spaces apart.
+        engine::ShapedText whole;
+        atlas.GetShaper(label.Bold()).Shape(text, 32, whole);
+        const auto shown = static_cast<std::size_t>(
+            std::count_if(whole.glyphs.begin(), whole.glyphs.end(), [&](const engine::ShapedGlyph& glyph) {
+                const char16_t c = glyph.cluster < text.size() ? text[glyph.cluster] : u' ';
+                return c != u' ' && c != u'\u00a0' && c != u'\n';
+            }));
         if (shown == 0)
             return;
         const engine::ui::Color color = label.GetColor();
@@ -110,7 +116,7 @@ private:
             state + ": " + PathOf(label.Owner()) + " \"" + engine::text::ToUtf8(text) + "\"";
         if (vertices != shown * 6)
             _failures.push_back(what + " shows " + std::to_string(vertices / 6) + " of its " +
-                                std::to_string(shown) + " characters");
+                                std::to_string(shown) + " glyphs");
         else if (glyphs.min.x < box.min.x - SLACK || glyphs.max.x > box.max.x + SLACK ||
                  glyphs.min.y < box.min.y - SLACK || glyphs.max.y > box.max.y + SLACK)
             _failures.push_back(what + " runs out of its rect");

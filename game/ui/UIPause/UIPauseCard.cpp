@@ -7,7 +7,7 @@
 #include "engine/core/Trace.h"
 #include "game/controllers/TurnController.h"
 #include "game/scriptable/SoundContent.h"
-#include "game/ui/GameTexts.h"
+#include "game/scriptable/Texts.h"
 #include "game/ui/UICard/UIConfirmCard.h"
 #include "game/utils/GameSounds.h"
 
@@ -15,6 +15,7 @@ namespace tarvel::UI::UIPause {
 namespace {
 
 using Registry = engine::Registration<UIPauseCard, engine::RegistrationRule::LastWins>;
+using Scriptable::Texts;
 
 void Click() {
     Utils::PlaySound(Scriptable::Sound::ButtonClick);
@@ -78,8 +79,8 @@ void UIPauseCard::AskToLeave() {
         Leave();
         return;
     }
-    confirm->Ask(GameTexts::LEAVE_QUESTION, GameTexts::LEAVE_CONFIRM, GameTexts::LEAVE_CANCEL,
-                 engine::Bind(*this, &UIPauseCard::Leave));
+    confirm->Ask(Texts::Get("confirm.leaveQuestion"), Texts::Get("confirm.leave"),
+                 Texts::Get("confirm.keepPlaying"), engine::Bind(*this, &UIPauseCard::Leave));
 }
 
 void UIPauseCard::Leave() {

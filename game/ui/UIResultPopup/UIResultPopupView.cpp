@@ -2,7 +2,11 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
+#include "engine/platform/Text.h"
 #include "game/controllers/TurnController.h"
+#include "game/managers/GameSettings.h"
+#include "game/managers/PlayerStats.h"
+#include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
 #include "game/scriptable/Texts.h"
@@ -20,6 +24,10 @@ using Registry = engine::Registration<UIResultPopupView, engine::RegistrationRul
 constexpr const char* GAME_ENDED_CALL = "Game Ended";
 
 }  // namespace
+
+bool UIResultPopupView::ExtrasShown() {
+    return Managers::GameSettings::ResultExtras(Managers::GameSettings::Current());
+}
 
 UIResultPopupView::UIResultPopupView() : Component(false) {}
 
@@ -81,6 +89,7 @@ void UIResultPopupView::Init(ViewData data) {
     _data = std::move(data);
     if (titleText)
         titleText->SetText(Scriptable::Texts::Get(_hasPlayerWon ? "result.win" : "result.lose"));
+    Arrange();
     if (characterProgress) {
         engine::Object& section = characterProgress->Owner();
         section.SetActive(!_data->AllCharactersUnlocked());
@@ -95,6 +104,39 @@ void UIResultPopupView::Init(ViewData data) {
         menuButton->Init(engine::Bind(*this, &UIResultPopupView::OnMenuButtonClicked));
     if (nextBattleButton)
         nextBattleButton->Init(engine::Bind(*this, &UIResultPopupView::OnNextBattleButtonClicked));
+}
+
+void UIResultPopupView::Arrange() {
+    const bool pastTheLast = _data->AllCharactersUnlocked();
+    const bool extrasShown = pastTheLast && ExtrasShown() && extras;
+    if (window) {
+        const glm::vec2 size = window->SizeDelta();
+        window->SetSizeDelta({size.x, !pastTheLast  ? fullHeight
+                                      : extrasShown ? extrasHeight
+                                                    : compactHeight});
+    }
+    if (extras)
+        extras->SetActive(extrasShown);
+    if (!extrasShown)
+        return;
+    const PlayerSave& save = Managers::SaveManager::Instance().PlayerSave;
+    const int level = save.PlayerLevel();
+    const int into = save.GetPlayerExp() % PlayerSave::EXP_PER_LEVEL;
+    const int wins = PlayerSave::EXP_PER_LEVEL - into;
+    const auto number = [](long long n) { return engine::text::ToUtf16(std::to_string(n)); };
+    levelBadge->SetText(number(level));
+    levelText->SetText(Scriptable::Texts::Format(
+        wins == 1 ? "result.levelToNextOne" : "result.levelToNext",
+        {{"level", number(level)}, {"wins", number(wins)}, {"next", number(level + 1)}}));
+    levelBar->SetFillAmount(static_cast<float>(into) / PlayerSave::EXP_PER_LEVEL);
+    streakText->SetText(Scriptable::Texts::Format(
+        "result.streak", {{"streak", number(Managers::PlayerStats::Instance().Total().currentStreak)}}));
+    // This win began the level: with no character to unlock at it, the badge has its moment.
+    if (_hasPlayerWon && into == 0) {
+        if (levelBadgeAnimator)
+            levelBadgeAnimator->SetTrigger("Pop");
+        Utils::PlaySound(Scriptable::Sound::LevelUp);
+    }
 }
 
 void UIResultPopupView::OnMenuButtonClicked() {

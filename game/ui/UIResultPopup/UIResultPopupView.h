@@ -16,6 +16,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterData.h"
 #include "game/ui/UIResultPopup/UIResultPopupButtons.h"
@@ -68,6 +70,25 @@ public:
     engine::Weak<UIResultPopupAdsButton> adsButton;
     engine::Weak<UIResultPopupMenuButton> menuButton;
     engine::Weak<UIResultPopupNextBattleButton> nextBattleButton;
+    /// The window, which shrinks to its title and buttons when no character is left to unlock (to
+    /// `compactHeight`, or `extrasHeight` with the extras), and is `fullHeight` tall otherwise.
+    engine::Weak<engine::ui::RectTransform> window;
+    float fullHeight = 0;
+    float compactHeight = 0;
+    float extrasHeight = 0;
+    /// The middle past the last character, shown when "resultExtras" is on in the settings: the
+    /// level on its badge, the way to the next level and the win streak.
+    engine::Weak<engine::Object> extras;
+    engine::Weak<engine::ui::Text> levelBadge;
+    engine::Weak<engine::Animator> levelBadgeAnimator;  ///< takes "Pop" at a level reached
+    engine::Weak<engine::ui::Text> levelText;
+    engine::Weak<engine::ui::Image> levelBar;  ///< its fill
+    engine::Weak<engine::ui::Text> streakText;
+
+    /// Whether the middle past the last character shows the level and the streak: the settings'
+    /// "resultExtras" when the popup opens (off unless set: the card then shrinks to its title and
+    /// buttons).
+    static bool ExtrasShown();
 
     // Entry points: on the registered view, or nothing while there is none
     /// Fills and opens the popup for a win (true) or a loss (false).
@@ -105,6 +126,9 @@ private:
     void TakeTouches(bool pressable);
     /// Sets `trigger` on the animator and takes back `cancelled`, so that the last asked for wins.
     void Trigger(const char* trigger, const char* cancelled);
+    /// The middle and the window's height for the data of this showing; a level reached with no
+    /// character to unlock pops the badge, with a sound.
+    void Arrange();
 
     std::unique_ptr<UIResultPopupPresenter> _presenter;
     std::optional<ViewData> _data;

@@ -7,11 +7,13 @@
 #include "engine/core/Bind.h"
 #include "engine/platform/Text.h"
 #include "game/scriptable/SoundContent.h"
-#include "game/ui/GameTexts.h"
+#include "game/scriptable/Texts.h"
 #include "game/utils/GameSounds.h"
 
 namespace tarvel::UI::UIStats {
 namespace {
+
+using Scriptable::Texts;
 
 std::u16string Number(long long number) {
     return engine::text::ToUtf16(std::to_string(number));
@@ -43,16 +45,17 @@ void UIStatsCard::Show(const Managers::PlayerStats& stats) {
     const Managers::StatsRecord& total = stats.Total();
     battlesValue->SetText(Number(total.battles));
     winsValue->SetText(Number(total.wins));
-    winRateValue->SetText(Number(std::lround(total.WinRate() * 100.0)) + u" %");
+    winRateValue->SetText(
+        Texts::Format("stats.percent", {{"percent", Number(std::lround(total.WinRate() * 100.0))}}));
     streakValue->SetText(Number(total.currentStreak) + u" / " + Number(total.bestStreak));
-    wordsFoundText->SetText(GameTexts::WORDS_FOUND + Number(total.wordsFound));
+    wordsFoundText->SetText(Texts::Format("stats.wordsFound", {{"count", Number(total.wordsFound)}}));
     std::u16string languages;
     for (std::string_view language : Managers::PlayerStats::LANGUAGES) {
         const Managers::StatsRecord& part = stats.Of(language);
         if (!languages.empty())
             languages += u"\n";
-        languages += (language == "Russian" ? GameTexts::RUSSIAN_WORDS : GameTexts::ENGLISH_WORDS) +
-                     Number(part.battles) + GameTexts::BATTLES_AND + Number(part.wins) + GameTexts::WINS;
+        languages += Texts::Format("stats." + std::string(language),
+                                   {{"battles", Number(part.battles)}, {"wins", Number(part.wins)}});
     }
     languagesText->SetText(languages);
     const int most = *std::max_element(total.missHistogram.begin(), total.missHistogram.end());
