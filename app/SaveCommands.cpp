@@ -18,7 +18,7 @@
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/PlayerSaveJson.h"
 #include "game/managers/SaveManager.h"
-#include "game/utils/SaveUtils.h"
+#include "game/managers/SaveUtils.h"
 
 namespace app {
 namespace {

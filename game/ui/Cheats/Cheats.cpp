@@ -6,7 +6,7 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
-#include "game/utils/SaveUtils.h"
+#include "game/managers/SaveUtils.h"
 
 namespace tarvel::UI::Cheats {
 

@@ -1,8 +1,10 @@
 #include "game/ui/UIWordProgress/UICategoryChip.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "game/managers/TurnsManager.h"
 
 namespace tarvel::UI::UIWordProgress {
 namespace {
@@ -18,6 +20,11 @@ engine::Weak<UICategoryChip> UICategoryChip::Instance() {
 
 void UICategoryChip::Awake() {
     Registry::Offer(*this);
+    Managers::TurnsManager::Instance().OnCategoryDealt +=
+        engine::Bind(*this, [](UICategoryChip& chip, std::u16string_view category) {
+            if (Instance().Get() == &chip)
+                chip.SetCategory(category);
+        });
 }
 
 void UICategoryChip::SetShown(bool shown) {
