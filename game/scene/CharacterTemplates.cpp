@@ -1,6 +1,7 @@
 #include "game/scene/CharacterTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -422,6 +423,19 @@ CharacterTemplates CharacterTemplates::Load(
         if (!templates._blueprints.count(name))
             templates._blueprints[name] = ReadBlueprint(contentRoot, name, defaults, controllers, models);
     return templates;
+}
+
+CharacterTemplates::Room CharacterTemplates::StandingRoom() const {
+    Room room;
+    for (const auto& [name, blueprint] : _blueprints) {
+        const glm::vec3 half = blueprint->rootBoxSize * 0.5f;
+        const glm::vec3& center = blueprint->rootBoxCenter;
+        // The farthest corner of the box's floor plan from the axis, however the character turns.
+        const glm::vec2 corner(std::abs(center.x) + half.x, std::abs(center.z) + half.z);
+        room.radius = std::max(room.radius, glm::length(corner));
+        room.height = std::max(room.height, center.y + half.y);
+    }
+    return room;
 }
 
 engine::Template CharacterTemplates::Resolve(const std::string& name) const {
