@@ -48,7 +48,7 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
         const auto fail = [&](const std::string& why) -> ScriptError {
             return ScriptError(source + ":" + std::to_string(number) + ": " + why);
         };
-        ScriptAction action{ScriptAction::Kind::Quit, argument, 0, number};
+        ScriptAction action{ScriptAction::Kind::Quit, argument, 0, number, {}};
         if (verb == "wait") {
             action.kind = ScriptAction::Kind::Wait;
             std::istringstream number_in(argument);
@@ -66,6 +66,14 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& sourc
                 throw fail(verb + " needs an argument");
             if (action.kind == ScriptAction::Kind::Press && engine::text::ToUtf16(argument).size() != 1)
                 throw fail("press needs one letter, not '" + engine::Excerpt(argument) + "'");
+        } else if (verb == "key") {
+            action.kind = ScriptAction::Kind::Key;
+            if (argument.empty())
+                throw fail("key needs a key name");
+            const std::optional<engine::KeyChord> chord = engine::Window::KeyNamed(argument);
+            if (!chord)
+                throw fail("unknown key '" + engine::Excerpt(argument) + "'");
+            action.chord = *chord;
         } else if (verb == "shot") {
             action.kind = ScriptAction::Kind::Shot;
             if (argument.empty())
@@ -206,6 +214,8 @@ bool ScriptedGame::RunAction(const ScriptAction& action) {
         case ScriptAction::Kind::PressEnter:
             PressEnter();
             break;
+        case ScriptAction::Kind::Key:
+            return Key(action.chord);
         case ScriptAction::Kind::Next:
             return PressWhenPressable("next", tarvel::SceneSetup::NEXT_BATTLE_BUTTON);
         case ScriptAction::Kind::Leave:
@@ -230,6 +240,13 @@ bool HeadlessGame::Frame() {
     _session.Step(FrameStep());
     // As the window does after showing a frame; without a back end (as headless) it does nothing.
     engine::audio::Audio::Update(FrameStep());
+    return true;
+}
+
+bool HeadlessGame::Key(const engine::KeyChord& chord) {
+    for (const engine::InputEvent& event : engine::Window::KeyEvents(chord))
+        if (!_keys.Handle(event))
+            return false;
     return true;
 }
 

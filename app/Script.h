@@ -9,6 +9,9 @@
 ///   type TEXT       type into the focused text field (the rest of the line; `\n` submits); with
 ///                   no field focused, press the keys of its letters, as the keyboard does
 ///   press-enter     press Enter: submits the focused text field
+///   key NAME        press a physical key, as the keyboard does (see KeyboardControls): SDL's
+///                   name of the key ("Escape", "Tab", "Return", "Space", "Up", "F11", "A"), after
+///                   any modifiers held with it ("Shift+Tab", "Alt+Return", "Ctrl+M")
 ///   next | leave    the result popup's "Next battle" and menu buttons
 ///   claim | skip    the unlock popup's Claim and Skip
 ///                   (each of these four waits up to 5 s of game time until its button can be
@@ -24,17 +27,20 @@
 #include <string>
 #include <vector>
 
+#include "app/KeyboardControls.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
 #include "game/scene/GameSession.h"
 
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Wait, Click, Press, Type, PressEnter, Next, Leave, Claim, Skip, Shot, Quit };
+    enum class Kind { Wait, Click, Press, Type, PressEnter, Key, Next, Leave, Claim, Skip, Shot, Quit };
     Kind kind;
-    std::string argument;  ///< object name, letter, text (UTF-8) or file
+    std::string argument;  ///< object name, letter, text (UTF-8), key name or file
     double seconds = 0;
     int line = 0;
+    engine::KeyChord chord;  ///< Key: the key named
 };
 
 /// A script that cannot be read: the message names the line.
@@ -70,6 +76,9 @@ public:
     virtual bool Frame() = 0;
     /// Writes the frame just presented to a PNG file. Throws ScriptError where nothing is presented.
     virtual void Shot(const std::string& path) = 0;
+    /// Presses a physical key as the keyboard does, through the front end's own way in for keys.
+    /// False once the game has ended (the key left it, or the player closed it): the script stops.
+    virtual bool Key(const engine::KeyChord& chord) = 0;
 
     /// Runs frames until `seconds` more of frame time have passed; false if the game was closed.
     bool Wait(double seconds);
@@ -117,9 +126,12 @@ public:
     bool Frame() override;
     /// Headless, nothing is presented: a script error.
     void Shot(const std::string& path) override;
+    /// Acts on the events the key would make in the window (engine::Window::KeyEvents).
+    bool Key(const engine::KeyChord& chord) override;
 
 private:
     tarvel::SceneSetup::GameSession _session;
+    KeyboardControls _keys{_session};
 };
 
 }  // namespace app

@@ -5,17 +5,9 @@
 ///   The left button or a finger going down at a canvas point holds the widget there (the bars
 ///   beside a letterboxed canvas take none), moving drags it (a slider), and going up over it again
 ///   clicks it (see engine::ui::Pointer); one pointer at a time.
-///   Typed text goes into the focused text field when there is one (Backspace and Enter too, and
-///   an input method's composition, shown in the field until it is typed); the window's text input
-///   follows the focus, so that a screen keyboard and an input method's candidates come for the
-///   field. Otherwise each typed letter presses its on-screen key, as a finger would: the keyboard's
-///   blocker and pressed keys refuse it, and a refused press is traced (see GameSession::Touch).
-///   When the typed letter has no key (a Latin layout in a Russian battle, or the other way round),
-///   the letter that the same physical key carries on the other layout is tried.
-///   Escape takes the focus from a text field, or else goes back one screen (GameSession::Back);
-///   on the menu, which has nowhere to go back to, it quits, as closing the window does, at once.
+///   The physical keyboard acts as KeyboardControls says; closing the window, or Escape on the
+///   menu, ends the game.
 /// A minimised or hidden window draws nothing (the scene still runs) and plays no sound.
-/// Ctrl+M mutes and unmutes the sound (a bare M is a letter).
 /// Each frame draws the arena's 3D view over the whole window, then the UI canvas letterboxed over it.
 /// With a script (`word-duel --script FILE`) the window plays it in fixed frames, as the headless
 /// front end does, and `shot FILE.png` writes the frame just presented; while its sound can be heard
@@ -28,6 +20,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/KeyboardControls.h"
 #include "app/RunSound.h"
 #include "app/Script.h"
 #include "engine/audio/Mixer.h"
@@ -40,15 +33,6 @@
 #include "game/scene/GameSession.h"
 
 namespace app {
-
-/// The letters a physical key (a USB HID usage id) carries on the US and the Russian (ЙЦУКЕН)
-/// layouts, as UTF-8: {"q", "й"} for the key of Q; fewer for keys with fewer letters.
-std::vector<std::string> LettersOnPhysicalKey(int physicalKey);
-
-/// The letters whose on-screen keys typing `typed` (one character, UTF-8) with the physical key
-/// `physicalKey` may press, best first: the typed character in lower case, then the letters of that
-/// physical key. No repeats; empty for text that is not one character.
-std::u16string KeyLettersFor(std::string_view typed, int physicalKey);
 
 class WindowGame final : public ScriptedGame {
 public:
@@ -75,9 +59,11 @@ public:
     bool Frame() override;
     /// The volumes and the mute setting that Ctrl+M changes (not owned; it must outlive the game).
     /// Without them, Ctrl+M mutes this run only.
-    void SetSound(RunSound* sound) { _sound = sound; }
+    void SetSound(RunSound* sound) { _keys.SetSound(sound); }
     /// The sound's back end.
     const engine::audio::Mixer& Mixer() const { return _mixer; }
+    /// Puts the key's press into the window's events and acts on them at once.
+    bool Key(const engine::KeyChord& chord) override;
     /// Writes the frame just presented (drawn again from the unchanged scene) as a PNG file.
     void Shot(const std::string& path) override;
     /// Frames on the display's clock until the window closes, each a step of the real time since
@@ -94,9 +80,6 @@ public:
 private:
     /// The 3D view, then the UI over it, into the window's drawable.
     void Draw();
-    void Type(std::string_view utf8);
-    /// `repeat`: the key is held down, and this is its repeat.
-    void PressKey(engine::Key key, bool repeat);
     /// The canvas point under a window point, off the canvas as well.
     glm::vec2 CanvasPoint(glm::vec2 windowPoint) const;
     /// Starts the window's text input for a field that took the focus, and stops it when none has it.
@@ -120,9 +103,8 @@ private:
     Rumble _rumble;
     engine::audio::Mixer _mixer;
     tarvel::SceneSetup::GameSession _session;
-    RunSound* _sound = nullptr;
-    double _scriptClock = 0;   ///< when the next scripted frame is due, in Window::Seconds
-    int _lastPhysicalKey = 0;  ///< the key whose text is still to come
+    KeyboardControls _keys{_session};
+    double _scriptClock = 0;  ///< when the next scripted frame is due, in Window::Seconds
     bool _pointerDown = false;
     std::int64_t _pointer = engine::InputEvent::MOUSE;  ///< the pointer that is down
     engine::Weak<engine::ui::InputField> _typingInto;   ///< the field the window's text input is for

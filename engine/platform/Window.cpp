@@ -34,6 +34,82 @@ glm::ivec2 FitToDisplay(glm::ivec2 size) {
             std::max(1, static_cast<int>(static_cast<float>(size.y) * room))};
 }
 
+/// The front end's name for a key, by the character or the code it types.
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            return Key::Other;
+    }
+}
+
+/// The code a physical key types on a US layout.
+SDL_Keycode UsKeycodeOf(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return SDLK_a + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return SDLK_1 + (scancode - SDL_SCANCODE_1);
+    switch (scancode) {
+        case SDL_SCANCODE_0:
+            return SDLK_0;
+        case SDL_SCANCODE_RETURN:
+            return SDLK_RETURN;
+        case SDL_SCANCODE_ESCAPE:
+            return SDLK_ESCAPE;
+        case SDL_SCANCODE_BACKSPACE:
+            return SDLK_BACKSPACE;
+        case SDL_SCANCODE_TAB:
+            return SDLK_TAB;
+        case SDL_SCANCODE_SPACE:
+            return SDLK_SPACE;
+        default:
+            return SDL_SCANCODE_TO_KEYCODE(scancode);
+    }
+}
+
+/// The text a physical key types on a US layout with text input on; empty for keys that type none.
+std::string UsTextOf(const KeyChord& chord) {
+    if (chord.control || chord.alt)
+        return {};
+    const auto scancode = static_cast<SDL_Scancode>(chord.physicalKey);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return std::string(1, static_cast<char>((chord.shift ? 'A' : 'a') + (scancode - SDL_SCANCODE_A)));
+    if (chord.shift)
+        return {};
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
+    if (scancode == SDL_SCANCODE_0)
+        return "0";
+    if (scancode == SDL_SCANCODE_SPACE)
+        return " ";
+    return {};
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return SDL_tolower(static_cast<unsigned char>(x)) ==
+                      SDL_tolower(static_cast<unsigned char>(y));
+           });
+}
+
 Uint16 MotorStrength(float strength) {
     return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
 }
@@ -217,14 +293,12 @@ std::vector<InputEvent> Window::PollEvents() {
 #endif
             case SDL_KEYDOWN: {
                 input.kind = InputEvent::Kind::Key;
-                const SDL_Keycode code = event.key.keysym.sym;
-                input.key = code == SDLK_BACKSPACE                         ? Key::Backspace
-                            : code == SDLK_RETURN || code == SDLK_KP_ENTER ? Key::Enter
-                            : code == SDLK_ESCAPE                          ? Key::Escape
-                                                                           : Key::Other;
+                input.key = KeyOf(event.key.keysym.sym);
                 input.physicalKey = static_cast<int>(event.key.keysym.scancode);
                 input.repeat = event.key.repeat != 0;
                 input.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+                input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
@@ -251,6 +325,72 @@ void Window::AddEvent(std::vector<InputEvent>& events, InputEvent input) {
         events.back().text += input.text;
     else
         events.push_back(std::move(input));
+}
+
+std::optional<KeyChord> Window::KeyNamed(std::string_view name) {
+    KeyChord chord;
+    // A '+' at the very end is the key of '+' itself, not a modifier's mark.
+    for (std::size_t plus; (plus = name.find('+')) != std::string_view::npos && plus + 1 < name.size();) {
+        const std::string_view modifier = name.substr(0, plus);
+        if (EqualsIgnoringCase(modifier, "Shift"))
+            chord.shift = true;
+        else if (EqualsIgnoringCase(modifier, "Ctrl") || EqualsIgnoringCase(modifier, "Control"))
+            chord.control = true;
+        else if (EqualsIgnoringCase(modifier, "Alt"))
+            chord.alt = true;
+        else
+            return std::nullopt;
+        name.remove_prefix(plus + 1);
+    }
+    if (name.empty())
+        return std::nullopt;
+    const std::string key = EqualsIgnoringCase(name, "Enter") ? "Return" : std::string(name);
+    // A table lookup in SDL: it needs no SDL_Init.
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(key.c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return std::nullopt;
+    chord.physicalKey = static_cast<int>(scancode);
+    return chord;
+}
+
+std::vector<InputEvent> Window::KeyEvents(const KeyChord& chord) {
+    std::vector<InputEvent> events(1);
+    InputEvent& down = events.front();
+    down.kind = InputEvent::Kind::Key;
+    down.key = KeyOf(UsKeycodeOf(static_cast<SDL_Scancode>(chord.physicalKey)));
+    down.physicalKey = chord.physicalKey;
+    down.control = chord.control;
+    down.shift = chord.shift;
+    down.alt = chord.alt;
+    if (std::string text = UsTextOf(chord); !text.empty()) {
+        InputEvent typed;
+        typed.kind = InputEvent::Kind::Text;
+        typed.text = std::move(text);
+        events.push_back(std::move(typed));
+    }
+    return events;
+}
+
+void Window::PushKey(const KeyChord& chord) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(_sdl->window);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(chord.physicalKey);
+    event.key.keysym.sym = UsKeycodeOf(event.key.keysym.scancode);
+    event.key.keysym.mod = static_cast<Uint16>(
+        (chord.shift ? KMOD_LSHIFT : 0) | (chord.control ? KMOD_LCTRL : 0) | (chord.alt ? KMOD_LALT : 0));
+    SDL_PushEvent(&event);
+    if (const std::string text = UsTextOf(chord); !text.empty() && SDL_IsTextInputActive()) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.windowID = event.key.windowID;
+        SDL_strlcpy(typed.text.text, text.c_str(), sizeof(typed.text.text));
+        SDL_PushEvent(&typed);
+    }
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
 }
 
 int Window::RefreshRate() const {

@@ -7,8 +7,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Haptics.h"
@@ -22,7 +24,16 @@ public:
 };
 
 /// Keys the front end treats apart from typed text.
-enum class Key { Other, Backspace, Enter, Escape };
+enum class Key { Other, Backspace, Enter, Escape, Tab, Space, Up, Down, Left, Right };
+
+/// A key pressed with the modifiers held down with it, as scripts name it ("Shift+Tab").
+struct KeyChord {
+    /// The key's position on the keyboard as a USB HID usage id (see InputEvent::physicalKey).
+    int physicalKey = 0;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
 
 /// One thing the player did, in the order it happened.
 struct InputEvent {
@@ -48,6 +59,8 @@ struct InputEvent {
     int physicalKey = 0;
     bool repeat = false;   ///< Key: a repeat of a key held down
     bool control = false;  ///< Key: a Control key was held down with it
+    bool shift = false;    ///< Key: a Shift key was held down with it
+    bool alt = false;      ///< Key: an Alt key was held down with it
 };
 
 struct WindowOptions {
@@ -81,6 +94,20 @@ public:
     /// Appends `input` to `events`, but a Text event straight after another joins its text: pieces
     /// of one commit, so that no character (an emoji with its joiners) is split between two.
     static void AddEvent(std::vector<InputEvent>& events, InputEvent input);
+    /// The key named `name`, as SDL names keys ("Escape", "F11", "Tab", "Return", "Space", "Up",
+    /// "A"; in any case), after the modifiers held with it, each followed by '+' ("Shift+Tab",
+    /// "Alt+Return", "Ctrl+M"; "Control" is "Ctrl"). "Enter" is Return. Nothing for a name that no
+    /// key has. Needs no open window.
+    static std::optional<KeyChord> KeyNamed(std::string_view name);
+    /// What a press of `chord` reports, as PollEvents reports the real key on a US layout with text
+    /// input on: the key going down, then the text it types (a letter, upper case with Shift, a
+    /// digit or a space; none with Control or Alt). For front ends without a window.
+    static std::vector<InputEvent> KeyEvents(const KeyChord& chord);
+    /// Puts a press of `chord` into the window's event queue as the keyboard would put it there:
+    /// the key going down, the text it types while text input is on, the key going up. The next
+    /// PollEvents reports it as KeyEvents says.
+    void PushKey(const KeyChord& chord);
+
     /// Shows the frame drawn; waits for the display's refresh when vsync is on (and the driver
     /// honours it: some say yes and do not).
     void Swap();

@@ -128,6 +128,11 @@ TEST_F(ScriptedBattleTest, BadScriptsAreRefusedWithTheirLine) {
         {"press ab\n", 2, "script.txt:1: press needs one letter, not 'ab'"},
         {"claim now\n", 2, "script.txt:1: claim takes no argument"},
         {"press-enter now\n", 2, "script.txt:1: press-enter takes no argument"},
+        {"key\n", 2, "script.txt:1: key needs a key name"},
+        {"key Hyperspace\n", 2, "script.txt:1: unknown key 'Hyperspace'"},
+        {"key Super+Tab\n", 2, "script.txt:1: unknown key 'Super+Tab'"},
+        {"key Shift+\n", 2, "script.txt:1: unknown key 'Shift+'"},
+        {"key Shift+Ctrl\n", 2, "script.txt:1: unknown key 'Shift+Ctrl'"},
         {"wait 1\nclick NoSuchButton\n", 1, "script.txt:2: no active object named 'NoSuchButton'"},
         {"click No\xffSuch\x1b\n", 1, "script.txt:1: no active object named 'No\\xFFSuch\\u001B'"},
         {"press \x7f\n", 1, "script.txt:1: no active object named 'Key_\\u007F'"},
@@ -253,6 +258,35 @@ TEST_F(ScriptedBattleTest, TheWindowPlaysTheSameScriptAndWritesTheFramesItShows)
     const GameRun headless = RunGame(DataDir(), "", "shot " + shots + "\n");
     EXPECT_EQ(headless.exitCode, 1);
     EXPECT_NE(headless.out.find("script.txt:1: shot needs the window"), std::string::npos) << headless.out;
+}
+
+TEST_F(ScriptedBattleTest, KeyActionsPressPhysicalKeysAlikeHeadlessAndInTheWindow) {
+    const std::string pack = (DataDir() / "pack.json").string();
+    std::ofstream(pack) << R"({"Language":"English","Words":["cat"],"Hints":["Purring pet"]})";
+    // Letters (in any case, with Shift too) press their keys, a digit presses none; Escape leaves the
+    // battle for the menu, and on the menu it ends the game, and so the script, before its last line.
+    const std::string script =
+        "click PlayButton\nwait 6.5\nkey c\nwait 1.25\nkey 1\nkey Shift+A\nwait 1.25\nkey Escape\n"
+        "wait 1\nkey escape\nclick NoSuchButton\n";
+    const auto summary = [](const GameRun& run) {
+        Strings lines;
+        for (const auto& line : run.trace)
+            if (line["kind"] == "judge" || line["kind"] == "event")
+                lines.push_back(line.dump());
+        return lines;
+    };
+    const GameRun headless = RunGame(DataDir(), "--pack " + pack + " --seed 3", script);
+    ASSERT_EQ(headless.exitCode, 0) << headless.out;
+    Strings judged;
+    for (const auto& line : Kind(headless, "judge")) judged.push_back(line["letter"]);
+    EXPECT_EQ(judged, (Strings{"c", "a"}));
+    bool left = false;
+    for (const auto& line : Kind(headless, "event")) left = left || line["name"] == "OnGoToMenuInLevel";
+    EXPECT_TRUE(left) << "Escape left the battle";
+
+    const GameRun window = RunGame(DataDir(), "--pack " + pack + " --seed 3", script, /*headless=*/false);
+    ASSERT_EQ(window.exitCode, 0) << window.out;
+    EXPECT_EQ(summary(window), summary(headless));
 }
 
 TEST_F(ScriptedBattleTest, TheWindowPlaysNoFurtherThanAShotThatCannotBeWritten) {
