@@ -18,6 +18,8 @@ public:
 
     /// The settings file as this run read it at its start, for the run's other settings.
     const engine::SettingsFile& Settings() const { return _settings; }
+    /// The same file, for the run's other settings to change and save (the window's).
+    engine::SettingsFile& Settings() { return _settings; }
 
 private:
     engine::SettingsFile _settings;
