@@ -183,7 +183,8 @@ long long ContentObject::Whole(const std::string& key, long long min, long long 
                                        : value->get<long long>();
 }
 
-long long ContentObject::Whole(const std::string& key, long long min, long long max, long long fallback) const {
+long long ContentObject::Whole(const std::string& key, long long min, long long max,
+                               long long fallback) const {
     return Known(key) ? Whole(key, min, max) : fallback;
 }
 
@@ -212,7 +213,8 @@ const nlohmann::json& ContentObject::List(const std::string& key) const {
     return *value;
 }
 
-ContentObject ContentObject::Object(const std::string& key, std::initializer_list<std::string_view> keys) const {
+ContentObject ContentObject::Object(const std::string& key,
+                                    std::initializer_list<std::string_view> keys) const {
     const nlohmann::json* value = Known(key);
     if (!value)
         Fail(key, "is missing: it must be an object");

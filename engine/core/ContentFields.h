@@ -67,7 +67,8 @@ public:
     ContentObject(const nlohmann::json& value, std::string file, std::string entry,
                   std::initializer_list<std::string_view> keys);
     /// The same with the known keys as a list.
-    ContentObject(const nlohmann::json& value, std::string file, std::string entry, std::vector<std::string> keys);
+    ContentObject(const nlohmann::json& value, std::string file, std::string entry,
+                  std::vector<std::string> keys);
     /// An object whose keys are names the content chooses (a map of names to values): any key is
     /// taken, and the caller checks each name it finds in Keys().
     static ContentObject AnyKeys(const nlohmann::json& value, std::string file, std::string entry);
@@ -101,7 +102,8 @@ public:
     /// The object at `key` (required), with its own known keys.
     ContentObject Object(const std::string& key, std::initializer_list<std::string_view> keys) const;
     /// The object that is item `index` of the list at `key`, with its own known keys.
-    ContentObject Item(const std::string& key, std::size_t index, std::initializer_list<std::string_view> keys) const;
+    ContentObject Item(const std::string& key, std::size_t index,
+                       std::initializer_list<std::string_view> keys) const;
 
     /// The object's keys in the order of their names, "notes" left out.
     std::vector<std::string> Keys() const;

@@ -26,10 +26,10 @@ TEST(ContentFieldsTest, TheNearestKnownNameIsTheOneMeant) {
         const char* typed;
         const char* meant;  ///< "" when no known name is near enough
     } cases[] = {
-        {"explosionFroce", "explosionForce"},   // two letters swapped
-        {"explosionForc", "explosionForce"},    // one dropped
-        {"explosionForcee", "explosionForce"},  // one added
-        {"ExplosionRadius", "explosionRadius"}, // the case of one letter
+        {"explosionFroce", "explosionForce"},    // two letters swapped
+        {"explosionForc", "explosionForce"},     // one dropped
+        {"explosionForcee", "explosionForce"},   // one added
+        {"ExplosionRadius", "explosionRadius"},  // the case of one letter
         {"explosionupwards", "explosionUpward"},
         {"nod", "node"},
         {"mode", "node"},
@@ -71,18 +71,28 @@ TEST(ContentFieldsTest, EveryReaderWordsItsRuleAndNamesTheEntry) {
     } cases[] = {
         {[&] { object.Text("name"); }, "Base.json: layers[0].name: must be a non-empty text"},
         {[&] { object.Text("tag"); }, "Base.json: layers[0].tag: must be a non-empty text"},
-        {[&] { object.Whole("force", 0, 100); }, "Base.json: layers[0].force: must be a whole number from 0 to 100, not -3"},
+        {[&] { object.Whole("force", 0, 100); },
+         "Base.json: layers[0].force: must be a whole number from 0 to 100, not -3"},
         {[&] { object.Number("upward"); }, "Base.json: layers[0].upward: must be a number, not \"up\""},
-        {[&] { object.Number("force", 0.5, 2); }, "Base.json: layers[0].force: must be a number from 0.5 to 2, not -3"},
+        {[&] { object.Number("force", 0.5, 2); },
+         "Base.json: layers[0].force: must be a number from 0.5 to 2, not -3"},
         {[&] { object.Flag("loop", false); }, "Base.json: layers[0].loop: must be true or false"},
-        {[&] { object.Choice("ease", {"step", "linear", "smooth"}); },
+        {[&] {
+             object.Choice("ease", {"step", "linear", "smooth"});
+         },
          "Base.json: layers[0].ease: must be one of step, linear or smooth, not \"bounce\""},
         {[&] { object.List("parts"); }, "Base.json: layers[0].parts: must be a list"},
         {[&] { object.Object("parts", {"Torso"}); }, "<no ContentError>"},
-        {[&] { engine::ContentObject(json::parse(R"({"Torso": 1, "Hed": 2})"), "T.json", "parts", {"Torso", "Head"}); },
+        {[&] {
+             engine::ContentObject(json::parse(R"({"Torso": 1, "Hed": 2})"), "T.json", "parts",
+                                   {"Torso", "Head"});
+         },
          "T.json: parts.Hed: unknown entry; did you mean Head?"},
-        {[&] { engine::ContentObject(json::parse("[1]"), "T.json", "", {"model"}); }, "T.json: file: must be an object"},
-        {[&] { engine::ContentObject(json::parse(R"({"notes": ["why"], "model": 1})"), "T.json", "", {"model"}); },
+        {[&] { engine::ContentObject(json::parse("[1]"), "T.json", "", {"model"}); },
+         "T.json: file: must be an object"},
+        {[&] {
+             engine::ContentObject(json::parse(R"({"notes": ["why"], "model": 1})"), "T.json", "", {"model"});
+         },
          "<no ContentError>"},
     };
     for (const auto& c : cases) {
@@ -133,7 +143,8 @@ TEST_F(MisspeltKeyTest, EveryKindOfContentFileRefusesAMisspeltKeyNamingTheOneMea
         std::function<void(json&)> spoil;
         const char* entryAndRule;  ///< after "<file>: "
     } cases[] = {
-        {"base", "Arena/PlayerBase.json", [](json& j) { Rename(j["layers"][0], "explosionForce", "explosionFroce"); },
+        {"base", "Arena/PlayerBase.json",
+         [](json& j) { Rename(j["layers"][0], "explosionForce", "explosionFroce"); },
          "layers[0].explosionFroce: unknown entry; did you mean explosionForce?"},
         {"base debris", "Arena/EnemyBase.json", [](json& j) { Rename(j["debris"], "mass", "mas"); },
          "debris.mas: unknown entry; did you mean mass?"},
