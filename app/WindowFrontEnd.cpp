@@ -103,8 +103,6 @@ void WindowGame::Handle(const engine::InputEvent& event) {
                 engine::ui::Pointer::Up(_session.Scene(), CanvasPoint(event.point));
             }
             break;
-        case Kind::Text:
-        case Kind::Composition:
         case Kind::Hover:
             FollowHover(event.point);
             break;
@@ -115,6 +113,9 @@ void WindowGame::Handle(const engine::InputEvent& event) {
                     ToggleFullscreen();
                 break;
             }
+            [[fallthrough]];
+        case Kind::Text:
+        case Kind::Composition:
             if (!_keys.Handle(event))
                 _closed = true;
             break;

@@ -77,8 +77,8 @@ protected:
 };
 
 TEST_F(WindowDesktopTest, F11AndAltEnterFillTheDisplayAndGoBackRememberingIt) {
-    const std::string shots = "wait 0.2\nshot " + (dir / "before.png").string() + "\nkey F11\nwait 0.3\nshot " +
-                              (dir / "full.png").string() + "\n";
+    const std::string shots = "wait 0.2\nshot " + (dir / "before.png").string() +
+                              "\nkey F11\nwait 0.3\nshot " + (dir / "full.png").string() + "\n";
     const Finished toFull = RunScript(shots);
     ASSERT_EQ(toFull.exitCode, 0) << toFull.err;
     EXPECT_EQ(Settings().value("fullscreen", false), true);
@@ -89,8 +89,9 @@ TEST_F(WindowDesktopTest, F11AndAltEnterFillTheDisplayAndGoBackRememberingIt) {
     EXPECT_NE(full, before) << "fullscreen takes the display's size";
 
     // The next run opens fullscreen, and Alt+Enter brings the window back.
-    const Finished toWindow = RunScript("wait 0.2\nshot " + (dir / "again.png").string() +
-                                        "\nkey Alt+Return\nwait 0.3\nshot " + (dir / "back.png").string() + "\n");
+    const Finished toWindow =
+        RunScript("wait 0.2\nshot " + (dir / "again.png").string() + "\nkey Alt+Return\nwait 0.3\nshot " +
+                  (dir / "back.png").string() + "\n");
     ASSERT_EQ(toWindow.exitCode, 0) << toWindow.err;
     EXPECT_EQ(PngSize(dir / "again.png"), full);
     EXPECT_EQ(PngSize(dir / "back.png"), before);
@@ -109,10 +110,12 @@ TEST_F(WindowDesktopTest, TheWindowOpensAtTheRememberedSizeFittedToItsDisplay) {
         glm::ivec2 expected;
     } cases[] = {
         {"as it was", {{"x", 40}, {"y", 30}, {"width", 700}, {"height", 420}}, {700, 420}},
-        {"off every display: the game's own size, centred", {{"x", -90000}, {"y", 5}, {"width", 600}, {"height", 500}},
+        {"off every display: the game's own size, centred",
+         {{"x", -90000}, {"y", 5}, {"width", 600}, {"height", 500}},
          {0, 0}},
         {"no whole placement: the game's own size", {{"x", 40}, {"width", 600}, {"height", 500}}, {0, 0}},
-        {"larger than the display: shrunk, keeping its shape", {{"x", 0}, {"y", 0}, {"width", 2000}, {"height", 1000}},
+        {"larger than the display: shrunk, keeping its shape",
+         {{"x", 0}, {"y", 0}, {"width", 2000}, {"height", 1000}},
          {-1, -1}},
     };
     for (const auto& c : cases) {
