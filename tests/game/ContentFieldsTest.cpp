@@ -121,7 +121,7 @@ protected:
         std::ofstream(path, std::ios::trunc) << changed.dump(2);
         tarvel::SceneSetup::SceneOptions options;
         options.contentRoot = root.string();
-        const std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadSceneContent(options); });
+        std::string message = ErrorOf([&] { tarvel::SceneSetup::LoadSceneContent(options); });
         std::ofstream(path, std::ios::trunc) << shipped.str();
         return message;
     }
