@@ -13,6 +13,7 @@
 #include <fstream>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -164,11 +165,30 @@ TEST_F(WindowDesktopTest, OnAnXServerTheWindowHasTheDesktopEntrysClassAndTheGame
         return icon.find("_NET_WM_ICON(CARDINAL) = 256, 256, ") != std::string::npos &&
                icon.find(", 4294950195,") != std::string::npos;
     };
+    // The game's window among the server's (other tests open windows of the same title): the one
+    // whose _NET_WM_PID is the game's.
+    const auto gameWindow = [&]() -> std::string {
+        std::istringstream tree(read("xwininfo -root -tree 2>/dev/null"));
+        for (std::string line; std::getline(tree, line);) {
+            if (line.find("\"Word Duel\"") == std::string::npos)
+                continue;
+            std::istringstream fields(line);
+            std::string id;
+            fields >> id;
+            if (read("xprop -id " + id + " _NET_WM_PID 2>/dev/null").find("= " + std::to_string(game)) !=
+                std::string::npos)
+                return id;
+        }
+        return "";
+    };
     for (int tries = 0; tries < 80 && !(classes.find("WM_CLASS(STRING)") != std::string::npos && hasIcon());
          ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        classes = read("xprop -name 'Word Duel' WM_CLASS 2>/dev/null");
-        icon = read("xprop -name 'Word Duel' -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null");
+        const std::string id = gameWindow();
+        if (id.empty())
+            continue;
+        classes = read("xprop -id " + id + " WM_CLASS 2>/dev/null");
+        icon = read("xprop -id " + id + " -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null");
     }
     kill(game, SIGTERM);
     int status = 0;
