@@ -24,6 +24,10 @@ const engine::SettingsFile& RunSound::Settings() const {
     return GameSettings::Current();
 }
 
+engine::SettingsFile& RunSound::Settings() {
+    return GameSettings::Current();
+}
+
 void RunSound::ToggleMute() {
     const bool mute = !engine::audio::Audio::Muted();
     engine::audio::Audio::SetMuted(mute);

@@ -16,8 +16,10 @@ public:
     /// line or the environment: then only this run changes.
     void ToggleMute();
 
-    /// The settings file of this run (GameSettings::Current), for the run's other settings.
+    /// The settings file of this run (GameSettings::Current), for the run's other settings to read,
+    /// and to change and save (the window's).
     const engine::SettingsFile& Settings() const;
+    engine::SettingsFile& Settings();
 
 private:
     bool _mutedForRun = false;

@@ -19,7 +19,7 @@
 #include "game/managers/PlayerSaveJson.h"
 #include "game/managers/PlayerStats.h"
 #include "game/managers/SaveManager.h"
-#include "game/utils/SaveUtils.h"
+#include "game/managers/SaveUtils.h"
 
 namespace app {
 namespace {

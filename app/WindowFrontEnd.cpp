@@ -11,6 +11,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Picture.h"
 #include "engine/platform/Text.h"
 #include "engine/render/Png.h"
 #include "engine/render/Screen.h"
@@ -26,6 +27,25 @@
 
 namespace app {
 namespace {
+
+/// The window's class, which is the desktop entry's id: docks tie the window to its entry by it.
+constexpr const char* WINDOW_CLASS = "com.tarvel.WordDuel";
+/// F11 (its USB HID usage id), which with Alt+Enter fills the display or goes back to the window.
+constexpr int FULLSCREEN_KEY = 68;
+/// The game's icon below the content folder, and the size it is drawn at for the window.
+constexpr const char* ICON_FILE = "/Icons/WordDuel.svg";
+constexpr int ICON_PIXELS = 256;
+
+/// Gives the window the game's icon; a picture that cannot be read leaves SDL's own, with a line.
+void ShowIcon(engine::Window& window) {
+    try {
+        const auto picture = engine::Picture::Open(tarvel::SceneSetup::ContentRoot() + ICON_FILE);
+        const engine::Bitmap icon = picture->Render({ICON_PIXELS, ICON_PIXELS});
+        window.SetIcon(icon.pixels, icon.size);
+    } catch (const engine::PictureError& error) {
+        engine::Log::Error(std::string("The window has no icon: ") + error.what());
+    }
+}
 
 /// The refresh rate assumed when the display does not say.
 constexpr int DEFAULT_REFRESH_RATE = 60;
@@ -89,9 +109,19 @@ void WindowGame::Handle(const engine::InputEvent& event) {
                     engine::ui::Focus::Set(clicked);
             }
             break;
+        case Kind::Hover:
+            FollowHover(event.point);
+            break;
+        case Kind::Key:
+            if ((event.physicalKey == FULLSCREEN_KEY || (event.key == engine::Key::Enter && event.alt)) &&
+                !event.control && !event.shift) {
+                if (!event.repeat)
+                    ToggleFullscreen();
+                break;
+            }
+            [[fallthrough]];
         case Kind::Text:
         case Kind::Composition:
-        case Kind::Key:
             _keys.Handle(event);
             break;
         case Kind::Pad:
@@ -102,6 +132,39 @@ void WindowGame::Handle(const engine::InputEvent& event) {
                 _session.Pause();
             break;
     }
+}
+
+void WindowGame::ToggleFullscreen() {
+    const bool fullscreen = !_window.Fullscreen();
+    if (_settings)
+        tarvel::Managers::GameSettings::SaveFullscreen(*_settings, fullscreen);
+    else
+        _window.SetFullscreen(fullscreen);
+    FollowFullscreenSetting();
+}
+
+void WindowGame::FollowFullscreenSetting() {
+    if (!_settings)
+        return;
+    const bool wanted = tarvel::Managers::GameSettings::Fullscreen(*_settings);
+    if (wanted == _fullscreenShown && wanted == _window.Fullscreen())
+        return;
+    // Only a change of the setting moves the window: one the window manager made stays.
+    if (wanted != _fullscreenShown)
+        _window.SetFullscreen(wanted);
+    _fullscreenShown = wanted;
+}
+
+void WindowGame::FollowHover(glm::vec2 windowPoint) {
+    engine::Cursor cursor = engine::Cursor::Arrow;
+    if (const auto point = Fit().ToCanvas(windowPoint)) {
+        engine::ui::Selectable* widget = engine::ui::Pointer::Under(_session.Scene(), *point).widget;
+        if (dynamic_cast<engine::ui::InputField*>(widget))
+            cursor = engine::Cursor::IBeam;
+        else if (widget)
+            cursor = engine::Cursor::Hand;
+    }
+    _window.SetCursor(cursor);
 }
 
 bool WindowGame::Key(const engine::KeyChord& chord) {
@@ -138,6 +201,7 @@ bool WindowGame::Frame(float seconds) {
     for (const engine::InputEvent& event : _window.PollEvents()) Handle(event);
     if (_closed || _session.QuitAsked())
         return false;
+    FollowFullscreenSetting();
     // Code that fits the view to the screen (the camera's size) reads it during the step.
     engine::render::Screen::SetSize(_window.DrawableSize());
     _controller.Update(seconds);
@@ -225,8 +289,15 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         return content.ExitStatus();
     engine::Log::UseErrorConsole();
     try {
-        engine::Window window;
         RunSound sound(options);
+        using tarvel::Managers::GameSettings;
+        engine::WindowOptions opening;
+        opening.windowClass = WINDOW_CLASS;
+        opening.placement = GameSettings::WindowPlacement(sound.Settings());
+        opening.fullscreen = GameSettings::Fullscreen(sound.Settings());
+        engine::Window window(opening);
+        ShowIcon(window);
+        const engine::WindowPlacement opened = window.Placement();
         WindowGame game(*content, window);
         game.SetSound(&sound);
         game.SetPausesOnFocusLoss(!script);
@@ -239,6 +310,9 @@ int RunWindowGame(const GlobalOptions& options, const std::vector<ScriptAction>*
         } else {
             game.Play();
         }
+        // Where the player left it, to open there next time; a window nobody moved writes nothing.
+        if (const engine::WindowPlacement placement = window.Placement(); placement != opened)
+            GameSettings::SaveWindowPlacement(sound.Settings(), placement);
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "word-duel: %s\n", error.what());
         return 1;

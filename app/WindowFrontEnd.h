@@ -60,7 +60,12 @@ public:
     bool Frame() override;
     /// The volumes and the mute setting that Ctrl+M changes (not owned; it must outlive the game).
     /// Without them, Ctrl+M mutes this run only.
-    void SetSound(RunSound* sound) { _keys.SetSound(sound); }
+    /// Its settings file is the window's too: "fullscreen", which the window follows (F11 and
+    /// Alt+Enter set it), and "window", where it stood.
+    void SetSound(RunSound* sound) {
+        _keys.SetSound(sound);
+        _settings = sound ? &sound->Settings() : nullptr;
+    }
     /// Whether the window losing the focus pauses a battle: for the player's own game, never for a
     /// script (false unless set).
     void SetPausesOnFocusLoss(bool pauses) { _pausesOnFocusLoss = pauses; }
@@ -88,6 +93,12 @@ private:
     glm::vec2 CanvasPoint(glm::vec2 windowPoint) const;
     /// Starts the window's text input for a field that took the focus, and stops it when none has it.
     void FollowFocus();
+    /// F11 and Alt+Enter: fills the display or goes back to the window; remembered in the settings.
+    void ToggleFullscreen();
+    /// The one place where the window follows the settings' "fullscreen", whoever changed it.
+    void FollowFullscreenSetting();
+    /// The pointer's look for what it hovers over: a hand over a button, an I-beam over a text field.
+    void FollowHover(glm::vec2 windowPoint);
 
     /// The controller rumble as the haptics backend, from before the scene is built until after it
     /// is gone.
@@ -115,6 +126,8 @@ private:
     engine::Weak<engine::ui::InputField> _typingInto;   ///< the field the window's text input is for
     bool _closed = false;
     bool _pausesOnFocusLoss = false;
+    engine::SettingsFile* _settings = nullptr;  ///< the run's settings (RunSound's), when there are any
+    bool _fullscreenShown = false;              ///< the "fullscreen" the window was last made to follow
 };
 
 /// `word-duel` with no subcommand: loads the content, opens the window and plays until it closes, or

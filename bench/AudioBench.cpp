@@ -130,7 +130,9 @@ int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::filesystem::path dir = testing_support::MakeTempDir("word-duel-audio-bench");
-    engine::Window window(engine::WindowOptions{"Word Duel", {540, 960}, false});
+    engine::WindowOptions windowOptions;
+    windowOptions.vsync = false;
+    engine::Window window(windowOptions);
 
     // The time to the first frame, without the sound and with it, alternately; medians.
     std::vector<double> silent, sounding;

@@ -16,7 +16,8 @@ sources() {
 }
 
 # 1. Layers. engine/ includes neither game/ nor app/, game/ does not include app/; an engine module
-# includes only itself and the modules below it. A project header goes by its path from the root.
+# includes only itself and the modules below it, and so does a folder of game/. A project header goes
+# by its path from the root.
 check_includes() {
     sources 'engine/*.cpp' 'engine/*.h' 'game/*.cpp' 'game/*.h' 'app/*.cpp' 'app/*.h' | xargs -r awk '
         BEGIN {
@@ -31,6 +32,14 @@ check_includes() {
             below["render"] = "core platform ui assets anim"
             order = " (core <- platform <- ui <- anim, render on top; assets on core, under anim and render; physics on core; audio on core and platform)"
             rank["engine"] = 0; rank["game"] = 1; rank["app"] = 2
+            # The folders of game/, from the bottom: a folder includes only itself and those before it.
+            # The characters, the bases (environment) and their effects sit under the controllers
+            # that drive them; the managers hold the battle state that all of these follow.
+            split("utils scriptable managers characters effects environment controllers ui scene", folders, " ")
+            for (i = 1; i in folders; ++i) {
+                grank[folders[i]] = i
+                gameOrder = gameOrder (i > 1 ? " <- " : "") folders[i]
+            }
             bad = 0
         }
         function breach(rule) {
@@ -49,6 +58,9 @@ check_includes() {
             module = layer == "engine" ? part[2] : ""
             if (layer == "engine" && !(module in below))
                 breach("engine/" module " is not an engine module: give it its place in the layer table of tools/lint.sh")
+            folder = layer == "game" && length(part) > 2 ? part[2] : ""
+            if (folder != "" && !(folder in grank))
+                breach("game/" folder " is not a folder of the game: give it its place in the folder order of tools/lint.sh")
         }
         /^[ \t]*#[ \t]*include[ \t]*["<]/ {
             path = $0
@@ -70,6 +82,12 @@ check_includes() {
                 sub(/\/.*$/, "", used)
                 if (used != module && index(" " below[module] " ", " " used " ") == 0)
                     breach("include \"" path "\": engine/" module " may include only " allowed(module) order)
+            } else if (layer == "game" && top == "game" && folder in grank) {
+                used = path
+                sub(/^game\//, "", used)
+                sub(/\/.*$/, "", used)
+                if ((used in grank) && grank[used] > grank[folder])
+                    breach("include \"" path "\": game/" folder " may not include game/" used " (" gameOrder ")")
             }
         }
         END { exit bad }

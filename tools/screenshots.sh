@@ -93,4 +93,13 @@ shot $out/how-to-play-hearts-$lower.png
 SCRIPT
     "$game" --script "$work/settings-$lower.txt" --data-dir "$work/settings-$lower" --seed 3
 done
+# A battle on a wide screen and on a tall one: the window opens at the shape settings.json gives it
+# (fitted to the offscreen display's 1024 by 768).
+for shape in "21x9 1008 432" "9x21 312 728"; do
+    read -r name width height <<<"$shape"
+    mkdir -p "$work/$name"
+    printf '{"window": {"x": 0, "y": 0, "width": %s, "height": %s}}\n' "$width" "$height" >"$work/$name/settings.json"
+    printf 'click PlayButton\nwait 9\nshot %s/battle-%s.png\n' "$out" "$name" >"$work/$name.txt"
+    "$game" --script "$work/$name.txt" --data-dir "$work/$name" --seed 5
+done
 echo "screenshots: written to $out"

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/ContentFields.h"
 #include "engine/core/Fatal.h"
 
 namespace engine {
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, const std::string& entry, const std::string& rule) {
-    throw std::runtime_error(source + ": " + entry + ": " + rule);
+    FailContent(source, entry, rule);
 }
 
 /// Runs `read` on one entry; a field of the wrong type becomes an error naming the entry.
@@ -127,6 +128,7 @@ glm::vec4 Value(const nlohmann::json& value, const std::string& property, Animat
 }
 
 AnimationTrack Track(const nlohmann::json& entry, const std::string& source, const std::string& where) {
+    const ContentObject checked(entry, source, where, {"path", "property", "ease", "keys", "value"});
     AnimationTrack track;
     track.path = OptionalText(entry, "path", "", source, where);
     const std::string property = Text(entry, "property", source, where);
@@ -217,6 +219,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
     AnimatorController controller;
     if (!json.is_object())
         Fail(source, "file", "must be a JSON object");
+    const ContentObject top(json, source, "", {"states", "initial", "transitions"});
     const nlohmann::json& states = List(json, "states", source);
     if (states.empty())
         Fail(source, "states", "needs at least one state");
@@ -224,6 +227,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
         const std::string where = "states[" + std::to_string(i) + "]";
         Entry(source, where, [&] {
             const auto& entry = states[i];
+            const ContentObject checked(entry, source, where, {"name", "clip", "loop", "jumpDuration"});
             AnimatorState state;
             state.name = Text(entry, "name", source, where);
             if (controller.FindState(state.name))
@@ -233,8 +237,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
             } else {
                 const nlohmann::json& tracks = List(entry, "clip", source + ": " + where);
                 for (std::size_t t = 0; t < tracks.size(); ++t)
-                    state.clip.tracks.push_back(
-                        Track(tracks[t], source, where + ": clip[" + std::to_string(t) + "]"));
+                    state.clip.tracks.push_back(Track(tracks[t], source, ItemEntry(where + ".clip", t)));
                 state.clip.name = state.name;
             }
             state.loop = Flag(entry, "loop", source, where);
@@ -251,6 +254,7 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& json, cons
         const std::string where = "transitions[" + std::to_string(i) + "]";
         Entry(source, where, [&] {
             const auto& entry = transitions[i];
+            const ContentObject checked(entry, source, where, {"from", "to", "trigger", "after", "duration"});
             AnimatorTransition transition;
             transition.from = Text(entry, "from", source, where);
             transition.to = Text(entry, "to", source, where);

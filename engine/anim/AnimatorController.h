@@ -23,8 +23,8 @@
 /// "red", "green", "blue", "alpha", "fill", "groupAlpha" (a CanvasGroup's fade). A clip lasts until
 /// its last key; "loop" plays it over and over, otherwise it holds its last key. A transition's
 /// "duration" cross-fades into the next state over that many seconds (default 0, a cut); a state's
-/// "jumpDuration" does the same for a jump into it. Fields named "notes" (or any other unknown field)
-/// are left for people to read.
+/// "jumpDuration" does the same for a jump into it. Fields named "notes" are left for people to read;
+/// any other unknown field is refused (engine/core/ContentFields.h), naming the field meant.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -40,6 +40,10 @@ public:
     /// The value at `key` as it was read or set, of whatever type; nullptr when there is none.
     const nlohmann::ordered_json* Value(std::string_view key) const { return Find(key); }
 
+    /// The value at `key` as the file has it, or nullptr: for values of a shape of their own, which
+    /// the caller checks.
+    const nlohmann::ordered_json* Value(std::string_view key) const { return Find(key); }
+
     /// Sets `key` (kept in the order first seen); nothing is written until `Save`.
     void Set(std::string_view key, nlohmann::ordered_json value);
     /// Writes every value, those nobody asked for too, atomically (WriteAtomically).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <glm/common.hpp>
 #include <thread>
 
 namespace engine {
@@ -24,10 +25,10 @@ bool IsOnlyDrawingOffscreen(const char* driver) {
     return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
-/// The requested size, shrunk (keeping its shape) to fit the display's usable area.
-glm::ivec2 FitToDisplay(glm::ivec2 size) {
+/// The requested size, shrunk (keeping its shape) to fit the usable area of the display `display`.
+glm::ivec2 FitToDisplay(glm::ivec2 size, int display = 0) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return size;
     const float room = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(size.x),
                                  0.95f * static_cast<float>(usable.h) / static_cast<float>(size.y)});
@@ -132,6 +133,27 @@ PadButton PadButtonOf(Uint8 button) {
     }
 }
 
+/// The display whose bounds hold `point` (desktop coordinates), or -1.
+int DisplayAt(glm::ivec2 point) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && point.x >= bounds.x && point.y >= bounds.y &&
+            point.x < bounds.x + bounds.w && point.y < bounds.y + bounds.h)
+            return display;
+    }
+    return -1;
+}
+
+/// Pixels of a window point where SDL sizes windows in pixels (X11): the display's density over
+/// 96 dpi, in quarters, and at least 1.
+float PointScaleOf(int display) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    float dpi = 0;
+    if (!driver || SDL_strcmp(driver, "x11") != 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0)
+        return 1.0f;
+    return std::max(1.0f, std::round(dpi / 96.0f * 4.0f) / 4.0f);
+}
+
 Uint16 MotorStrength(float strength) {
     return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
 }
@@ -166,6 +188,7 @@ struct Window::Sdl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::vector<SDL_GameController*> controllers;
+    SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};  ///< by Cursor, made when first shown
 };
 
 bool Window::ShowErrorBox(const std::string& title, const std::string& message) {
@@ -184,6 +207,11 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
 #endif
     // EGL everywhere: the same path on X11, Wayland and the offscreen driver.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The class that ties the window to its desktop entry; the environment's, when it names one.
+    if (!options.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     const bool driverAsked = IsSet("SDL_VIDEODRIVER");
     // Without a display SDL's probes write their own complaints; one clear line is better.
     if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
@@ -208,10 +236,34 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    const glm::ivec2 size = FitToDisplay(options.size);
+    // On the display that holds the middle of where the window last stood, fitted into it; else
+    // centred on the first display.
+    int display = 0;
+    glm::ivec2 wanted = options.size;
+    glm::ivec2 position{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (options.placement && options.placement->size.x > 0 && options.placement->size.y > 0) {
+        const int at = DisplayAt(options.placement->position + options.placement->size / 2);
+        if (at >= 0) {
+            display = at;
+            wanted = options.placement->size;
+            position = options.placement->position;
+        }
+    }
+    _pointScale = PointScaleOf(display);
+    const glm::ivec2 size = FitToDisplay(glm::ivec2(glm::round(glm::vec2(wanted) * _pointScale)), display);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        usable = {0, 0, size.x, size.y};
+    if (position.x == SDL_WINDOWPOS_CENTERED)
+        position = glm::ivec2(usable.x + (usable.w - size.x) / 2, usable.y + (usable.h - size.y) / 2);
+    // Wholly inside the display's usable area, where it fits.
+    position.x = std::clamp(position.x, usable.x, std::max(usable.x, usable.x + usable.w - size.x));
+    position.y = std::clamp(position.y, usable.y, std::max(usable.y, usable.y + usable.h - size.y));
+    const Uint32 fullscreen = options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     _sdl->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(options.title.c_str(), position.x, position.y, size.x, size.y,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
+    _windowed = {position, size};
     if (!_sdl->window) {
         const std::string why = SDL_GetError();
         SDL_Quit();
@@ -237,6 +289,9 @@ Window::Window(const WindowOptions& options) : _sdl(std::make_unique<Sdl>()) {
 
 Window::~Window() {
     for (SDL_GameController* controller : _sdl->controllers) SDL_GameControllerClose(controller);
+    for (SDL_Cursor* cursor : _sdl->cursors)
+        if (cursor)
+            SDL_FreeCursor(cursor);
     SDL_StopTextInput();
     SDL_GL_DeleteContext(_sdl->context);
     SDL_DestroyWindow(_sdl->window);
@@ -284,9 +339,10 @@ std::vector<InputEvent> Window::PollEvents() {
                                static_cast<float>(event.button.y) + 0.5f};
                 break;
             case SDL_MOUSEMOTION:
-                if (!(event.motion.state & SDL_BUTTON_LMASK) || event.motion.which == SDL_TOUCH_MOUSEID)
+                if (event.motion.which == SDL_TOUCH_MOUSEID)
                     continue;
-                input.kind = InputEvent::Kind::Move;
+                input.kind =
+                    event.motion.state & SDL_BUTTON_LMASK ? InputEvent::Kind::Move : InputEvent::Kind::Hover;
                 input.point = {static_cast<float>(event.motion.x) + 0.5f,
                                static_cast<float>(event.motion.y) + 0.5f};
                 break;
@@ -481,6 +537,67 @@ double Window::Seconds() {
 void Window::Sleep(double seconds) {
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Window::SetIcon(const std::vector<std::uint8_t>& premultipliedRgba, glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0 ||
+        premultipliedRgba.size() != static_cast<std::size_t>(size.x * size.y * 4))
+        return;
+    // SDL takes straight alpha.
+    std::vector<std::uint8_t> straight(premultipliedRgba);
+    for (std::size_t i = 0; i < straight.size(); i += 4) {
+        const unsigned alpha = straight[i + 3];
+        for (std::size_t c = 0; c < 3 && alpha > 0; ++c)
+            straight[i + c] =
+                static_cast<std::uint8_t>(std::min(255u, (straight[i + c] * 255u + alpha / 2) / alpha));
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), size.x, size.y, 32, size.x * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(_sdl->window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == Fullscreen())
+        return;
+    if (fullscreen)
+        _windowed = {Placement().position, Size()};
+    SDL_SetWindowFullscreen(_sdl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back where and as large as it was: not every driver puts it back by itself.
+    if (!fullscreen) {
+        SDL_SetWindowSize(_sdl->window, _windowed.size.x, _windowed.size.y);
+        SDL_SetWindowPosition(_sdl->window, _windowed.position.x, _windowed.position.y);
+    }
+}
+
+bool Window::Fullscreen() const {
+    return (SDL_GetWindowFlags(_sdl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowPlacement Window::Placement() const {
+    WindowPlacement placement = _windowed;
+    if (!Fullscreen()) {
+        SDL_GetWindowPosition(_sdl->window, &placement.position.x, &placement.position.y);
+        placement.size = Size();
+    }
+    placement.size = glm::ivec2(glm::round(glm::vec2(placement.size) / _pointScale));
+    return placement;
+}
+
+void Window::SetCursor(Cursor cursor) {
+    if (cursor == _cursor)
+        return;
+    _cursor = cursor;
+    const auto index = static_cast<std::size_t>(cursor);
+    if (!_sdl->cursors[index])
+        _sdl->cursors[index] = SDL_CreateSystemCursor(cursor == Cursor::Hand    ? SDL_SYSTEM_CURSOR_HAND
+                                                      : cursor == Cursor::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                                : SDL_SYSTEM_CURSOR_ARROW);
+    if (_sdl->cursors[index])
+        SDL_SetCursor(_sdl->cursors[index]);
 }
 
 void Window::StartTextInput(const glm::vec4& area) {

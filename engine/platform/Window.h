@@ -45,6 +45,7 @@ struct InputEvent {
         Quit,         ///< the window was closed
         Press,        ///< the left button or a finger went down at `point`
         Move,         ///< the left button held, or a finger down, moved to `point`
+        Hover,        ///< the mouse moved with no button held, to `point`
         Release,      ///< the left button or a finger went up at `point`
         Text,         ///< `text` was typed (after the keyboard layout: Cyrillic on a Russian one)
         Composition,  ///< an input method is composing `text`, not typed yet; empty: it stopped
@@ -71,13 +72,36 @@ struct InputEvent {
     bool down = false;                    ///< Pad: pressed (true) or let go
 };
 
+/// Where a window stands and how large it is, in window points: the position of its top left
+/// corner on the desktop, and its size.
+struct WindowPlacement {
+    glm::ivec2 position{0};
+    glm::ivec2 size{0};
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+/// The look of the mouse pointer over the window.
+enum class Cursor { Arrow, Hand, IBeam };
+
 struct WindowOptions {
     std::string title = "Word Duel";
-    /// Window points; shrunk, keeping the shape, when the display is smaller.
+    /// Window points; shrunk, keeping the shape, when the display is smaller. On X11, where SDL
+    /// sizes windows in pixels, a point is as many pixels as the display's density asks (its dots
+    /// per inch over 96).
     glm::ivec2 size{540, 960};
     /// Swaps wait for the display's refresh (adaptive where the driver has it: a late frame shows
     /// at once rather than a refresh later).
     bool vsync = true;
+    /// Where the window last stood (window points), to open there again: on the display that holds
+    /// its middle, fitted into that display's usable area; the window opens centred on the first
+    /// display, at `size`, when it is absent or lies on no display.
+    std::optional<WindowPlacement> placement;
+    /// Opens filling its display (desktop fullscreen).
+    bool fullscreen = false;
+    /// The window's class, by which desktops tie it to its desktop entry (X11's WM_CLASS, Wayland's
+    /// app id); empty: SDL's own. SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS in the
+    /// environment still win.
+    std::string windowClass;
 };
 
 class Window {
@@ -154,6 +178,22 @@ public:
     /// stick held near the edge does not flicker.
     static constexpr float STICK_PRESS = 0.5f;
     static constexpr float STICK_RELEASE = 0.3f;
+    /// The picture of the window's icon (a title bar's, a task bar's, a dock's): RGBA, 8 bits a
+    /// channel, alpha premultiplied (engine::Bitmap's layout), `size` pixels, rows top to bottom.
+    void SetIcon(const std::vector<std::uint8_t>& premultipliedRgba, glm::ivec2 size);
+    /// Fills the window's display (desktop fullscreen, no change of video mode), or back to the
+    /// window it was.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    /// Where the window stands and its size, in window points, when it is not fullscreen: what
+    /// WindowOptions::placement takes to open it there again.
+    WindowPlacement Placement() const;
+    /// Pixels of a window point on X11 (the display's density over 96 dpi, at least 1); 1 elsewhere,
+    /// where SDL works in points itself.
+    float PointScale() const { return _pointScale; }
+    /// The pointer's look while it is over the window.
+    void SetCursor(Cursor cursor);
+    Cursor CurrentCursor() const { return _cursor; }
 
     /// Rumbles every plugged-in controller: `low` and `high` are the strengths (0..1) of its two
     /// motors. Nothing happens without a controller.
@@ -168,6 +208,9 @@ private:
     bool _textInputStarted = false;
     bool _drawsOffscreen = false;  ///< on SDL's offscreen or dummy driver
     bool _keepsFrames = false;
+    float _pointScale = 1.0f;
+    WindowPlacement _windowed;  ///< the placement before fullscreen, in SDL's window coordinates
+    Cursor _cursor = Cursor::Arrow;
 };
 
 /// A haptics backend on the window's controllers: a light impact is a short weak rumble, a heavy one

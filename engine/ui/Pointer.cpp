@@ -127,6 +127,10 @@ TouchResult Pointer::Down(Scene& scene, glm::vec2 point) {
     return aim.result;
 }
 
+TouchResult Pointer::Under(Scene& scene, glm::vec2 point) {
+    return AimAt(scene, point, false).result;
+}
+
 void Pointer::Move(Scene& /*scene*/, glm::vec2 point) {
     if (Selectable* widget = Held())
         widget->OnPointerDrag(LocalPoint(*widget, point));

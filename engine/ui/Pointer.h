@@ -39,6 +39,9 @@ public:
     /// The pointer went down at `point`: the widget that takes it (as `Touch` says) is held. A widget
     /// still held from before is let go first.
     static TouchResult Down(Scene& scene, glm::vec2 point);
+    /// What a touch at `point` would reach, touching nothing and leaving the focus where it is: for a
+    /// pointer that hovers (the mouse's look over a button or a text field).
+    static TouchResult Under(Scene& scene, glm::vec2 point);
     /// The pointer moved to `point`: the held widget, if any, is dragged there.
     static void Move(Scene& scene, glm::vec2 point);
     /// The pointer went up at `point`: the held widget is let go, and clicked when it is still the

@@ -57,6 +57,7 @@ CharacterAsset ReadCharacter(const fs::path& path, const fs::path& contentRoot, 
         Scriptable::FailContent(file, "file",
                                 "must be a JSON object with \"prefab\", \"icon\" and \"levelToUnlock\"");
 
+    const Scriptable::ContentObject character(json, file, "", {"prefab", "icon", "levelToUnlock"});
     CharacterAsset asset;
     asset.name = path.stem().string();
     if (!engine::text::ToUtf16Strict(asset.name))

@@ -6,8 +6,8 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/TurnsManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace tarvel::Controllers {
@@ -58,7 +58,7 @@ void BaseController::OnEnable() {
 
 void BaseController::Subscribe() {
     _subscribed = true;
-    auto keyboard = UI::UIKeyboard::UIKeyboard::Instance();
+    auto keyboard = Managers::BattleKeyboard::Instance();
     if (!keyboard)
         engine::Fatal("BaseController: no keyboard to follow; build the bases after the battle screen");
     keyboard->OnEnemyMistake +=

@@ -10,10 +10,10 @@
 #include "game/characters/CharacterUtils.h"
 #include "game/characters/EnemyChoice.h"
 #include "game/controllers/BaseController.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
 
@@ -41,7 +41,7 @@ void CharacterController::Awake() {
 }
 
 void CharacterController::Start() {
-    auto keyboard = UI::UIKeyboard::UIKeyboard::Instance();
+    auto keyboard = Managers::BattleKeyboard::Instance();
     TurnsManager& turns = TurnsManager::Instance();
     keyboard->OnPlayerMistake += engine::Bind(*this, &CharacterController::PlayPlayerMistakeAnimation);
     keyboard->OnEnemyMistake += engine::Bind(*this, &CharacterController::PlayEnemyMistakeAnimation);
@@ -131,7 +131,7 @@ void CharacterController::Watch(CharacterAnimator& character, const char* side) 
         std::string_view(side) == "Player" ? Managers::Turn::Player : Managers::Turn::Enemy;
     character._physics->OnLanded += [side, turn] {
         engine::Trace::Write("land", {{"side", side}});
-        Utils::PlaySoundAt(Scriptable::Sound::CharacterLand, turn);
+        Utils::PlaySoundAt(Scriptable::Sound::CharacterLand, Managers::SideOf(turn));
     };
     if (!_motion)
         character._animator->SetEnabled(false);
@@ -197,12 +197,12 @@ void CharacterController::PlayEnemyDanceAnimation() {
 }
 
 void CharacterController::PlayPlayerLoseAnimation() {
-    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Managers::Turn::Player);
+    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Utils::Side::Player);
     _playerAnimator->PlayLoseAnimation();
 }
 
 void CharacterController::PlayEnemyLoseAnimation() {
-    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Managers::Turn::Enemy);
+    Utils::PlaySoundAt(Scriptable::Sound::CharacterBreak, Utils::Side::Enemy);
     _enemyAnimator->PlayLoseAnimation();
 }
 

@@ -10,14 +10,11 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Text.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/EnemyManager.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
-#include "game/ui/CanvasHandler.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
-#include "game/ui/UIWordProgress/UICategoryChip.h"
-#include "game/ui/UIWordProgress/UIWordProgress.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/GameSounds.h"
 #include "game/utils/StringsOperations.h"
@@ -25,10 +22,10 @@
 namespace tarvel::Controllers {
 namespace {
 
+using Managers::BattleKeyboard;
 using Managers::SaveManager;
 using Managers::Turn;
 using Managers::TurnsManager;
-using UI::UIKeyboard::UIKeyboard;
 using Utils::FunctionTimer;
 
 /// The first live TurnController created; a later one takes over once it is gone.
@@ -61,11 +58,11 @@ void TurnController::EventsSetup() {
     TurnsManager& turns = TurnsManager::Instance();
     turns.OnPlayerWin += engine::Bind(*this, &TurnController::IncreaseExperience);
     turns.OnHealthEnded += engine::Bind(*this, &TurnController::OpenWord);
-    turns.OnWordComplete += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
-    turns.OnGoToMenuInLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
-    turns.OnGoToMenuAfterLevel += [] { UIKeyboard::Instance()->SetBlockerTo(true); };
+    turns.OnWordComplete += [] { BattleKeyboard::Instance()->SetBlockerTo(true); };
+    turns.OnGoToMenuInLevel += [] { BattleKeyboard::Instance()->SetBlockerTo(true); };
+    turns.OnGoToMenuAfterLevel += [] { BattleKeyboard::Instance()->SetBlockerTo(true); };
     const auto toMenu = [] {
-        UI::CanvasHandler::Instance()->GoToMenu();
+        TurnsManager::Instance().OnMenuDue.Invoke();
         TurnsManager::Instance().EndGame();
     };
     turns.OnGoToMenuInLevel += toMenu;
@@ -82,7 +79,7 @@ void TurnController::IncreaseExperience() {
 }
 
 void TurnController::OpenWord() {
-    UI::UIWordProgress::UIWordProgress::Instance()->OpenWord();
+    TurnsManager::Instance().OnWordOpenDue.Invoke();
 }
 
 void TurnController::StartNewSession() {
@@ -116,10 +113,9 @@ void TurnController::RestartTurn() {
     word = engine::text::ToLower(word);
     engine::Trace::Write("word",
                          {{"word", engine::text::ToUtf8(word)}, {"hint", engine::text::ToUtf8(hint)}});
-    UIKeyboard::Instance()->FirstTurn(word);
-    UI::UIWordProgress::UIWordProgress::Instance()->InstantiateNewWord(word, hint);
-    if (const auto chip = UI::UIWordProgress::UICategoryChip::Instance())
-        chip->SetCategory(WordPack().CategoryOf(index));
+    BattleKeyboard::Instance()->FirstTurn(word);
+    TurnsManager::Instance().OnWordDealt.Invoke(word, hint);
+    TurnsManager::Instance().OnCategoryDealt.Invoke(WordPack().CategoryOf(index));
     Managers::EnemyManager::Instance().UpdateAlphabet();
 }
 
@@ -139,7 +135,7 @@ std::u16string TurnController::GetRandomWord() {
 }
 
 void TurnController::HapticVibrationInitialize() {
-    auto keyboard = UIKeyboard::Instance();
+    auto keyboard = BattleKeyboard::Instance();
     keyboard->OnEnemyMistake += [] { engine::Haptics::Light(); };
     keyboard->OnPlayerMistake += [] { engine::Haptics::Light(); };
     keyboard->OnEnemyHitted += [] { engine::Haptics::Light(); };

@@ -29,7 +29,8 @@ void PlayerBase::ExplodeNext() {
     if (first) {
         first->ReplaceWithFractured();
         // A ring knocked off by a mistake breaks; the loser's base bursts layer by layer.
-        Utils::PlaySoundAt(_exploding ? Scriptable::Sound::BaseCrack : Scriptable::Sound::RingBreak, side);
+        Utils::PlaySoundAt(_exploding ? Scriptable::Sound::BaseCrack : Scriptable::Sound::RingBreak,
+                           Managers::SideOf(side));
     }
     layers.erase(layers.begin());
     if (first && engine::Trace::IsOpen())
@@ -56,7 +57,8 @@ void PlayerBase::ExplodeAll(std::function<void()> callback) {
 void PlayerBase::JHJSSHSJH() {
     FunctionTimer::Create([] { engine::Haptics::Heavy(); }, 0.4f);
     // The boom comes with the heavy impact.
-    FunctionTimer::Create([base = side] { Utils::PlaySoundAt(Scriptable::Sound::BaseBoom, base); }, 0.4f);
+    FunctionTimer::Create(
+        [base = Managers::SideOf(side)] { Utils::PlaySoundAt(Scriptable::Sound::BaseBoom, base); }, 0.4f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.5f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.55f);
     FunctionTimer::Create([] { engine::Haptics::Light(); }, 0.6f);

@@ -3,9 +3,9 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registration.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/SaveManager.h"
 #include "game/managers/TurnsManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/RandomOperations.h"
 #include "game/utils/StringsOperations.h"
@@ -13,7 +13,6 @@
 namespace tarvel::Managers {
 namespace {
 
-using UI::UIKeyboard::UIKeyboard;
 using Utils::StringsOperations;
 
 using Registry = engine::Registration<EnemyManager, engine::RegistrationRule::FirstWins>;
@@ -25,9 +24,9 @@ EnemyManager& EnemyManager::Instance() {
 }
 
 void EnemyManager::UpdateAlphabet() {
-    _thisWordShort = StringsOperations::RemoveDuplicateChars(UIKeyboard::Instance()->ThisWord);
+    _thisWordShort = StringsOperations::RemoveDuplicateChars(BattleKeyboard::Instance()->ThisWord);
     _alphabetShort =
-        StringsOperations::RemoveCharsFromWord(_thisWordShort, UIKeyboard::Instance()->Alphabet());
+        StringsOperations::RemoveCharsFromWord(_thisWordShort, BattleKeyboard::Instance()->Alphabet());
 }
 
 void EnemyManager::RemoveCharFromLists(char16_t anyChar) {
@@ -64,7 +63,8 @@ void EnemyManager::MakeTurn() {
     TurnsManager& turns = TurnsManager::Instance();
     if (turns.ThisTurn() != Turn::Enemy || turns.GameCompleted)
         return;
-    const auto distinct = StringsOperations::RemoveDuplicateChars(UIKeyboard::Instance()->ThisWord).size();
+    const auto distinct =
+        StringsOperations::RemoveDuplicateChars(BattleKeyboard::Instance()->ThisWord).size();
 
     const int playerExp = SaveManager::Instance().PlayerSave.GetPlayerExp();
     const float ratio = static_cast<float>(turns.HittedCharsCount()) / static_cast<float>(distinct);
@@ -81,7 +81,7 @@ void EnemyManager::MakeTurn() {
     // The judging below shortens the lists, so press from a copy.
     const std::u16string candidates = *source;
     move.letter = PressRandomCharFromWord(candidates);
-    move.hit = UIKeyboard::Instance()->ThisWord.find(move.letter) != std::u16string::npos;
+    move.hit = BattleKeyboard::Instance()->ThisWord.find(move.letter) != std::u16string::npos;
     _lastMove = move;
     OnTurnEnded.Invoke();
     turns.OnEnemyTurnEnded.Invoke();
@@ -89,7 +89,7 @@ void EnemyManager::MakeTurn() {
 
 char16_t EnemyManager::PressRandomCharFromWord(const std::u16string& word) {
     const char16_t ch = StringsOperations::GetRandomCharFromWord(word);
-    UIKeyboard::Instance()->SetButtonCheckedByChar(ch);
+    BattleKeyboard::Instance()->SetButtonCheckedByChar(ch);
     return ch;
 }
 

@@ -131,4 +131,37 @@ void GameSettings::ApplySoundLevels() {
     engine::audio::Audio::SetLevels(levels);
 }
 
+void GameSettings::SaveFullscreen(engine::SettingsFile& settings, bool fullscreen) {
+    settings.Set(FULLSCREEN, fullscreen);
+    SaveLogged(settings);
+}
+
+std::optional<engine::WindowPlacement> GameSettings::WindowPlacement(const engine::SettingsFile& settings) {
+    const nlohmann::ordered_json* window = settings.Value(WINDOW);
+    if (!window || !window->is_object())
+        return std::nullopt;
+    constexpr long long LIMIT = 1 << 20;  // far beyond any desktop
+    const auto whole = [&](const char* key, long long min) -> std::optional<int> {
+        const auto found = window->find(key);
+        if (found == window->end() || !found->is_number_integer() || found->get<long long>() < min ||
+            found->get<long long>() > LIMIT)
+            return std::nullopt;
+        return static_cast<int>(found->get<long long>());
+    };
+    const auto x = whole("x", -LIMIT), y = whole("y", -LIMIT);
+    const auto width = whole("width", 1), height = whole("height", 1);
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    return engine::WindowPlacement{{*x, *y}, {*width, *height}};
+}
+
+void GameSettings::SaveWindowPlacement(engine::SettingsFile& settings,
+                                       const engine::WindowPlacement& placement) {
+    settings.Set(WINDOW, {{"x", placement.position.x},
+                          {"y", placement.position.y},
+                          {"width", placement.size.x},
+                          {"height", placement.size.y}});
+    SaveLogged(settings);
+}
+
 }  // namespace tarvel::Managers

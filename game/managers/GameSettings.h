@@ -4,12 +4,15 @@
 /// set) and "mute" (false unless set); "haptics" (true unless set: a controller rumbles);
 /// "wordLanguage" and "interfaceLanguage" ("English" or "Russian"; English unless set);
 /// "reducedMotion" (false unless set); "fullscreen" (false unless set); "resultExtras" (false unless
-/// set); the battle's "showCategory" and "typeAhead" (false unless set). Other parts of the game add their keys to
-/// the same file; keys the game does not know are kept.
+/// set); the battle's "showCategory" and "typeAhead" (false unless set); "window", where the window
+/// stood and how large it was when the game last closed: {"x": 80, "y": 60, "width": 540,
+/// "height": 960} (desktop coordinates and window points). Other parts of the game add their keys
+/// to the same file; keys the game does not know are kept.
 ///
 /// The process keeps one copy of the file (Current), read at its first use; the settings screen
 /// changes it through Change, which saves at once and tells OnChanged.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,7 @@
 #include "engine/platform/Settings.h"
 #include "game/scriptable/LanguagePack.h"
 #include "game/scriptable/Texts.h"
+#include "engine/platform/Window.h"
 
 namespace tarvel::Managers {
 
@@ -38,6 +42,7 @@ public:
     static constexpr std::string_view REDUCED_MOTION = "reducedMotion";
     static constexpr std::string_view FULLSCREEN = "fullscreen";
     static constexpr std::string_view RESULT_EXTRAS = "resultExtras";
+    static constexpr std::string_view WINDOW = "window";
 
     /// The settings file of the data folder (engine::DataDirectory).
     static std::string Path();
@@ -82,6 +87,14 @@ public:
     static bool MutedForRun();
     /// Sets the audio's volumes from Current, muted too while the run is muted.
     static void ApplySoundLevels();
+    /// Sets "fullscreen" and saves the file; a failure to save is logged. The window follows the
+    /// key of the file it runs with, whoever sets it.
+    static void SaveFullscreen(engine::SettingsFile& settings, bool fullscreen);
+    /// Where the window stood ("window"), when the file holds a whole one: whole numbers, a size of
+    /// at least 1 by 1.
+    static std::optional<engine::WindowPlacement> WindowPlacement(const engine::SettingsFile& settings);
+    /// Sets "window" and saves the file; a failure to save is logged.
+    static void SaveWindowPlacement(engine::SettingsFile& settings, const engine::WindowPlacement& placement);
 };
 
 }  // namespace tarvel::Managers

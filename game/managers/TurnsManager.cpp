@@ -2,17 +2,15 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/EnemyManager.h"
 #include "game/managers/SaveManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
-#include "game/ui/UIResultPopup/UIResultPopupView.h"
 #include "game/utils/FunctionTimer.h"
 #include "game/utils/StringsOperations.h"
 
 namespace tarvel::Managers {
 namespace {
 
-using UI::UIKeyboard::UIKeyboard;
 using Utils::FunctionTimer;
 
 using Registry = engine::Registration<TurnsManager, engine::RegistrationRule::FirstWins>;
@@ -69,18 +67,18 @@ void TurnsManager::ChangeTurnTo(Turn to) {
 }
 
 void TurnsManager::BlockForTurnChange(float seconds) {
-    UIKeyboard::Instance()->SetBlockerTo(true);
+    BattleKeyboard::Instance()->SetBlockerTo(true);
     // The turn is read when the call falls due. A battle that ended meanwhile keeps its keys blocked:
     // the winning hit must not hand the keyboard back to the player of a finished battle.
     const auto followTheTurn = [](TurnsManager& turns) {
-        UIKeyboard::Instance()->SetBlockerTo(turns._thisTurn != Turn::Player || turns.GameCompleted);
+        BattleKeyboard::Instance()->SetBlockerTo(turns._thisTurn != Turn::Player || turns.GameCompleted);
     };
     FunctionTimer::Create(engine::Bind(*this, followTheTurn), seconds);
 }
 
 void TurnsManager::CheckWordEnded() {
     const auto distinct =
-        Utils::StringsOperations::RemoveDuplicateChars(UIKeyboard::Instance()->ThisWord).size();
+        Utils::StringsOperations::RemoveDuplicateChars(BattleKeyboard::Instance()->ThisWord).size();
     if (_hittedCharsCount >= static_cast<int>(distinct))
         GameComplete(false, Turn::Player);
 }
@@ -110,7 +108,7 @@ void TurnsManager::EnemyWin() {
 void TurnsManager::GameComplete(bool custom, Turn winner) {
     GameCompleted = true;
     GameBegin = false;
-    UIKeyboard::Instance()->SetBlockerTo(true);
+    BattleKeyboard::Instance()->SetBlockerTo(true);
     OnWordComplete.Invoke();
     const Turn winningSide = custom ? winner : _thisTurn;
     const bool hasPlayerWon = winningSide == Turn::Player;
@@ -120,21 +118,21 @@ void TurnsManager::GameComplete(bool custom, Turn winner) {
         OnEnemyWin.Invoke();
     }
     StoreWordAndSave();
-    FunctionTimer::Create([hasPlayerWon] { UI::UIResultPopup::UIResultPopupView::Show(hasPlayerWon); }, 5.0f,
+    FunctionTimer::Create([hasPlayerWon] { TurnsManager::Instance().OnResultDue.Invoke(hasPlayerWon); }, 5.0f,
                           "Game Ended");
 }
 
 void TurnsManager::EndGame() {
     GameCompleted = true;
     GameBegin = false;
-    UIKeyboard::Instance()->SetBlockerTo(true);
+    BattleKeyboard::Instance()->SetBlockerTo(true);
     OnWordComplete.Invoke();
     StoreWordAndSave();
 }
 
 void TurnsManager::StoreWordAndSave() {
     SaveManager& saves = SaveManager::Instance();
-    saves.PlayerSave.CompletedWords.push_back(UIKeyboard::Instance()->ThisWord);
+    saves.PlayerSave.CompletedWords.push_back(BattleKeyboard::Instance()->ThisWord);
     saves.Save();
 }
 

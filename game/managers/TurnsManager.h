@@ -4,6 +4,9 @@
 /// seventeen battle events through which the rest of the game learns what happened. A process-wide
 /// singleton; it never drives itself: the keyboard's judging and the turn controller call it.
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 #include "game/managers/Turn.h"
@@ -37,6 +40,19 @@ public:
     engine::Event<> OnGoToMenuInLevel{"OnGoToMenuInLevel"};
     engine::Event<> OnGoToMenuAfterLevel{"OnGoToMenuAfterLevel"};
     engine::Event<> OnHealthEnded{"OnHealthEnded"};
+
+    // What the battle asks of the screens, which subscribe when they wake: requests, not battle
+    // events, so unnamed and untraced.
+    /// The result popup opens: true when the player won.
+    engine::Event<bool> OnResultDue;
+    /// The canvas moves to the menu.
+    engine::Event<> OnMenuDue;
+    /// The word display shows a new word (lower case) and its hint.
+    engine::Event<const std::u16string&, const std::u16string&> OnWordDealt;
+    /// The category chip shows the new word's category.
+    engine::Event<std::u16string_view> OnCategoryDealt;
+    /// The word display opens every letter of the word (a side's hearts are spent).
+    engine::Event<> OnWordOpenDue;
 
     Turn ThisTurn() const { return _thisTurn; }
     int HittedCharsCount() const { return _hittedCharsCount; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -63,7 +64,22 @@ void BuildSun(engine::Scene& scene) {
     sun.AddComponent<engine::render::DirectionalLight>();
 }
 
-void BuildCamera(engine::Scene& scene, Object& rig) {
+/// What the camera must show on every screen shape: both bases, and both characters standing on them
+/// with room for the largest of them, heads included.
+std::vector<Utils::CameraSizeAdjuster::FramedBox> FramedByTheCamera(const CharacterTemplates& templates) {
+    const CharacterTemplates::Room room = templates.StandingRoom();
+    std::vector<Utils::CameraSizeAdjuster::FramedBox> framed;
+    for (const glm::vec3& base : {ArenaPlaces::PLAYER_BASE, ArenaPlaces::ENEMY_BASE}) {
+        const glm::vec3 plinth(ArenaPlaces::BASE_HALF_WIDTH, 0.0f, ArenaPlaces::BASE_HALF_WIDTH);
+        framed.push_back({base - plinth, base + plinth + glm::vec3(0.0f, ArenaPlaces::PEDESTAL_TOP, 0.0f)});
+        const glm::vec3 feet = base + glm::vec3(0.0f, ArenaPlaces::PEDESTAL_TOP, 0.0f);
+        framed.push_back({feet - glm::vec3(room.radius, 0.0f, room.radius),
+                          feet + glm::vec3(room.radius, room.height, room.radius)});
+    }
+    return framed;
+}
+
+void BuildCamera(engine::Scene& scene, Object& rig, const SceneContent& content) {
     Object& cameraObject = scene.CreateObject("Camera", &rig);
     const float pitch = glm::radians(CAMERA_PITCH_DEGREES);
     cameraObject.SetLocalPosition(
@@ -75,6 +91,7 @@ void BuildCamera(engine::Scene& scene, Object& rig) {
     auto& adjuster = cameraObject.AddComponent<Utils::CameraSizeAdjuster>();
     adjuster.camera = camera;
     adjuster.squareScreenCameraSize = HALF_VISIBLE_WIDTH;
+    adjuster.framed = FramedByTheCamera(*content.characterTemplates);
 }
 
 /// Where a side's character appears: above its base's pedestal, turned toward the other side.
@@ -115,7 +132,7 @@ void BuildArenaScene(engine::Scene& scene, const SceneContent& content, Object& 
 
     Object& arena = BuildArenaModel(scene, *content.arena);
     BuildSun(scene);
-    BuildCamera(scene, cameraRig);
+    BuildCamera(scene, cameraRig, content);
 
     // The bases stand under the characters; their pedestals, tagged "Base", are what they land on.
     BuildBases(scene, arena, content.bases);

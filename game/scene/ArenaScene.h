@@ -27,6 +27,8 @@ struct ArenaPlaces {
     static constexpr glm::vec3 ENEMY_BASE{1.3f, 0.0f, 0.0f};
     /// The top of a base's pedestal above the base's origin: where a landed character's feet are.
     static constexpr float PEDESTAL_TOP = 1.0f;
+    /// Half the width of a base's plinth, the widest part of a base, as the models have it.
+    static constexpr float BASE_HALF_WIDTH = 0.63f;
     /// How far above the pedestal a character appears, to drop onto it.
     static constexpr float DROP_HEIGHT = 0.35f;
     /// How far each character turns from facing the camera toward the other one, in degrees.

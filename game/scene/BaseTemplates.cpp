@@ -29,51 +29,6 @@ using engine::render::ModelTemplate;
 
 constexpr float MAX_DISSOLVE_AFTER = Effects::Destructible::COPY_LIFETIME;
 
-std::string Entry(const std::string& list, std::size_t index, const std::string& field) {
-    // Appended piece by piece, not `"[" + ...`: GCC 12 warns falsely on that at -O3.
-    std::string entry = list;
-    entry += '[';
-    entry += std::to_string(index);
-    entry += ']';
-    if (!field.empty()) {
-        entry += '.';
-        entry += field;
-    }
-    return entry;
-}
-
-/// The text field `name` of `object`; an absent one is "" when optional.
-std::string Text(const nlohmann::json& object, const std::string& name, const std::string& file,
-                 const std::string& entry, bool required) {
-    const auto found = object.find(name);
-    if (found == object.end() && !required)
-        return "";
-    if (found == object.end() || !found->is_string() || found->get<std::string>().empty())
-        Scriptable::FailContent(file, entry, "must be a non-empty text");
-    return found->get<std::string>();
-}
-
-/// A whole number from 0 to the largest 32-bit one.
-int WholeNumber(const nlohmann::json& object, const std::string& name, const std::string& file,
-                const std::string& entry) {
-    const auto found = object.find(name);
-    constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    // The parser keeps every whole number from 0 up as unsigned: a signed one is negative.
-    if (found == object.end() || !found->is_number_unsigned() || found->get<std::uint64_t>() > max)
-        Scriptable::FailContent(file, entry,
-                                "must be a whole number from 0 to " + std::to_string(max) +
-                                    (found == object.end() ? std::string() : ", not " + found->dump()));
-    return found->get<int>();
-}
-
-float Number(const nlohmann::json& object, const std::string& name, const std::string& file,
-             const std::string& entry) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number())
-        Scriptable::FailContent(file, entry, "must be a number");
-    return found->get<float>();
-}
-
 /// The model's nodes below its root, by name.
 struct ModelNodes {
     const engine::assets::Model& model;
@@ -100,9 +55,11 @@ ModelNodes ChildrenOfRoot(const ModelTemplate& model, const std::string& file) {
 
 /// The index of the child of the root named by `object`'s text field `name`; it must have a mesh
 /// unless it is a holder of pieces.
-int NamedChild(const ModelNodes& nodes, const nlohmann::json& object, const std::string& name,
-               const std::string& file, const std::string& entry, bool holder) {
-    const std::string node = Text(object, name, file, entry, true);
+int NamedChild(const ModelNodes& nodes, const Scriptable::ContentObject& object, const std::string& name,
+               bool holder) {
+    const std::string node = object.Text(name);
+    const std::string& file = object.File();
+    const std::string entry = object.Entry(name);
     const auto found = nodes.children.find(node);
     if (found == nodes.children.end())
         Scriptable::FailContent(file, entry, "\"" + node + "\" is not a child of the model's root");
@@ -123,13 +80,6 @@ void CheckUnused(std::set<std::string>& used, const std::string& node, const std
                  const std::string& entry) {
     if (!used.insert(node).second)
         Scriptable::FailContent(file, entry, "\"" + node + "\" is already named by another entry");
-}
-
-const nlohmann::json& List(const nlohmann::json& json, const std::string& name, const std::string& file) {
-    const auto found = json.find(name);
-    if (found == json.end() || !found->is_array())
-        Scriptable::FailContent(file, name, "must be a list");
-    return *found;
 }
 
 // Building
@@ -300,10 +250,11 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     if (!json.is_object())
         Scriptable::FailContent(path, "file",
                                 "must be a JSON object with \"model\", \"parts\", \"layers\" and \"debris\"");
+    const Scriptable::ContentObject base(json, path, "", {"model", "parts", "layers", "debris"});
     BaseTemplateContent content;
     content.file = path;
 
-    const std::string modelName = Text(json, "model", path, "model", true);
+    const std::string modelName = base.Text("model");
     const fs::path modelPath = fs::path(path).parent_path() / modelName;
     try {
         content.model = ModelTemplate::Load(modelPath.string());
@@ -313,38 +264,39 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     const ModelNodes nodes = ChildrenOfRoot(*content.model, path);
     std::set<std::string> used;
 
-    const nlohmann::json& parts = List(json, "parts", path);
+    const nlohmann::json& parts = base.List("parts");
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string entry = Entry("parts", i, "");
         if (!parts[i].is_object())
-            Scriptable::FailContent(path, entry, "must be an object with \"node\" and an optional \"tag\"");
+            Scriptable::FailContent(path, Scriptable::ItemEntry("parts", i),
+                                    "must be an object with \"node\" and an optional \"tag\"");
+        const Scriptable::ContentObject entry = base.Item("parts", i, {"node", "tag"});
         BasePartContent part;
-        part.node = nodes.At(NamedChild(nodes, parts[i], "node", path, entry + ".node", false)).name;
-        part.tag = Text(parts[i], "tag", path, entry + ".tag", false);
-        CheckUnused(used, part.node, path, entry + ".node");
+        part.node = nodes.At(NamedChild(nodes, entry, "node", false)).name;
+        part.tag = entry.Text("tag", "");
+        CheckUnused(used, part.node, path, entry.Entry("node"));
         content.parts.push_back(std::move(part));
     }
 
-    const nlohmann::json& layers = List(json, "layers", path);
+    const nlohmann::json& layers = base.List("layers");
     if (layers.empty())
         Scriptable::FailContent(path, "layers", "the list holds no layers");
+    constexpr long long maxWhole = std::numeric_limits<std::int32_t>::max();
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const std::string entry = Entry("layers", i, "");
         if (!layers[i].is_object())
             Scriptable::FailContent(
-                path, entry,
+                path, Scriptable::ItemEntry("layers", i),
                 "must be an object with \"node\", \"fracturedCopy\", \"explosionForce\", \"explosionRadius\" "
                 "and \"explosionUpward\"");
+        const Scriptable::ContentObject entry = base.Item(
+            "layers", i, {"node", "fracturedCopy", "explosionForce", "explosionRadius", "explosionUpward"});
         BaseLayerContent layer;
-        layer.node = nodes.At(NamedChild(nodes, layers[i], "node", path, entry + ".node", false)).name;
-        CheckUnused(used, layer.node, path, entry + ".node");
-        layer.fracturedCopy =
-            nodes.At(NamedChild(nodes, layers[i], "fracturedCopy", path, entry + ".fracturedCopy", true))
-                .name;
-        CheckUnused(used, layer.fracturedCopy, path, entry + ".fracturedCopy");
-        layer.explosionForce = WholeNumber(layers[i], "explosionForce", path, entry + ".explosionForce");
-        layer.explosionRadius = WholeNumber(layers[i], "explosionRadius", path, entry + ".explosionRadius");
-        layer.explosionUpward = Number(layers[i], "explosionUpward", path, entry + ".explosionUpward");
+        layer.node = nodes.At(NamedChild(nodes, entry, "node", false)).name;
+        CheckUnused(used, layer.node, path, entry.Entry("node"));
+        layer.fracturedCopy = nodes.At(NamedChild(nodes, entry, "fracturedCopy", true)).name;
+        CheckUnused(used, layer.fracturedCopy, path, entry.Entry("fracturedCopy"));
+        layer.explosionForce = static_cast<int>(entry.Whole("explosionForce", 0, maxWhole));
+        layer.explosionRadius = static_cast<int>(entry.Whole("explosionRadius", 0, maxWhole));
+        layer.explosionUpward = static_cast<float>(entry.Number("explosionUpward"));
         content.layers.push_back(std::move(layer));
     }
     // A layer of the model left out of the list would stand for ever.
@@ -356,10 +308,11 @@ BaseTemplateContent LoadBaseTemplate(const std::string& path) {
     const auto debris = json.find("debris");
     if (debris == json.end() || !debris->is_object())
         Scriptable::FailContent(path, "debris", "must be an object with \"mass\" and \"dissolveAfter\"");
-    content.debrisMass = Number(*debris, "mass", path, "debris.mass");
+    const Scriptable::ContentObject debrisEntry = base.Object("debris", {"mass", "dissolveAfter"});
+    content.debrisMass = static_cast<float>(debrisEntry.Number("mass"));
     if (!(content.debrisMass > 0) || content.debrisMass > 1000)
         Scriptable::FailContent(path, "debris.mass", "must be more than 0 and at most 1000 (kilograms)");
-    content.dissolveAfter = Number(*debris, "dissolveAfter", path, "debris.dissolveAfter");
+    content.dissolveAfter = static_cast<float>(debrisEntry.Number("dissolveAfter"));
     if (content.dissolveAfter != -1 &&
         !(content.dissolveAfter >= 0 && content.dissolveAfter <= MAX_DISSOLVE_AFTER))
         Scriptable::FailContent(path, "debris.dissolveAfter", "must be from 0 to 2 (seconds), or -1: never");

@@ -1,6 +1,7 @@
 #include "game/scene/CharacterTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -79,24 +80,19 @@ Json ReadJson(const std::string& path) {
     return json;
 }
 
-/// Reads the fields of one entry, each checked for its kind.
+/// Reads the fields of one entry, each checked for its kind, through the content field readers: an
+/// entry refuses the keys it does not know.
 class Fields {
 public:
-    Fields(const std::string& file, std::string entry, const Json& json)
-        : _file(file), _entry(std::move(entry)) {
-        if (!json.is_object())
-            Scriptable::FailContent(_file, _entry, "must be a JSON object");
-        _json = &json;
-    }
+    Fields(const std::string& file, std::string entry, const Json& json,
+           std::initializer_list<std::string_view> keys)
+        : _object(json, file, std::move(entry), keys) {}
 
-    const Json* Find(const std::string& field) const {
-        const auto found = _json->find(field);
-        return found == _json->end() || found->is_null() ? nullptr : &*found;
-    }
+    const Json* Find(const std::string& field) const { return _object.Find(field); }
     std::string Text(const std::string& field) const {
         const Json* value = Find(field);
         if (!value || !value->is_string() || value->get<std::string>().empty())
-            Scriptable::FailContent(_file, Path(field), "must be a text, not empty");
+            _object.Fail(field, "must be a text, not empty");
         return value->get<std::string>();
     }
     float Number(const std::string& field, float fallback, bool positive) const {
@@ -104,15 +100,14 @@ public:
         if (!value)
             return fallback;
         if (!value->is_number() || (positive ? value->get<double>() <= 0 : value->get<double>() < 0))
-            Scriptable::FailContent(_file, Path(field),
-                                    positive ? "must be a number above 0" : "must be a number, 0 or more");
+            _object.Fail(field, positive ? "must be a number above 0" : "must be a number, 0 or more");
         return value->get<float>();
     }
-    Fields Object(const std::string& field) const {
+    Fields Object(const std::string& field, std::initializer_list<std::string_view> keys) const {
         const Json* value = Find(field);
         if (!value)
-            Scriptable::FailContent(_file, Path(field), "is missing");
-        return Fields(_file, Path(field), *value);
+            _object.Fail(field, "is missing");
+        return Fields(_object.File(), Path(field), *value, keys);
     }
     template <class T>
     T Choice(const std::string& field, const std::vector<std::pair<std::string, T>>& choices) const {
@@ -122,15 +117,37 @@ public:
                 return value;
         std::string names;
         for (const auto& choice : choices) names += (names.empty() ? "" : ", ") + choice.first;
-        Scriptable::FailContent(_file, Path(field), "must be one of " + names + ", not '" + text + "'");
+        _object.Fail(field, "must be one of " + names + ", not '" + text + "'");
     }
-    std::string Path(const std::string& field) const { return _entry.empty() ? field : _entry + "." + field; }
+    std::string Path(const std::string& field) const { return _object.Entry(field); }
 
 private:
-    const std::string& _file;
-    std::string _entry;
-    const Json* _json = nullptr;
+    Scriptable::ContentObject _object;
 };
+
+/// The keys of a rigid body's and a collider's settings.
+const std::initializer_list<std::string_view> BODY_KEYS = {"mass", "drag", "angularDrag", "constraints"};
+const std::initializer_list<std::string_view> COLLIDER_KEYS = {"shape", "layer"};
+
+/// Checks the keys of one template file as written, before it is merged over the defaults, so that an
+/// unknown key is reported against the file that holds it.
+void CheckTemplateKeys(const Json& json, const std::string& file) {
+    const Scriptable::ContentObject top(json, file, "", {"model", "animator", "root", "parts"});
+    const auto checkBody = [](const Scriptable::ContentObject& holder) {
+        if (holder.Has("rigidBody"))
+            holder.Object("rigidBody", BODY_KEYS);
+        if (holder.Has("collider"))
+            holder.Object("collider", COLLIDER_KEYS);
+    };
+    if (top.Has("root"))
+        checkBody(top.Object("root", {"tag", "rigidBody", "collider"}));
+    if (!top.Has("parts"))
+        return;
+    const Scriptable::ContentObject parts = Scriptable::ContentObject::AnyKeys(json["parts"], file, "parts");
+    for (const std::string& part : parts.Keys())
+        checkBody(Scriptable::ContentObject(json["parts"][part], file, parts.Entry(part),
+                                            {"rigidBody", "collider"}));
+}
 
 BodySettings ReadBody(const Fields& fields) {
     BodySettings body;
@@ -254,9 +271,11 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     const std::map<std::string, std::shared_ptr<const engine::AnimatorController>>& controllers,
     std::map<std::string, LoadedModel>& models) {
     const std::string file = root + "/Characters/Templates/" + name + ".json";
+    const Json written = ReadJson(file);
+    CheckTemplateKeys(written, file);
     Json merged = defaults;
-    merged.merge_patch(ReadJson(file));
-    const Fields fields(file, "", merged);
+    merged.merge_patch(written);
+    const Fields fields(file, "", merged, {"model", "animator", "root", "parts"});
 
     auto blueprint = std::make_shared<CharacterBlueprint>();
     blueprint->name = name;
@@ -298,10 +317,10 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
         Scriptable::FailContent(file, "animator", error.what());
     }
 
-    const Fields rootFields = fields.Object("root");
+    const Fields rootFields = fields.Object("root", {"tag", "rigidBody", "collider"});
     blueprint->tag = rootFields.Find("tag") ? rootFields.Text("tag") : "Untagged";
-    blueprint->rootBody = ReadBody(rootFields.Object("rigidBody"));
-    const Fields rootCollider = rootFields.Object("collider");
+    blueprint->rootBody = ReadBody(rootFields.Object("rigidBody", BODY_KEYS));
+    const Fields rootCollider = rootFields.Object("collider", COLLIDER_KEYS);
     if (rootCollider.Text("shape") != "box")
         Scriptable::FailContent(file, "root.collider.shape",
                                 "must be \"box\": the character's collider is a box");
@@ -313,7 +332,10 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
     blueprint->rootBoxSize = whole.max - whole.min;
     blueprint->rootBoxCenter = (whole.max + whole.min) * 0.5f;
 
-    fields.Object("parts");  // there, and an object
+    if (!fields.Find("parts"))
+        Scriptable::FailContent(file, "parts", "is missing");
+    const Scriptable::ContentObject everyName =
+        Scriptable::ContentObject::AnyKeys(merged["parts"], file, "parts");
     const Json& partsJson = merged["parts"];
     const Json everyPart = partsJson.contains("*") ? partsJson["*"] : Json::object();
     std::set<std::string> partNames;
@@ -325,11 +347,11 @@ std::shared_ptr<const CharacterBlueprint> ReadBlueprint(
         Json settings = everyPart;
         if (partsJson.contains(node.name))
             settings.merge_patch(partsJson[node.name]);
-        const Fields part(file, "parts." + node.name, settings);
+        const Fields part(file, everyName.Entry(node.name), settings, {"rigidBody", "collider"});
         CharacterBlueprint::Part built;
         built.node = node.name;
-        built.body = ReadBody(part.Object("rigidBody"));
-        const Fields collider = part.Object("collider");
+        built.body = ReadBody(part.Object("rigidBody", BODY_KEYS));
+        const Fields collider = part.Object("collider", COLLIDER_KEYS);
         built.box = collider.Choice<bool>("shape", {{"box", true}, {"convexHull", false}});
         built.layer = ReadLayer(collider);
         Bounds own;
@@ -392,13 +414,28 @@ engine::Object& CharacterBlueprint::Build(engine::Scene& scene) const {
 CharacterTemplates CharacterTemplates::Load(
     const std::string& contentRoot, const std::vector<std::string>& names,
     const std::map<std::string, std::shared_ptr<const engine::AnimatorController>>& controllers) {
-    const Json defaults = ReadJson(contentRoot + "/Characters/Templates/Default.json");
+    const std::string defaultsFile = contentRoot + "/Characters/Templates/Default.json";
+    const Json defaults = ReadJson(defaultsFile);
+    CheckTemplateKeys(defaults, defaultsFile);
     std::map<std::string, LoadedModel> models;
     CharacterTemplates templates;
     for (const std::string& name : names)
         if (!templates._blueprints.count(name))
             templates._blueprints[name] = ReadBlueprint(contentRoot, name, defaults, controllers, models);
     return templates;
+}
+
+CharacterTemplates::Room CharacterTemplates::StandingRoom() const {
+    Room room;
+    for (const auto& [name, blueprint] : _blueprints) {
+        const glm::vec3 half = blueprint->rootBoxSize * 0.5f;
+        const glm::vec3& center = blueprint->rootBoxCenter;
+        // The farthest corner of the box's floor plan from the axis, however the character turns.
+        const glm::vec2 corner(std::abs(center.x) + half.x, std::abs(center.z) + half.z);
+        room.radius = std::max(room.radius, glm::length(corner));
+        room.height = std::max(room.height, center.y + half.y);
+    }
+    return room;
 }
 
 engine::Template CharacterTemplates::Resolve(const std::string& name) const {

@@ -48,6 +48,14 @@ public:
     engine::Template Resolve(const std::string& name) const;
     bool Has(const std::string& name) const { return _blueprints.count(name) != 0; }
 
+    /// Room that every loaded character takes standing with its feet at the origin, turned any way
+    /// about the vertical: up to `radius` from the vertical axis, and from the feet up to `height`.
+    struct Room {
+        float radius = 0.0f;
+        float height = 0.0f;
+    };
+    Room StandingRoom() const;
+
 private:
     std::map<std::string, std::shared_ptr<const CharacterBlueprint>> _blueprints;
 };

@@ -12,6 +12,14 @@ bool Between0And1(glm::vec2 value) {
     return value.x >= 0 && value.x <= 1 && value.y >= 0 && value.y <= 1;
 }
 
+/// A key of `object` that looks like a misspelling of `wanted`, or "".
+std::string MisspeltAs(const nlohmann::json& object, const std::string& wanted) {
+    for (const auto& [key, value] : object.items())
+        if (key != wanted && engine::NearestName(key, {wanted}) == wanted)
+            return key;
+    return "";
+}
+
 }  // namespace
 
 LayoutFile::LayoutFile(std::string path, TypeScale types) : _path(std::move(path)), _types(std::move(types)) {
@@ -109,20 +117,31 @@ std::vector<std::string> LayoutFile::Fields(const std::string& entry) {
 }
 
 void LayoutFile::CheckAllRead() const {
+    std::vector<std::string> entries;
+    for (const auto& [entry, fields] : _read) entries.push_back(entry);
     for (const auto& [entry, fields] : _json.items()) {
         const auto read = _read.find(entry);
         // Names the file made up: shown short and printable, however long or strange.
-        if (read == _read.end())
-            Fail(engine::Excerpt(entry), "is not an object of this screen");
+        if (read == _read.end()) {
+            if (entry != "notes")
+                Fail(engine::Excerpt(entry), engine::UnknownEntryRule(entry, entries));
+            continue;
+        }
+        const std::vector<std::string> known(read->second.begin(), read->second.end());
         for (const auto& [field, value] : fields.items())
             if (!read->second.count(field))
-                Fail(entry, "has the unknown field '" + engine::Excerpt(field) + "'");
+                Fail(Scriptable::FieldEntry(entry, engine::Excerpt(field)),
+                     engine::UnknownEntryRule(field, known));
     }
 }
 
 const nlohmann::json& LayoutFile::Entry(const std::string& entry) {
-    if (!_json.contains(entry))
+    if (!_json.contains(entry)) {
+        // A misspelt name says so, rather than that the name it meant is missing.
+        if (const std::string misspelt = MisspeltAs(_json, entry); !misspelt.empty())
+            Fail(engine::Excerpt(misspelt), engine::UnknownEntryRule(misspelt, {entry}));
         Fail(entry, "is missing");
+    }
     const nlohmann::json& found = _json.at(entry);
     if (!found.is_object())
         Fail(entry, "must be an object of named numbers");
@@ -133,7 +152,13 @@ const nlohmann::json& LayoutFile::Entry(const std::string& entry) {
 const nlohmann::json* LayoutFile::Field(const std::string& entry, const std::string& field) {
     const nlohmann::json& object = Entry(entry);
     _read[entry].insert(field);
-    return object.contains(field) ? &object.at(field) : nullptr;
+    if (object.contains(field))
+        return &object.at(field);
+    if (const std::string misspelt = MisspeltAs(object, field);
+        !misspelt.empty() && !_read[entry].count(misspelt))
+        Fail(Scriptable::FieldEntry(entry, engine::Excerpt(misspelt)),
+             engine::UnknownEntryRule(misspelt, {field}));
+    return nullptr;
 }
 
 void LayoutFile::Fail(const std::string& entry, const std::string& rule) const {

@@ -45,8 +45,10 @@ public:
     /// Every field of the entry, for entries that are lists by name.
     std::vector<std::string> Fields(const std::string& entry);
 
-    /// Throws for the first entry or field that no read asked for: a misspelt name would otherwise
-    /// be ignored without a word. Call once everything is read.
+    /// Throws for the first entry or field that no read asked for ("ENTRY.FIELD: unknown entry; did
+    /// you mean NEAREST?", see engine/core/ContentFields.h): a misspelt name would otherwise be
+    /// ignored without a word. Call once everything is read. A read of a field that is absent
+    /// already refuses a key that looks like its misspelling, rather than call the field missing.
     void CheckAllRead() const;
 
 private:

@@ -140,10 +140,6 @@ std::string DescriptionOf(const nlohmann::json::parse_error& error) {
 
 }  // namespace
 
-void FailContent(const std::string& file, const std::string& entry, const std::string& rule) {
-    throw ContentError(file, entry, rule);
-}
-
 std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& why) {
     // Without blocking: opening a FIFO would otherwise wait for a writer that may never come.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -1,6 +1,6 @@
 #pragma once
-/// Content files: the error that bad content raises and how a JSON content file is read. Bad
-/// content is reported and survived: the start stops with "FILE: ENTRY: RULE", never a crash.
+/// Content files: how a JSON content file is read, and the readers of its fields. Bad content is
+/// reported and survived: the start stops with "FILE: ENTRY: RULE", never a crash.
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/core/ContentFields.h"
 
 namespace tarvel::Scriptable {
 
@@ -17,23 +19,13 @@ inline constexpr std::size_t MAX_CONTENT_FILE_BYTES = std::size_t{4} << 20;
 /// The deepest nesting of arrays and objects a JSON content file may have.
 inline constexpr int MAX_CONTENT_JSON_DEPTH = 64;
 
-/// Bad content: the message names the file, the entry and the broken rule.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    /// "file: entry: rule", remembering the file.
-    ContentError(const std::string& file, const std::string& entry, const std::string& rule)
-        : std::runtime_error(file + ": " + entry + ": " + rule), _file(file) {}
-
-    /// The content file at fault, as it was named; empty when the error did not say.
-    const std::string& File() const { return _file; }
-
-private:
-    std::string _file;
-};
-
-/// Throws ContentError "file: entry: rule".
-[[noreturn]] void FailContent(const std::string& file, const std::string& entry, const std::string& rule);
+/// Bad content, and the field readers every content file is read with (engine/core/ContentFields.h):
+/// an object refuses the keys it does not know, and every error reads "file: entry: rule".
+using engine::ContentError;
+using engine::ContentObject;
+using engine::FailContent;
+using engine::FieldEntry;
+using engine::ItemEntry;
 
 /// Reads a whole regular file of at most `maxBytes` bytes without ever blocking: a FIFO, a device
 /// (/dev/zero) or a folder is refused before anything is read, and a file that grows past the

@@ -12,11 +12,14 @@ std::vector<CustomColor> LoadColorList(const std::string& path) {
     const nlohmann::json json = ReadContentJson(path);
     if (!json.is_object() || !json.contains("colors") || !json["colors"].is_array())
         throw ContentError(path + ": file: must be a JSON object with a list 'colors'");
+    const ContentObject list(json, path, "", {"colors"});
     std::vector<CustomColor> colors;
     std::set<std::string> tags;
     for (std::size_t i = 0; i < json["colors"].size(); ++i) {
         const auto& entry = json["colors"][i];
         const std::string where = path + ": colors[" + std::to_string(i) + "]: ";
+        if (entry.is_object())
+            list.Item("colors", i, {"Tag", "Color"});
         if (!entry.contains("Tag") || !entry["Tag"].is_string())
             throw ContentError(where + "needs a text 'Tag'");
         const auto& rgba = entry.value("Color", nlohmann::json());

@@ -96,6 +96,7 @@ LanguagePack ParseLanguagePack(std::string_view bytes, const std::string& path, 
     const nlohmann::json json = ParseContentJson(bytes, path);
     if (!json.is_object())
         FailContent(path, "file", "must be a JSON object");
+    const ContentObject top(json, path, "", {"Language", "Words", "Hints", "Categories"});
 
     LanguagePack pack;
     const std::string language =

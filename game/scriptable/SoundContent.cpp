@@ -14,64 +14,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// One object of a list of the file, read field by field; every field must be read.
+/// One object of a list of the file, read with the content field readers; every field is required.
 class EntryReader {
 public:
-    EntryReader(const std::string& file, std::string entry, const nlohmann::json& object,
-                std::initializer_list<const char*> fields)
-        : _file(file), _entry(std::move(entry)), _object(object) {
-        if (!_object.is_object())
-            Fail(_entry, "must be an object");
-        for (const auto& item : _object.items()) {
-            const std::string& key = item.key();
-            if (std::none_of(fields.begin(), fields.end(),
-                             [&key](const char* field) { return key == field; }))
-                Fail(_entry, "has the unknown key '" + engine::Excerpt(key) + "'");
-        }
-        for (const char* field : fields)
-            if (!_object.contains(field))
-                Fail(_entry, "needs '" + std::string(field) + "'");
+    EntryReader(const ContentObject& file, const char* list, std::size_t index,
+                std::initializer_list<std::string_view> fields)
+        : _object(file.Item(list, index, fields)) {
+        for (const std::string_view field : fields)
+            if (!_object.Has(std::string(field)))
+                _object.FailHere("needs '" + std::string(field) + "'");
     }
 
-    std::string Text(const char* field) const {
-        const nlohmann::json& value = _object.at(field);
-        if (!value.is_string() || value.get<std::string>().empty())
-            Fail(Field(field), "must be a non-empty text");
-        return value.get<std::string>();
-    }
-
+    std::string Text(const char* field) const { return _object.Text(field); }
     float Number(const char* field, float min, float max) const {
-        const nlohmann::json& value = _object.at(field);
-        if (!value.is_number() || value.get<double>() < min || value.get<double>() > max)
-            Fail(Field(field), "must be a number from " + Shown(min) + " to " + Shown(max));
-        return value.get<float>();
+        return static_cast<float>(_object.Number(field, min, max));
     }
-
     int WholeNumber(const char* field, int min, int max) const {
-        const nlohmann::json& value = _object.at(field);
-        if (!value.is_number_integer() || value.get<long long>() < min || value.get<long long>() > max)
-            Fail(Field(field),
-                 "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-        return value.get<int>();
+        return static_cast<int>(_object.Whole(field, min, max));
     }
-
-    std::string Field(const char* field) const { return _entry + "." + field; }
+    std::string Field(const char* field) const { return _object.Entry(field); }
     [[noreturn]] void Fail(const std::string& entry, const std::string& rule) const {
-        FailContent(_file, entry, rule);
+        FailContent(_object.File(), entry, rule);
     }
 
 private:
-    static std::string Shown(float number) {
-        std::string text = std::to_string(number);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.')
-            text.pop_back();
-        return text;
-    }
-
-    const std::string& _file;
-    std::string _entry;
-    const nlohmann::json& _object;
+    ContentObject _object;
 };
 
 /// The whole path of a sound file named `relative` below `audio`, checked: inside the folder, a
@@ -95,20 +62,6 @@ std::string SoundFile(const EntryReader& entry, const std::string& relative, con
     return whole;
 }
 
-const nlohmann::json& List(const std::string& file, const nlohmann::json& json, const char* name) {
-    if (!json.contains(name) || !json.at(name).is_array())
-        FailContent(file, name, "must be a list of objects");
-    return json.at(name);
-}
-
-std::string ListEntry(const char* list, std::size_t index) {
-    std::string entry = list;
-    entry += '[';
-    entry += std::to_string(index);
-    entry += ']';
-    return entry;
-}
-
 template <std::size_t N>
 bool Among(const std::array<std::string_view, N>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -122,15 +75,13 @@ engine::audio::SoundBank LoadSoundBank(const std::string& contentRoot) {
     const nlohmann::json json = ReadContentJson(file);
     if (!json.is_object())
         FailContent(file, "file", "must be a JSON object with \"Sounds\" and \"Music\"");
-    for (const auto& [key, value] : json.items())
-        if (key != "Sounds" && key != "Music")
-            FailContent(file, engine::Excerpt(key), "is not a part of the file (parts: Sounds, Music)");
+    const ContentObject top(json, file, "", {"Sounds", "Music"});
 
     engine::audio::SoundBank bank;
     std::set<std::string> names;
-    const nlohmann::json& sounds = List(file, json, "Sounds");
+    const nlohmann::json& sounds = top.List("Sounds");
     for (std::size_t i = 0; i < sounds.size(); ++i) {
-        const EntryReader entry(file, ListEntry("Sounds", i), sounds[i],
+        const EntryReader entry(top, "Sounds", i,
                                 {"name", "file", "group", "volume", "pitchVariation", "maxInstances"});
         engine::audio::SoundDefinition sound;
         sound.name = entry.Text("name");
@@ -156,9 +107,9 @@ engine::audio::SoundBank LoadSoundBank(const std::string& contentRoot) {
                            sound.name == Sound::UnlockFanfare;
         bank.sounds.push_back(std::move(sound));
     }
-    const nlohmann::json& music = List(file, json, "Music");
+    const nlohmann::json& music = top.List("Music");
     for (std::size_t i = 0; i < music.size(); ++i) {
-        const EntryReader entry(file, ListEntry("Music", i), music[i], {"name", "file", "volume"});
+        const EntryReader entry(top, "Music", i, {"name", "file", "volume"});
         engine::audio::MusicDefinition piece;
         piece.name = entry.Text("name");
         if (!Among(Sound::MUSIC, piece.name))

@@ -3,6 +3,7 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Registration.h"
 #include "game/controllers/TurnController.h"
+#include "game/managers/TurnsManager.h"
 #include "game/scriptable/SoundContent.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
 #include "game/utils/GameSounds.h"
@@ -21,6 +22,10 @@ engine::Weak<CanvasHandler> CanvasHandler::Instance() {
 
 void CanvasHandler::Awake() {
     Registry::Offer(*this);
+    Managers::TurnsManager::Instance().OnMenuDue += engine::Bind(*this, [](CanvasHandler& handler) {
+        if (Instance().Get() == &handler)
+            handler.GoToMenu();
+    });
 }
 
 void CanvasHandler::ShowCharacterSelector() {

@@ -8,10 +8,10 @@ void PlaySound(std::string_view name) {
     engine::audio::Audio::Play(name);
 }
 
-void PlaySoundAt(std::string_view name, Managers::Turn side) {
+void PlaySoundAt(std::string_view name, Side side) {
     engine::audio::Cue cue;
-    cue.pan = side == Managers::Turn::Player ? -SIDE_PAN : SIDE_PAN;
-    cue.side = Managers::TurnName(side);
+    cue.pan = side == Side::Player ? -SIDE_PAN : SIDE_PAN;
+    cue.side = SideName(side);
     engine::audio::Audio::Play(name, cue);
 }
 

@@ -2,7 +2,8 @@
 // is drawn, a click on Play starts a battle whose keyboard shows under its blocker, the physical
 // keyboard presses a key, Escape pauses the battle and resumes it, and closing the window stops the
 // frames. Escape on the menu asks before it quits; a controller's Start pauses and resumes, and the
-// window losing the focus pauses the player's game but never a scripted one. A
+// window losing the focus pauses the player's game but never a scripted one. The pointer's look
+// follows what it hovers over: a hand on a button, an I-beam on a text field. A
 // held button shows darker and smaller and clicks when let go over it; text fields take typed text,
 // an input method's composition, Backspace, Enter and Escape, and keep typed letters off the game's
 // keys; sliders follow a dragging pointer. Pixels are read back from what the UI pass drew.
@@ -150,6 +151,29 @@ constexpr Rgb kKeyUnderBlocker{166, 168, 172};  // the same under the blocker's 
 // Points of a button and of a key that their labels leave clear.
 constexpr glm::vec2 kBesideLabel{250, 0};
 constexpr glm::vec2 kUnderLetter{0, 48};
+
+TEST_F(WindowFrontEndTest, ThePointerIsAHandOverAButtonAnIBeamOverAFieldAndAnArrowElsewhere) {
+    Frames(0.5);
+    engine::ui::InputField& field = AddField();
+    AddOnTop("Plain", {0, 0}, {120, 80});  // a picture that takes no touch, in a corner
+    Frames(0.05);
+    const struct {
+        const char* over;
+        glm::vec2 point;
+        engine::Cursor cursor;
+    } cases[] = {
+        {"Play", CenterOf("PlayButton"), engine::Cursor::Hand},
+        {"the field", CenterOf(&field.Owner()), engine::Cursor::IBeam},
+        {"a picture", CenterOf("Plain"), engine::Cursor::Arrow},
+        {"Play again", CenterOf("PlayButton"), engine::Cursor::Hand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        Pointer(InputEvent::Kind::Hover, c.point);
+        EXPECT_EQ(window->CurrentCursor(), c.cursor);
+    }
+    EXPECT_FALSE(field.IsFocused()) << "hovering takes no focus and presses nothing";
+}
 
 TEST_F(WindowFrontEndTest, MenuClickKeyboardEscapeAndClose) {
     Frames(0.2);

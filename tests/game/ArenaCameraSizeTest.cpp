@@ -1,5 +1,6 @@
 // The camera size adjuster: the arena's visible width stays the same on every screen shape, and the
-// camera is touched only when the screen's size changes.
+// camera is touched only when the screen's size changes; what must be seen whole stays in view on a
+// wide screen too.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,36 @@ TEST_F(ArenaCameraSizeTest, WithoutACameraTheScreenSizeIsStillCached) {
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 2.0f);
     adjuster.ChangeCameraSize();
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 5.0f * 600 / 900);
+}
+
+TEST_F(ArenaCameraSizeTest, AWideScreenGrowsTheSizeUntilTheFramedBoxesAreInViewAndNoMore) {
+    Camera& camera = MakeCamera();  // at the origin, looking down -z
+    CameraSizeAdjuster& adjuster = MakeAdjuster(&camera, 5.0f);
+    // A box 4 high (y from -2 to 2) and 8 wide (x from -4 to 4), in front of the camera.
+    adjuster.framed = {{glm::vec3(-4, -2, -10), glm::vec3(4, 2, -5)}};
+    const struct {
+        glm::ivec2 screen;
+        float size;
+    } cases[] = {
+        {{1080, 1920}, 5.0f * 1920 / 1080},  // the rule's size already shows it all: unchanged
+        {{1000, 1000}, 5.0f},
+        {{2000, 1000}, 2.5f},  // the rule's 2.5 still shows the half height of 2
+        {{2500, 1000}, 2.0f},  // where the two meet
+        {{4000, 1000}, 2.0f},  // the rule's 1.25 would cut the box's top and bottom off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+        Screen::SetSize(c.screen);
+        Step();
+        EXPECT_NEAR(camera.OrthographicSize(), c.size, 1e-4f);
+    }
+
+    // A move of the camera frames again: 3 lower, the box's top stands 5 above the camera's axis.
+    Screen::SetSize({4000, 1000});
+    Step();
+    camera.Owner().SetPosition({0, -3, 0});
+    Step();
+    EXPECT_NEAR(camera.OrthographicSize(), 5.0f, 1e-4f);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(CharacterContentTest, LoaderOrdersByLevelThenNameAndReadsSubfolders) {
     Put("Data/Extra/Bob.json", Character("Scout", 2));
     Put("Data/Notes.txt", "not a character");
     Put("Data/Cat.json",
-        R"({"prefab": "Cat", "icon": "Pictures/cat.png", "levelToUnlock": 2, "note": "kept out"})");
+        R"({"prefab": "Cat", "icon": "Pictures/cat.png", "levelToUnlock": 2, "notes": "kept out"})");
     fs::create_directories(root / "Pictures");
     std::ofstream(root / "Pictures" / "cat.png") << "";
     const CharacterContent content = Load();

@@ -18,7 +18,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Storage.h"
 #include "game/managers/PlayerSaveFile.h"
-#include "game/utils/SaveUtils.h"
+#include "game/managers/SaveUtils.h"
 
 namespace {
 

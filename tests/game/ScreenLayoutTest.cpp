@@ -73,14 +73,15 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
          "CharactersButton", "needs 'fontSize' as a number above 0 or a size of the type scale"},
         {"font size off the type scale", "Menu", [](json& j) { j["Title"]["fontSize"] = "huge"; }, "Title",
          "needs 'fontSize' as a number above 0 or a size of the type scale (body, button, caption"},
-        {"misspelt field", "Menu", [](json& j) { j["Title"]["fontsize"] = 120; }, "Title",
-         "has the unknown field 'fontsize'"},
+        {"misspelt field", "Menu", [](json& j) { j["Title"]["fontsize"] = 120; }, "Title.fontsize",
+         "unknown entry; did you mean fontSize?"},
         {"misspelt entry", "Menu", [](json& j) { j["Titel"] = j["Title"]; }, "Titel",
-         "is not an object of this screen"},
+         "unknown entry; did you mean Title?"},
         {"unknown entry of a thousand letters", "Menu", [](json& j) { j[std::string(1000, 'T')] = 1; },
-         std::string(60, 'T') + "… (1000 bytes)", "is not an object of this screen"},
-        {"unknown field with a line break", "Menu", [](json& j) { j["Title"]["font\nSize"] = 1; }, "Title",
-         "has the unknown field 'font\\nSize'"},
+         std::string(60, 'T') + "… (1000 bytes)",
+         "unknown entry; the entries here are CharactersButton, PlayButton, Sheet and Title"},
+        {"unknown field with a line break", "Menu", [](json& j) { j["Title"]["font\nSize"] = 1; },
+         "Title.font\\nSize", "unknown entry; did you mean fontSize?"},
         {"pivot off the object", "Battle",
          [](json& j) {
              j["BackToMenuButton"]["pivot"] = {0, -1};
@@ -100,8 +101,8 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
         {"tiles without columns", "Selector", [](json& j) { j["Tiles"].erase("columns"); }, "Tiles",
          "needs 'columns' as a whole number above 0"},
         {"a typing limit on the name, which names no longer have", "Panel",
-         [](json& j) { j["NameField"]["characterLimit"] = 12; }, "NameField",
-         "has the unknown field 'characterLimit'"},
+         [](json& j) { j["NameField"]["characterLimit"] = 12; }, "NameField.characterLimit",
+         "unknown entry; the entries here are anchor, fontSize, pivot, position and size"},
         {"slider without a top", "Debug", [](json& j) { j["TimeScaleSlider"].erase("max"); },
          "TimeScaleSlider", "needs 'max' as a number above 0"},
         {"slider starting beyond its top", "Debug", [](json& j) { j["TimeScaleSlider"]["start"] = 5; },
@@ -246,7 +247,7 @@ TEST_F(ScreenLayoutTest, BadThemesAreRefusedNamingFileEntryAndRule) {
         {"type size of zero", "", [](json& j) { j["Type"]["body"] = 0; }, "Type",
          "needs 'body' as a number above 0"},
         {"unknown entry", "", [](json& j) { j["Radii"] = j["Radius"]; }, "Radii",
-         "is not an object of this screen"},
+         "unknown entry; did you mean Radius?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The arena as the camera shows it on a portrait phone: in each of the camera rig's three views both
 // characters stand on screen below the hearts and above the hint, on bases above the word row, so
-// that neither the hint, the word row nor the keyboard covers them; and the two face each other.
+// that neither the hint, the word row nor the keyboard covers them; and the two face each other. On
+// every other screen shape, from 21:9 to 9:21, both characters and both bases are wholly in view.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/controllers/CharacterController.h"
 #include "game/scene/ArenaScene.h"
+#include "game/utils/CameraSizeAdjuster.h"
 #include "scenarios/ScenarioSupport.h"
 
 namespace {
@@ -121,6 +124,59 @@ TEST_F(ArenaFramingTest, BothSidesStandBetweenTheHeartsAndTheHintInEveryView) {
     Script("wait 0.9\npress q\nwait 2.6");  // the turn passes; "Player_enemy" 1.5 s later
     ASSERT_EQ(Lines("trigger", "Player_enemy").size(), 1u);
     ExpectFramed("the opponent's side");
+}
+
+TEST_F(ArenaFramingTest, BothSidesAreWhollyInViewOnEveryScreenShape) {
+    const struct {
+        const char* shape;
+        glm::ivec2 size;
+    } shapes[] = {{"21:9", {2520, 1080}}, {"16:9", {1920, 1080}}, {"4:3", {1440, 1080}},
+                  {"3:4", {1080, 1440}},  {"9:16", {1080, 1920}}, {"9:21", {1080, 2520}}};
+    constexpr float SETTLE = 0.05f;  // a few frames for the camera to follow the new shape
+    const float measuring = SETTLE * static_cast<float>(std::size(shapes));
+    const glm::ivec2 shipped = Screen::Size();
+    const auto measure = [&](const std::string& view) {
+        SCOPED_TRACE(view);
+        for (const auto& s : shapes) {
+            SCOPED_TRACE(s.shape);
+            Screen::SetSize(s.size);
+            Script("wait " + std::to_string(SETTLE));
+            const Camera* camera = Camera::Active(Session().Scene());
+            ASSERT_NE(camera, nullptr);
+            if (s.size.y > s.size.x) {
+                // A portrait screen keeps the size that keeps the arena's width: framing never
+                // changes it there.
+                const auto* adjuster = camera->Owner().GetComponent<tarvel::Utils::CameraSizeAdjuster>();
+                ASSERT_NE(adjuster, nullptr);
+                EXPECT_NEAR(camera->OrthographicSize(),
+                            adjuster->AspectRatio() * adjuster->squareScreenCameraSize, 1e-5f);
+            }
+            for (const auto& [side, animator, base] :
+                 {std::tuple{"player", CharacterController::Instance()->_playerAnimator,
+                             ArenaPlaces::PLAYER_BASE},
+                  std::tuple{"opponent", CharacterController::Instance()->_enemyAnimator,
+                             ArenaPlaces::ENEMY_BASE}}) {
+                SCOPED_TRACE(side);
+                const Rect whole = Union(
+                    CharacterOnScreen(*camera, *animator),
+                    OnScreen(*camera, glm::mat4(1.0f), base - glm::vec3(BASE_HALF_WIDTH, 0, BASE_HALF_WIDTH),
+                             base + glm::vec3(BASE_HALF_WIDTH, ArenaPlaces::PEDESTAL_TOP, BASE_HALF_WIDTH)));
+                EXPECT_GE(whole.min.x, 0.0f);
+                EXPECT_GE(whole.min.y, 0.0f);
+                EXPECT_LE(whole.max.x, static_cast<float>(s.size.x));
+                EXPECT_LE(whole.max.y, static_cast<float>(s.size.y));
+            }
+        }
+        Screen::SetSize(shipped);
+    };
+    Script("click PlayButton\nwait 4.4");
+    measure("overview");
+    Script("wait " + std::to_string(1.2f - measuring));
+    ASSERT_EQ(Lines("trigger", "Camera_player").size(), 1u);
+    measure("the player's side");
+    Script("wait " + std::to_string(0.9f - measuring) + "\npress q\nwait 2.6");
+    ASSERT_EQ(Lines("trigger", "Player_enemy").size(), 1u);
+    measure("the opponent's side");
 }
 
 TEST_F(ArenaFramingTest, TheTwoFaceEachOtherTurnedTowardTheCamera) {

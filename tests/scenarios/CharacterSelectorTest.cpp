@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/managers/PlayerSaveFile.h"
 #include "game/managers/SaveManager.h"
+#include "game/managers/SaveUtils.h"
 #include "game/scene/GameSession.h"
 #include "game/ui/UICharacterSelector/UICharacterSelectorView.h"
-#include "game/utils/SaveUtils.h"
 #include "scenarios/ScenarioSupport.h"
 #include "support/SaveRecords.h"
 

@@ -28,7 +28,9 @@ inline engine::Window& OffscreenWindow() {
         }
         // Sound that nobody hears, and no sound server's allocations for the leak checker.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return new engine::Window(engine::WindowOptions{"Word Duel", {540, 960}, false});
+        engine::WindowOptions options;
+        options.vsync = false;
+        return new engine::Window(options);
     }();
     return *window;
 }

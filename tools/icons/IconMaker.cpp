@@ -329,7 +329,11 @@ int Run(int argc, char** argv) {
     // Mesa's software renderer in an offscreen window, whatever the machine has.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    engine::Window window(engine::WindowOptions{"Word Duel icons", {DRAWN_SIZE, DRAWN_SIZE}, false});
+    engine::WindowOptions options;
+    options.title = "Word Duel icons";
+    options.size = {DRAWN_SIZE, DRAWN_SIZE};
+    options.vsync = false;
+    engine::Window window(options);
     if (window.DrawableSize() != glm::ivec2(DRAWN_SIZE, DRAWN_SIZE))
         throw std::runtime_error("the offscreen window is " + std::to_string(window.DrawableSize().x) +
                                  " by " + std::to_string(window.DrawableSize().y) + " pixels, not " +

@@ -6,9 +6,9 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Text.h"
+#include "game/managers/SaveUtils.h"
 #include "game/scriptable/Texts.h"
 #include "game/ui/UIPause/UIPauseCard.h"
-#include "game/utils/SaveUtils.h"
 
 namespace tarvel::UI::Cheats {
 

@@ -40,6 +40,7 @@ engine::Weak<UIKeyboard> UIKeyboard::Instance() {
 
 void UIKeyboard::Awake() {
     Registry::Offer(*this);
+    Register();
 }
 
 void UIKeyboard::FirstTurn(const std::u16string& firstWord) {

@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/Turn.h"
 #include "game/scriptable/LanguagePack.h"
 #include "game/ui/UIutils/UIutils.h"
@@ -21,7 +22,7 @@ namespace tarvel::UI::UIKeyboard {
 
 class UIKeyButton;
 
-class UIKeyboard : public engine::Component {
+class UIKeyboard : public Managers::BattleKeyboard {
 public:
     static constexpr std::u16string_view ENGLISH_ALPHABET = Scriptable::LanguagePack::ENGLISH_ALPHABET;
     static constexpr std::u16string_view RUSSIAN_ALPHABET = Scriptable::LanguagePack::RUSSIAN_ALPHABET;
@@ -34,26 +35,20 @@ public:
     engine::Weak<engine::Object> _content;
     engine::Weak<engine::Object> _blocker;
 
-    engine::Event<> OnEnemyMistake{"OnEnemyMistake"};
-    engine::Event<> OnPlayerMistake{"OnPlayerMistake"};
-    engine::Event<> OnPlayerHitted{"OnPlayerHitted"};
-    engine::Event<> OnEnemyHitted{"OnEnemyHitted"};
-
-    /// The hidden word of the battle, lower case, as the turn controller passed it.
-    std::u16string ThisWord;
-    const std::u16string& Alphabet() const { return _alphabet; }
+    // The events, the hidden word and the lock: see Managers::BattleKeyboard.
+    const std::u16string& Alphabet() const override { return _alphabet; }
     const std::vector<engine::Weak<UIKeyButton>>& Keys() const { return _keys; }
 
     /// Sets up the keys and the word of a new battle; the keys stay blocked for the first 5 s.
-    void FirstTurn(const std::u16string& firstWord);
+    void FirstTurn(const std::u16string& firstWord) override;
     /// Shows or hides the blocker overlay.
-    void SetBlockerTo(bool to);
+    void SetBlockerTo(bool to) override;
     bool BlockerShown() const;
     /// Judges one pressed letter for the side that holds the turn.
     void ButtonChecked(char16_t key, UIKeyButton& button);
     /// The computer opponent's press of the key `ch`, through the blocker. Exactly one key must
     /// carry `ch`: anything else is a programming error (fatal).
-    void SetButtonCheckedByChar(char16_t ch);
+    void SetButtonCheckedByChar(char16_t ch) override;
 
 protected:
     void Awake() override;

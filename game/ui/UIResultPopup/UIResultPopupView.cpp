@@ -39,6 +39,11 @@ void UIResultPopupView::Awake() {
     // to from the popup, so it never opens over the menu.
     Managers::TurnsManager::Instance().OnGoToMenuInLevel += engine::Bind(
         *this, [](UIResultPopupView&) { Utils::FunctionTimer::StopAllTimersWithName(GAME_ENDED_CALL); });
+    Managers::TurnsManager::Instance().OnResultDue +=
+        engine::Bind(*this, [](UIResultPopupView& view, bool won) {
+            if (Registry::Get() == &view)
+                Show(won);
+        });
 }
 
 void UIResultPopupView::Start() {

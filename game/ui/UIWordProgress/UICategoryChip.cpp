@@ -4,6 +4,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Text.h"
+#include "game/managers/TurnsManager.h"
 #include "game/scriptable/Texts.h"
 
 namespace tarvel::UI::UIWordProgress {
@@ -21,6 +22,11 @@ engine::Weak<UICategoryChip> UICategoryChip::Instance() {
 void UICategoryChip::Awake() {
     Registry::Offer(*this);
     Scriptable::Texts::OnLanguageChanged() += engine::Bind(*this, &UICategoryChip::Refresh);
+    Managers::TurnsManager::Instance().OnCategoryDealt +=
+        engine::Bind(*this, [](UICategoryChip& chip, std::u16string_view category) {
+            if (Instance().Get() == &chip)
+                chip.SetCategory(category);
+        });
 }
 
 void UICategoryChip::SetShown(bool shown) {

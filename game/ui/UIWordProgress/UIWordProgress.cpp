@@ -1,7 +1,9 @@
 #include "game/ui/UIWordProgress/UIWordProgress.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Fatal.h"
 #include "engine/core/Registration.h"
+#include "game/managers/TurnsManager.h"
 
 namespace tarvel::UI::UIWordProgress {
 namespace {
@@ -17,6 +19,16 @@ engine::Weak<UIWordProgress> UIWordProgress::Instance() {
 
 void UIWordProgress::Awake() {
     Registry::Offer(*this);
+    Managers::TurnsManager& turns = Managers::TurnsManager::Instance();
+    turns.OnWordDealt += engine::Bind(
+        *this, [](UIWordProgress& progress, const std::u16string& word, const std::u16string& hint) {
+            if (Instance().Get() == &progress)
+                progress.InstantiateNewWord(word, hint);
+        });
+    turns.OnWordOpenDue += engine::Bind(*this, [](UIWordProgress& progress) {
+        if (Instance().Get() == &progress)
+            progress.OpenWord();
+    });
 }
 
 void UIWordProgress::InstantiateNewWord(const std::u16string& word, const std::u16string& hint) {

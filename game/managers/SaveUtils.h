@@ -1,5 +1,6 @@
 #pragma once
-/// Debug operations on the player record and its save file, for testing the game by hand.
+/// Debug operations on the player record and its save file, for testing the game by hand. In the
+/// utilities' namespace, kept with the managers it works on.
 
 namespace tarvel::Utils {
 

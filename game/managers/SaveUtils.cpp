@@ -1,4 +1,4 @@
-#include "game/utils/SaveUtils.h"
+#include "game/managers/SaveUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
