@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -85,12 +86,13 @@ public:
 
 private:
     /// The environment without the game's own variables, plus `extra`, whose entries replace the
-    /// environment's own of the same names.
+    /// environment's own of the same names; an entry without '=' ("HOME") leaves that variable out.
     static std::vector<std::string> Environment(const std::vector<std::string>& extra) {
         const auto replaced = [&](std::string_view entry) {
             const std::string_view name = entry.substr(0, entry.find('=') + 1);
-            return std::any_of(extra.begin(), extra.end(),
-                               [&](const std::string& other) { return other.rfind(name, 0) == 0; });
+            return std::any_of(extra.begin(), extra.end(), [&](const std::string& other) {
+                return other.rfind(name, 0) == 0 || other + "=" == name;
+            });
         };
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
@@ -99,7 +101,8 @@ private:
                 !replaced(text))
                 env.emplace_back(text);
         }
-        env.insert(env.end(), extra.begin(), extra.end());
+        std::copy_if(extra.begin(), extra.end(), std::back_inserter(env),
+                     [](const std::string& entry) { return entry.find('=') != std::string::npos; });
         return env;
     }
 
