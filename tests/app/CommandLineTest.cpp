@@ -511,14 +511,40 @@ TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
     for (const char* file : {"bin/word-duel", "share/word-duel/content/LanguagePacks/English.json",
                              "share/applications/com.tarvel.WordDuel.desktop",
                              "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
-                             "share/metainfo/com.tarvel.WordDuel.metainfo.xml"})
+                             "share/metainfo/com.tarvel.WordDuel.metainfo.xml", "share/man/man6/word-duel.6",
+                             "share/bash-completion/completions/word-duel", "share/zsh/site-functions/_word-duel",
+                             "share/fish/vendor_completions.d/word-duel.fish", "share/doc/word-duel/LICENSE",
+                             "share/doc/word-duel/copyright"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    const std::string desktop = Bytes(prefix / "share/applications/com.tarvel.WordDuel.desktop");
-    EXPECT_NE(desktop.find("\nExec=word-duel\n"), std::string::npos) << desktop;
-    EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+    // Its notice is in the copyright file.
+    EXPECT_FALSE(fs::exists(prefix / "share/word-duel/content/Audio/LICENSE-SoundFont"));
+    EXPECT_NE(Bytes(prefix / "share/doc/word-duel/copyright").find("Toby Smithe"), std::string::npos);
+    // Every desktop entry is named by the id the window's class and its StartupWMClass give.
+    for (const fs::directory_entry& entry : fs::directory_iterator(prefix / "share/applications")) {
+        EXPECT_EQ(entry.path().filename(), "com.tarvel.WordDuel.desktop");
+        const std::string desktop = Bytes(entry.path());
+        EXPECT_NE(desktop.find("\nStartupWMClass=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+        EXPECT_NE(desktop.find("\nExec=word-duel\n"), std::string::npos) << desktop;
+        EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+        if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+            const std::string validate = "desktop-file-validate '" + entry.path().string() + "' > '" +
+                                         (root / "validate.txt").string() + "' 2>&1";
+            EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(root / "validate.txt");
+            EXPECT_EQ(Bytes(root / "validate.txt"), "");
+        }
+    }
     const std::string metainfo = Bytes(prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml");
     EXPECT_NE(metainfo.find(std::string("<release version=\"") + WORD_DUEL_VERSION + "\""),
               std::string::npos);
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">com.tarvel.WordDuel.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
+    if (std::system("command -v appstreamcli > /dev/null") == 0) {
+        const std::string validate = "appstreamcli validate --no-net '" +
+                                     (prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml").string() + "' > '" +
+                                     (root / "validate.txt").string() + "' 2>&1";
+        EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(root / "validate.txt");
+    }
 
     // The installed game plays the installed words, not the source tree's.
     std::ofstream(prefix / "share/word-duel/content/LanguagePacks/English.json")
