@@ -28,7 +28,6 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return seed;
 }
 
-
 /// The options of every command, on `cli`: the root and each subcommand carry them, so that they
 /// work before or after a command's name and its help lists them.
 void AddGlobalOptions(CLI::App& cli, GlobalOptions& options) {

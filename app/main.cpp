@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
     engine::DataDirectory::Configure(options.dataDir);
     if (engine::DataDirectory::Path().empty()) {
         // Never a path from the root: a record under / would be no one's.
-        std::fputs("word-duel: no folder for the save file: HOME is not a folder and the password database "
-                   "gives no home for this user; name one with --data-dir DIR or WORD_DUEL_DATA_DIR\n",
-                   stderr);
+        std::fputs(
+            "word-duel: no folder for the save file: HOME is not a folder and the password database "
+            "gives no home for this user; name one with --data-dir DIR or WORD_DUEL_DATA_DIR\n",
+            stderr);
         return 1;
     }
     app::FindInstalledContent(argv[0]);

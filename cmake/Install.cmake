@@ -1,15 +1,17 @@
 # `cmake --install`: the game as a desktop application under CMAKE_INSTALL_PREFIX (`./dev install`
-# puts it in ~/.local). The binary finds its content in share/word-duel/content beside its bin/.
-include(GNUInstallDirs)
+# puts it in ~/.local). The binary finds its content in WORD_DUEL_INSTALL_DATADIR/content, by the
+# same way from its own folder as from CMAKE_INSTALL_BINDIR.
 
 set(WORD_DUEL_APP_ID com.tarvel.WordDuel)
 
 install(TARGETS word-duel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The SoundFont's notice goes into the copyright file below, with the rest.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/word-duel/content
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${WORD_DUEL_INSTALL_DATADIR}/content
         PATTERN "LICENSE-*" EXCLUDE)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/${WORD_DUEL_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Its command: the binary's name, found on PATH; a package may name the installed binary itself.
+set(WORD_DUEL_DESKTOP_EXEC word-duel CACHE STRING "The command of the desktop entry")
+configure_file(${CMAKE_SOURCE_DIR}/dist/${WORD_DUEL_APP_ID}.desktop.in ${CMAKE_BINARY_DIR}/${WORD_DUEL_APP_ID}.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${WORD_DUEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The icon is the Cat's, as the game renders it for the character selector.
 install(FILES ${CMAKE_SOURCE_DIR}/content/Characters/Icons/Cat.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps

@@ -52,7 +52,8 @@ std::string DataDirectory::UserFolder() {
     return UserFolderFrom(std::getenv("XDG_DATA_HOME"), home, IsFolder(home) ? std::string() : AccountHome());
 }
 
-std::string DataDirectory::UserFolderFrom(const char* xdgDataHome, const char* home, const std::string& accountHome) {
+std::string DataDirectory::UserFolderFrom(const char* xdgDataHome, const char* home,
+                                          const std::string& accountHome) {
     const auto withoutSlash = [](std::string path) {
         while (!path.empty() && path.back() == '/') path.pop_back();
         return path;

@@ -23,14 +23,16 @@ public:
     /// is a folder. Empty when none of them is.
     static std::string UserFolder();
     /// `UserFolder` from the values given (null: unset) rather than the process's.
-    static std::string UserFolderFrom(const char* xdgDataHome, const char* home, const std::string& accountHome);
+    static std::string UserFolderFrom(const char* xdgDataHome, const char* home,
+                                      const std::string& accountHome);
 
     /// Takes the one-writer lock of the data directory (see storage::LockFolder) for this process,
     /// waiting up to `wait` while another process holds it, and keeps it until the process ends or
     /// the next process-state reset. Every process that may write the record takes it before it
-    /// reads the record; a folder that is not there yet is made first. Returns the empty text when held (or when the folder cannot be opened at
-    /// all: then the saves fail and say why), else the line for the player: "the data folder D is
-    /// in use by another Word Duel (pid N)". Holding it already, returns at once.
+    /// reads the record; a folder that is not there yet is made first. Returns the empty text when held (or
+    /// when the folder cannot be opened at all: then the saves fail and say why), else the line for the
+    /// player: "the data folder D is in use by another Word Duel (pid N)". Holding it already, returns at
+    /// once.
     static std::string HoldForWriting(std::chrono::milliseconds wait);
     /// "the data folder F is in use by another Word Duel (pid N)"; without the pid when `holder` is 0.
     static std::string InUseLine(const std::string& folder, int holder);

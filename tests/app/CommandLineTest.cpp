@@ -181,12 +181,14 @@ TEST_F(CommandLineTest, WithNoHomeAtAllTheGameStopsInOneLineAndWritesNothing) {
     passwd* found = nullptr;
     getpwuid_r(static_cast<uid_t>(std::stoul(unknown)), &entry, buffer.data(), buffer.size(), &found);
     ASSERT_EQ(found, nullptr) << "uid " << unknown << " has an entry here";
-    const Arguments commands[] = {{"save", "path"}, {"debug", "add-exp"}, {"simulate", "--battles", "1", "--save"}};
+    const Arguments commands[] = {
+        {"save", "path"}, {"debug", "add-exp"}, {"simulate", "--battles", "1", "--save"}};
     for (const Arguments& command : commands) {
-        Arguments arguments = {"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups", WORD_DUEL_BINARY};
+        Arguments arguments = {"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups",
+                               WORD_DUEL_BINARY};
         arguments.insert(arguments.end(), command.begin(), command.end());
-        const Finished run =
-            testing_support::WordDuelProcess(root, "/usr/bin/setpriv").Run(arguments, {}, {"HOME", "XDG_DATA_HOME"});
+        const Finished run = testing_support::WordDuelProcess(root, "/usr/bin/setpriv")
+                                 .Run(arguments, {}, {"HOME", "XDG_DATA_HOME"});
         EXPECT_EQ(run.exitCode, 1) << command.front() << ": " << run.err;
         EXPECT_EQ(run.ErrorLines(), 1) << run.err;
         EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << run.err;
@@ -201,10 +203,11 @@ TEST_F(CommandLineTest, WithNoHomeAtAllTheGameStopsInOneLineAndWritesNothing) {
     fs::create_directory(open);
     fs::permissions(open, fs::perms::all);
     fs::permissions(root, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
-    const Finished named = testing_support::WordDuelProcess(root, "/usr/bin/setpriv")
-                               .Run({"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups",
-                                     WORD_DUEL_BINARY, "debug", "add-exp", "--data-dir", (open / "data").string()},
-                                    {}, {"HOME", "XDG_DATA_HOME"});
+    const Finished named =
+        testing_support::WordDuelProcess(root, "/usr/bin/setpriv")
+            .Run({"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups", WORD_DUEL_BINARY, "debug",
+                  "add-exp", "--data-dir", (open / "data").string()},
+                 {}, {"HOME", "XDG_DATA_HOME"});
     EXPECT_EQ(named.exitCode, 0) << named.err;
     EXPECT_TRUE(fs::is_regular_file(open / "data" / "PlayerSave.save"));
 }
@@ -508,23 +511,31 @@ TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
     const std::string install = "cmake --install '" + std::string(WORD_DUEL_BUILD_DIR) + "' --prefix '" +
                                 prefix.string() + "' > '" + (root / "install.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << Bytes(root / "install.txt");
-    for (const char* file : {"bin/word-duel", "share/word-duel/content/LanguagePacks/English.json",
-                             "share/applications/com.tarvel.WordDuel.desktop",
-                             "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
-                             "share/metainfo/com.tarvel.WordDuel.metainfo.xml", "share/man/man6/word-duel.6",
-                             "share/bash-completion/completions/word-duel", "share/zsh/site-functions/_word-duel",
-                             "share/fish/vendor_completions.d/word-duel.fish", "share/doc/word-duel/LICENSE",
-                             "share/doc/word-duel/copyright"})
-        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    const std::string installedData = WORD_DUEL_INSTALLED_DATA;
+    std::vector<std::string> files = {WORD_DUEL_INSTALLED_BINARY,
+                                      installedData + "/content/LanguagePacks/English.json",
+                                      "share/applications/com.tarvel.WordDuel.desktop",
+                                      "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
+                                      "share/metainfo/com.tarvel.WordDuel.metainfo.xml",
+                                      "share/man/man6/word-duel.6",
+                                      "share/bash-completion/completions/word-duel",
+                                      WORD_DUEL_INSTALLED_ZSH_COMPLETION,
+                                      "share/fish/vendor_completions.d/word-duel.fish"};
+    if (WORD_DUEL_LICENSE_INSTALLED)
+        files.insert(files.end(), {"share/doc/word-duel/LICENSE", "share/doc/word-duel/copyright"});
+    for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // Its notice is in the copyright file.
-    EXPECT_FALSE(fs::exists(prefix / "share/word-duel/content/Audio/LICENSE-SoundFont"));
-    EXPECT_NE(Bytes(prefix / "share/doc/word-duel/copyright").find("Toby Smithe"), std::string::npos);
+    EXPECT_FALSE(fs::exists(prefix / installedData / "content/Audio/LICENSE-SoundFont"));
+    if (WORD_DUEL_LICENSE_INSTALLED) {
+        EXPECT_NE(Bytes(prefix / "share/doc/word-duel/copyright").find("Toby Smithe"), std::string::npos);
+    }
     // Every desktop entry is named by the id the window's class and its StartupWMClass give.
     for (const fs::directory_entry& entry : fs::directory_iterator(prefix / "share/applications")) {
         EXPECT_EQ(entry.path().filename(), "com.tarvel.WordDuel.desktop");
         const std::string desktop = Bytes(entry.path());
         EXPECT_NE(desktop.find("\nStartupWMClass=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
-        EXPECT_NE(desktop.find("\nExec=word-duel\n"), std::string::npos) << desktop;
+        EXPECT_NE(desktop.find(std::string("\nExec=") + WORD_DUEL_DESKTOP_EXEC + "\n"), std::string::npos)
+            << desktop;
         EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
         if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
             const std::string validate = "desktop-file-validate '" + entry.path().string() + "' > '" +
@@ -541,16 +552,18 @@ TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
     EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
     if (std::system("command -v appstreamcli > /dev/null") == 0) {
         const std::string validate = "appstreamcli validate --no-net '" +
-                                     (prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml").string() + "' > '" +
-                                     (root / "validate.txt").string() + "' 2>&1";
+                                     (prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml").string() +
+                                     "' > '" + (root / "validate.txt").string() + "' 2>&1";
         EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(root / "validate.txt");
     }
 
     // The installed game plays the installed words, not the source tree's.
-    std::ofstream(prefix / "share/word-duel/content/LanguagePacks/English.json")
+    std::ofstream(prefix / installedData / "content/LanguagePacks/English.json")
         << R"({"Language":"English","Words":["installed"],"Hints":["Where the words come from"]})";
-    const Finished run = testing_support::WordDuelProcess(root, (prefix / "bin/word-duel").string())
-                             .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()});
+    const Finished run =
+        testing_support::WordDuelProcess(root, (prefix / WORD_DUEL_INSTALLED_BINARY).string())
+            .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()}, {},
+                 {"WORD_DUEL_CONTENT"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["words"], nlohmann::json::array({"installed"}));
 }

@@ -133,19 +133,22 @@ TEST_F(DocumentsTest, TheManPageHasEveryCommandAndOptionOfTheHelp) {
     for (const HelpedCommand& command : *commands) {
         // The root's options are in OPTIONS; a command's own in its subsection, beside the options
         // of every command, which OPTIONS holds once.
-        const std::string start = command.path.empty() ? ".SH OPTIONS\n" : ".SS \"word\\-duel " + Roff(command.path) + "\"\n";
+        const std::string start =
+            command.path.empty() ? ".SH OPTIONS\n" : ".SS \"word\\-duel " + Roff(command.path) + "\"\n";
         const std::size_t at = page.find(start);
         ASSERT_NE(at, std::string::npos) << "no part for '" << command.path << "'";
         const std::size_t end = command.path.empty() ? page.find(".SH COMMANDS") : page.find("\n.S", at + 1);
         const std::string part = page.substr(at, end - at);
-        const std::string options = page.substr(page.find(".SH OPTIONS"), page.find(".SH COMMANDS") - page.find(".SH OPTIONS"));
+        const std::string options =
+            page.substr(page.find(".SH OPTIONS"), page.find(".SH COMMANDS") - page.find(".SH OPTIONS"));
         for (const std::string& option : command.options) {
             const std::string written = "\\fB" + Roff(option) + "\\fR";
             EXPECT_TRUE(part.find(written) != std::string::npos || options.find(written) != std::string::npos)
                 << option << " of '" << command.path << "'";
         }
         for (const std::string& name : command.commands)
-            EXPECT_NE(page.find(".SS \"word\\-duel " + Roff(command.path.empty() ? name : command.path + " " + name) + "\""),
+            EXPECT_NE(page.find(".SS \"word\\-duel " +
+                                Roff(command.path.empty() ? name : command.path + " " + name) + "\""),
                       std::string::npos)
                 << name;
     }
@@ -169,21 +172,25 @@ public:
 class BashCompletion : public Completion {
 public:
     Words After(const std::string& line) const override {
-        const std::string script = "source " + Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/word-duel.bash") +
-                                   "; read -ra COMP_WORDS <<< " + Quote(line) +
-                                   "; [[ " + Quote(line) + " == *' ' ]] && COMP_WORDS+=(''); "
-                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _word_duel; printf '%s\\n' \"${COMPREPLY[@]}\"";
-        return WordsOf(Shell("cd " + Quote(fs::temp_directory_path().string()) + " && bash -c " + Quote(script)).second);
+        const std::string script =
+            "source " + Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/word-duel.bash") +
+            "; read -ra COMP_WORDS <<< " + Quote(line) + "; [[ " + Quote(line) +
+            " == *' ' ]] && COMP_WORDS+=(''); "
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _word_duel; printf '%s\\n' \"${COMPREPLY[@]}\"";
+        return WordsOf(
+            Shell("cd " + Quote(fs::temp_directory_path().string()) + " && bash -c " + Quote(script)).second);
     }
 };
 
 class FishCompletion : public Completion {
 public:
     Words After(const std::string& line) const override {
-        const std::string script = "source " + Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/word-duel.fish") +
+        const std::string script = "source " +
+                                   Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/word-duel.fish") +
                                    "; complete -C " + Quote(line) + " | cut -f1";
         return WordsOf(Shell("cd " + Quote(fs::temp_directory_path().string()) + " && fish --no-config -c " +
-                             Quote(script)).second);
+                             Quote(script))
+                           .second);
     }
 };
 
@@ -195,9 +202,12 @@ public:
             "_describe() { local -a list; list=(\"${(@P)4}\"); print -rl -- \"${list[@]%%:*}\"; }; "
             "compadd() { [[ $1 == -- ]] && shift; print -rl -- \"$@\"; }; "
             "_files() { print '(files)'; }; _directories() { print '(folders)'; }; "
-            "line=" + Quote(line) + "; words=(${(z)line}); [[ $line == *' ' ]] && words+=(''); "
+            "line=" +
+            Quote(line) +
+            "; words=(${(z)line}); [[ $line == *' ' ]] && words+=(''); "
             "CURRENT=${#words}; PREFIX=${words[CURRENT]}; "
-            "source " + Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/_word-duel");
+            "source " +
+            Quote(std::string(WORD_DUEL_BUILD_DIR) + "/docs/_word-duel");
         Words words = WordsOf(Shell("zsh -f -c " + Quote(script)).second);
         // zsh filters by what is typed itself.
         const std::string typed = line.substr(line.rfind(' ') + 1);
@@ -233,7 +243,8 @@ TEST_F(DocumentsTest, EachShellOffersACommandsCommandsAndOptionsAndTheValuesAnOp
             {"word-duel save show --language r", {"ru"}},
             {"word-duel --seed 4 --language e", {"en"}},
         };
-        for (const auto& [line, expected] : values) EXPECT_EQ(completion->After(line), expected) << shell << ": " << line;
+        for (const auto& [line, expected] : values)
+            EXPECT_EQ(completion->After(line), expected) << shell << ": " << line;
         // After an option that takes a value, the value and not a command: a command after it.
         EXPECT_EQ(completion->After("word-duel --seed 4 s"), (Words{"save", "simulate"})) << shell;
         EXPECT_EQ(completion->After("word-duel --seed s"), Words{}) << shell;

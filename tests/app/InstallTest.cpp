@@ -62,8 +62,10 @@ TEST_F(InstallTest, TwoInstallsThenUninstallLeaveThePrefixAsItWas) {
     const std::set<std::string> installed = Tree(prefix);
     ASSERT_EQ(Install(prefix), 0) << Output();
     EXPECT_EQ(Tree(prefix), installed) << "a second install adds nothing";
-    for (const char* file : {"bin/word-duel", "share/word-duel/content/LanguagePacks/English.json",
-                             "share/applications/com.tarvel.WordDuel.desktop"})
+    for (const std::string& file :
+         {std::string(WORD_DUEL_INSTALLED_BINARY),
+          std::string(WORD_DUEL_INSTALLED_DATA) + "/content/LanguagePacks/English.json",
+          std::string("share/applications/com.tarvel.WordDuel.desktop")})
         EXPECT_TRUE(installed.count(file)) << file;
 
     ASSERT_EQ(Uninstall(prefix), 0) << Output();
@@ -83,7 +85,10 @@ TEST_F(InstallTest, UninstallTakesOutTheFoldersAboveANewPrefixAndLeavesOthersFil
     std::ofstream(prefix / "share/applications/mine.desktop") << "[Desktop Entry]\n";
 
     ASSERT_EQ(Uninstall(prefix), 0) << Output();
-    const std::set<std::string> left = {"new/", "new/deep/", "new/deep/prefix/", "new/deep/prefix/share/",
+    const std::set<std::string> left = {"new/",
+                                        "new/deep/",
+                                        "new/deep/prefix/",
+                                        "new/deep/prefix/share/",
                                         "new/deep/prefix/share/applications/",
                                         "new/deep/prefix/share/applications/mine.desktop"};
     std::set<std::string> tree = Tree(root);

@@ -146,7 +146,8 @@ TEST_F(EngineDataDirectoryTest, TheUserFolderComesFromAUsableHomeAndNeverFromThe
         {"an account home that is missing", nullptr, nullptr, gone, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::DataDirectory::UserFolderFrom(c.xdgDataHome, c.home, c.accountHome), c.expected) << c.what;
+        EXPECT_EQ(engine::DataDirectory::UserFolderFrom(c.xdgDataHome, c.home, c.accountHome), c.expected)
+            << c.what;
 }
 
 TEST(WindowEventsTest, TextCommittedInPiecesIsOneEventButKeysKeepTypingApart) {

@@ -129,7 +129,8 @@ void ManOption(std::ostream& out, const OptionDoc& option) {
         out << "\\fI" << Roff(option.names.front()) << "\\fR\n";
     } else {
         std::string names;
-        for (const std::string& name : option.names) names += (names.empty() ? "" : ", ") + ("\\fB" + Roff(name) + "\\fR");
+        for (const std::string& name : option.names)
+            names += (names.empty() ? "" : ", ") + ("\\fB" + Roff(name) + "\\fR");
         out << names << (option.valueName.empty() ? "" : " \\fI" + Roff(option.valueName) + "\\fR") << "\n";
     }
     out << Roff(option.description) << (option.required ? " (required)" : "") << "\n";
@@ -181,13 +182,16 @@ std::string Man() {
                 ManOption(out, option);
     }
     out << ".SH ENVIRONMENT\n"
-        << ".TP\n.B WORD_DUEL_DATA_DIR\nThe folder of the save file and the settings, when \\fB\\-\\-data\\-dir\\fR "
+        << ".TP\n.B WORD_DUEL_DATA_DIR\nThe folder of the save file and the settings, when "
+           "\\fB\\-\\-data\\-dir\\fR "
            "names none.\n"
-        << ".TP\n.B XDG_DATA_HOME\nWhen an absolute path, the data folder is \\fI$XDG_DATA_HOME/tarvel/WordDuel\\fR.\n"
+        << ".TP\n.B XDG_DATA_HOME\nWhen an absolute path, the data folder is "
+           "\\fI$XDG_DATA_HOME/tarvel/WordDuel\\fR.\n"
         << ".TP\n.B HOME\nOtherwise the data folder is \\fI$HOME/.local/share/tarvel/WordDuel\\fR; without a "
            "usable \\fBHOME\\fR, the home that the password database gives the user. With none of them, the "
            "game stops and asks for \\fB\\-\\-data\\-dir\\fR.\n"
-        << ".TP\n.B WORD_DUEL_CONTENT\nThe folder of the game's content (word packs, models, sounds), in place "
+        << ".TP\n.B WORD_DUEL_CONTENT\nThe folder of the game's content (word packs, models, sounds), in "
+           "place "
            "of the installed one.\n"
         << ".TP\n.B WORD_DUEL_MUTE\nSet to 1, the game plays without sound, as \\fB\\-\\-mute\\fR does.\n"
         << ".SH FILES\n"
@@ -231,7 +235,8 @@ std::string ShellTables() {
         << "_word_duel_commands() {\n    case \"$1\" in\n";
     for (const CommandDoc& command : Commands())
         if (!command.commands.empty())
-            out << "        " << Quoted(command.path) << ") echo " << Quoted(Join(command.commands)) << " ;;\n";
+            out << "        " << Quoted(command.path) << ") echo " << Quoted(Join(command.commands))
+                << " ;;\n";
     out << "    esac\n}\n"
         << "# The options of a command.\n"
         << "_word_duel_options() {\n    case \"$1\" in\n";
@@ -256,7 +261,8 @@ std::string ShellTables() {
             for (const std::string& name : option.positional ? std::vector<std::string>{""} : option.names)
                 patterns += (patterns.empty() ? "" : " | ") + Quoted(command.path + "|" + name);
             out << "        " << patterns << ") echo " << kind
-                << (option.Kind() == Value::Choices ? " " + Quoted(option.Choices()) : std::string()) << " ;;\n";
+                << (option.Kind() == Value::Choices ? " " + Quoted(option.Choices()) : std::string())
+                << " ;;\n";
         }
     out << "    esac\n}\n"
         << "# Sets _word_duel_path to the command that the words before the cursor name, and\n"
@@ -277,7 +283,8 @@ std::string ShellTables() {
         << "        esac\n"
         << "        case \"$word\" in\n"
         << "            -*=*) ;;\n"
-        << "            -*) [ -n \"$(_word_duel_value \"$_word_duel_path\" \"$word\")\" ] && _word_duel_after=$word ;;\n"
+        << "            -*) [ -n \"$(_word_duel_value \"$_word_duel_path\" \"$word\")\" ] && "
+           "_word_duel_after=$word ;;\n"
         << "        esac\n"
         << "    done\n"
         << "}\n";
@@ -287,23 +294,26 @@ std::string ShellTables() {
 std::string Bash() {
     std::ostringstream out;
     out << "# bash completion for word-duel " << app::VERSION << ", made from its command line.\n"
-        << ShellTables()
-        << "_word_duel() {\n"
+        << ShellTables() << "_word_duel() {\n"
         << "    local cur=${COMP_WORDS[COMP_CWORD]} value\n"
         << "    _word_duel_walk \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"\n"
         << "    COMPREPLY=()\n"
         << "    if [ -n \"$_word_duel_after\" ]; then\n"
         << "        value=$(_word_duel_value \"$_word_duel_path\" \"$_word_duel_after\")\n"
         << "    elif [[ $cur == -* ]]; then\n"
-        << "        mapfile -t COMPREPLY < <(compgen -W \"$(_word_duel_options \"$_word_duel_path\")\" -- \"$cur\")\n"
+        << "        mapfile -t COMPREPLY < <(compgen -W \"$(_word_duel_options \"$_word_duel_path\")\" -- "
+           "\"$cur\")\n"
         << "        return\n"
         << "    else\n"
-        << "        mapfile -t COMPREPLY < <(compgen -W \"$(_word_duel_commands \"$_word_duel_path\")\" -- \"$cur\")\n"
+        << "        mapfile -t COMPREPLY < <(compgen -W \"$(_word_duel_commands \"$_word_duel_path\")\" -- "
+           "\"$cur\")\n"
         << "        value=$(_word_duel_value \"$_word_duel_path\" \"\")\n"
         << "    fi\n"
         << "    case \"$value\" in\n"
-        << "        dir) compopt -o filenames 2>/dev/null; mapfile -t -O \"${#COMPREPLY[@]}\" COMPREPLY < <(compgen -d -- \"$cur\") ;;\n"
-        << "        file) compopt -o filenames 2>/dev/null; mapfile -t -O \"${#COMPREPLY[@]}\" COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
+        << "        dir) compopt -o filenames 2>/dev/null; mapfile -t -O \"${#COMPREPLY[@]}\" COMPREPLY < "
+           "<(compgen -d -- \"$cur\") ;;\n"
+        << "        file) compopt -o filenames 2>/dev/null; mapfile -t -O \"${#COMPREPLY[@]}\" COMPREPLY < "
+           "<(compgen -f -- \"$cur\") ;;\n"
         << "        choices\\ *) mapfile -t COMPREPLY < <(compgen -W \"${value#choices }\" -- \"$cur\") ;;\n"
         << "    esac\n"
         << "}\n"
@@ -325,7 +335,8 @@ std::string Zsh() {
         std::vector<std::string> options;
         for (const OptionDoc& option : command.options)
             if (!option.positional)
-                for (const std::string& name : option.names) options.push_back(Quoted(name + ":" + option.description));
+                for (const std::string& name : option.names)
+                    options.push_back(Quoted(name + ":" + option.description));
         out << "        " << Quoted(command.path) << ")\n"
             << "            _word_duel_command_list=(" << Join(entries) << ")\n"
             << "            _word_duel_option_list=(" << Join(options) << ") ;;\n";
@@ -342,7 +353,8 @@ std::string Zsh() {
         << "        _describe -t options option _word_duel_option_list\n"
         << "        return\n"
         << "    else\n"
-        << "        (( ${#_word_duel_command_list} )) && _describe -t commands command _word_duel_command_list\n"
+        << "        (( ${#_word_duel_command_list} )) && _describe -t commands command "
+           "_word_duel_command_list\n"
         << "        value=$(_word_duel_value \"$_word_duel_path\" \"\")\n"
         << "    fi\n"
         << "    case $value in\n"
@@ -372,7 +384,8 @@ std::string Fish() {
     for (const CommandDoc& command : commands)
         for (const OptionDoc& option : command.options)
             if (!option.positional && option.Kind() != Value::None)
-                for (const std::string& name : option.names) patterns.push_back(Quoted(command.path + "|" + name, true));
+                for (const std::string& name : option.names)
+                    patterns.push_back(Quoted(command.path + "|" + name, true));
     out << "        case " << Join(patterns) << "\n            return 0\n    end\n    return 1\nend\n"
         << "function __word_duel_at --description 'Whether the words before the cursor name this command'\n"
         << "    set -l words (commandline -opc)\n"
@@ -408,11 +421,20 @@ std::string Fish() {
             for (const std::string& name : option.names)
                 line += name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1);
             switch (option.Kind()) {
-                case Value::None: break;
-                case Value::Any: line += " -x"; break;
-                case Value::File: line += " -r -F"; break;
-                case Value::Folder: line += " -x -a '(__fish_complete_directories (commandline -ct))'"; break;
-                case Value::Choices: line += " -x -a " + Quoted(option.Choices(), true); break;
+                case Value::None:
+                    break;
+                case Value::Any:
+                    line += " -x";
+                    break;
+                case Value::File:
+                    line += " -r -F";
+                    break;
+                case Value::Folder:
+                    line += " -x -a '(__fish_complete_directories (commandline -ct))'";
+                    break;
+                case Value::Choices:
+                    line += " -x -a " + Quoted(option.Choices(), true);
+                    break;
             }
             out << line << " -d " << Quoted(option.description, true) << "\n";
         }
