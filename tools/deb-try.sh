@@ -22,7 +22,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; s|/$||; /word-duel/
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"
 echo "deb-try: installed $(dpkg-query -W -f='${Package} ${Version}' word-duel)"
-/usr/games/word-duel --version
+# As a player's shell finds it: Debian's PATH for users has /usr/games.
+PATH=$PATH:/usr/games word-duel --version
+echo "deb-try: man word-duel reads $(man -w word-duel 2>/dev/null || echo '(no man page found)')"
 
 # The desktop entry's command, as a launcher runs it, with a headless script of the game's own.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/com.tarvel.WordDuel.desktop)

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -94,6 +96,45 @@ TEST_F(InstallTest, UninstallTakesOutTheFoldersAboveANewPrefixAndLeavesOthersFil
     std::set<std::string> tree = Tree(root);
     tree.erase("install.txt");
     EXPECT_EQ(tree, left);
+}
+
+}  // namespace
+
+namespace {
+
+/// The Debian package against the project: its version, and the packages its build needs.
+TEST(DebianPackageTest, ItsVersionIsTheProjectsAndItsBuildNeedsWhatTheGamesBuildNeeds) {
+    const std::filesystem::path source = std::filesystem::path(WORD_DUEL_TEST_SOURCE_DIR).parent_path();
+    const std::string changelog = testing_support::WordDuelProcess::Contents(source / "debian/changelog");
+    EXPECT_EQ(changelog.rfind(std::string("word-duel (") + WORD_DUEL_VERSION + ") ", 0), 0U)
+        << changelog.substr(0, changelog.find('\n'));
+
+    const std::string control = testing_support::WordDuelProcess::Contents(source / "debian/control");
+    const std::size_t from = control.find("Build-Depends:");
+    ASSERT_NE(from, std::string::npos);
+    // The names alone: no versions, profiles or alternatives.
+    std::set<std::string> buildDepends;
+    std::istringstream entries(control.substr(from + 14, control.find("\nStandards-Version") - from - 14));
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::istringstream words(entry);
+        if (std::string name; words >> name)
+            buildDepends.insert(name);
+    }
+    // `./dev install`'s packages, but for the compiler and build tool that debhelper brings.
+    std::FILE* pipe = popen(("'" + (source / "dev").string() + "' packages").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listed;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) listed.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0);
+    std::istringstream packages(listed);
+    int count = 0;
+    for (std::string package; packages >> package; ++count) {
+        if (package == "build-essential" || package == "ninja-build")
+            continue;
+        EXPECT_TRUE(buildDepends.count(package)) << package << " is not among debian/control's Build-Depends";
+    }
+    EXPECT_GT(count, 10) << listed;
 }
 
 }  // namespace
