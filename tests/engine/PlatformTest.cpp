@@ -120,7 +120,7 @@ TEST_F(EngineDataDirectoryTest, TheUserFolderComesFromAUsableHomeAndNeverFromThe
     std::ofstream(root / "file") << "not a folder";
     const std::string homeText = home.string(), accountText = account.string();
     const std::string file = (root / "file").string(), xdg = (root / "xdg").string();
-    const std::string homeSlash = homeText + "/", gone = gone;
+    const std::string homeSlash = homeText + "/", gone = (root / "gone").string();
     struct Case {
         const char* what;
         const char* xdgDataHome;
