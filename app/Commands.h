@@ -75,6 +75,14 @@ struct CommandLine {
     std::function<int()> run;
 };
 
+/// Why `path` cannot be the data directory, or empty when it can (a folder, or nothing yet).
+std::string DataDirProblem(const std::string& path);
+
+/// The whole command line on `commandLine`: the options of every command, --version, and each
+/// command with its own options. The game parses with it; the man page and the completions are
+/// made from it.
+void BuildCommandLine(CommandLine& commandLine);
+
 /// `word-duel [--headless --script FILE]`: the game itself. Sets the default `run`.
 void AddGameCommand(CommandLine& commandLine);
 /// `word-duel save ...` and `word-duel debug ...`: the player record from the command line.

@@ -18,8 +18,8 @@ void FindInstalledContent(const char* argv0) {
         binary = fs::absolute(argv0, error);
     if (error)
         return;
-    // PREFIX/bin/word-duel -> PREFIX/share/word-duel/content
-    const fs::path content = binary.parent_path().parent_path() / "share" / "word-duel" / "content";
+    // PREFIX/bin/word-duel -> PREFIX/share/word-duel/content (as the build's install lays it out)
+    const fs::path content = (binary.parent_path() / WORD_DUEL_CONTENT_FROM_BINARY).lexically_normal();
     if (fs::is_directory(content, error))
         setenv("WORD_DUEL_CONTENT", content.c_str(), 0);
 }

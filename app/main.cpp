@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,69 +19,7 @@
 
 namespace {
 
-constexpr const char* GLOBAL_GROUP = "Options of every command";
 constexpr const char* SEE_HELP = "see word-duel --help";
-
-/// A seed is a decimal unsigned 64-bit number: nothing else is quietly taken for one.
-std::optional<std::uint64_t> ParseSeed(const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed, 10);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return seed;
-}
-
-/// Why `path` cannot be the data directory, or empty when it can (a folder, or nothing yet).
-std::string DataDirProblem(const std::string& path) {
-    if (path.empty())
-        return "the folder's path is empty";
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        return "'" + engine::Excerpt(path) + "' is a file, not a folder";
-    return {};
-}
-
-/// The options of every command, on `cli`: the root and each subcommand carry them, so that they
-/// work before or after a command's name and its help lists them.
-void AddGlobalOptions(CLI::App& cli, app::GlobalOptions& options) {
-    cli.add_option("--data-dir", options.dataDir,
-                   "Folder of the save file (default: WORD_DUEL_DATA_DIR, else the per-user data folder)")
-        ->check(CLI::Validator(DataDirProblem, ""))
-        ->type_name("DIR")
-        ->group(GLOBAL_GROUP);
-    cli.add_option_function<std::string>(
-           "--seed", [&options](const std::string& text) { options.seed = ParseSeed(text); },
-           "Seed of the random source (0 to 18446744073709551615), for repeatable runs")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                return ParseSeed(text) ? std::string()
-                                       : "'" + engine::Excerpt(text) +
-                                             "' is not a decimal number from 0 to 18446744073709551615";
-            },
-            ""))
-        ->type_name("N")
-        ->group(GLOBAL_GROUP);
-    cli.add_option("--trace", options.trace, "Write one JSON line per game happening to FILE ('-': stdout)")
-        ->type_name("FILE")
-        ->group(GLOBAL_GROUP);
-    cli.add_option("--language", options.language, "Word pack of the scene: en or ru")
-        ->check(CLI::IsMember({"en", "ru"}).description(""))
-        ->type_name("en|ru")
-        ->group(GLOBAL_GROUP);
-    cli.add_option("--pack", options.pack, "A word pack file of your own (JSON)")
-        ->check(CLI::Validator(CLI::ExistingFile).description(""))
-        ->type_name("FILE")
-        ->group(GLOBAL_GROUP);
-}
-
-void AddGlobalOptionsToEveryCommand(CLI::App& cli, app::GlobalOptions& options) {
-    for (CLI::App* command : cli.get_subcommands([](CLI::App*) { return true; })) {
-        AddGlobalOptions(*command, options);
-        AddGlobalOptionsToEveryCommand(*command, options);
-    }
-}
 
 /// One line for the person at the terminal, with the way to the usage; status 2.
 int WrongArgument(const std::string& message) {
@@ -115,17 +52,8 @@ int WithStandardOutputWritten(int code) {
 
 int main(int argc, char** argv) {
     app::CommandLine commandLine;
+    app::BuildCommandLine(commandLine);
     CLI::App& cli = commandLine.app;
-    AddGlobalOptions(cli, commandLine.options);
-    cli.set_version_flag("--version", "word-duel " + std::string(app::VERSION), "Print the version and exit");
-    // Subcommands made after this accept the root's options after their own name too.
-    cli.fallthrough();
-    cli.require_subcommand(0, 1);
-    app::AddGameCommand(commandLine);
-    app::AddSaveCommands(commandLine);
-    app::AddSimulateCommand(commandLine);
-    app::AddStatsCommand(commandLine);
-    AddGlobalOptionsToEveryCommand(cli, commandLine.options);
 
     try {
         cli.parse(argc, argv);
@@ -137,12 +65,20 @@ int main(int argc, char** argv) {
 
     const app::GlobalOptions& options = commandLine.options;
     if (const char* env = std::getenv("WORD_DUEL_DATA_DIR"); options.dataDir.empty() && env && *env) {
-        if (const std::string problem = DataDirProblem(env); !problem.empty())
+        if (const std::string problem = app::DataDirProblem(env); !problem.empty())
             return WrongArgument("WORD_DUEL_DATA_DIR: " + problem);
     }
     if (options.seed)
         engine::Random::Seed(*options.seed);
     engine::DataDirectory::Configure(options.dataDir);
+    if (engine::DataDirectory::Path().empty()) {
+        // Never a path from the root: a record under / would be no one's.
+        std::fputs(
+            "word-duel: no folder for the save file: HOME is not a folder and the password database "
+            "gives no home for this user; name one with --data-dir DIR or WORD_DUEL_DATA_DIR\n",
+            stderr);
+        return 1;
+    }
     app::FindInstalledContent(argv[0]);
 
     if (!options.trace.empty()) {

@@ -1,11 +1,12 @@
 #include "engine/platform/DataDirectory.h"
 
-#include <SDL.h>
-#include <stdlib.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Storage.h"
@@ -17,20 +18,54 @@ std::string& DataDirectory::Stored() {
     return path;
 }
 
+namespace {
+
+/// Whether `path` is an absolute path to a folder.
+bool IsFolder(const char* path) {
+    std::error_code error;
+    return path && path[0] == '/' && std::filesystem::is_directory(path, error);
+}
+
+/// The home of this process's user in the password database, or empty.
+std::string AccountHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1U << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+}
+
+}  // namespace
+
 const std::string& DataDirectory::Path() {
     std::string& path = Stored();
-    if (path.empty()) {
-        // The XDG rules ignore an XDG_DATA_HOME that is empty or relative; SDL would take it as it
-        // is and make the folder under / or under the folder the game started in.
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/')
-            ::unsetenv("XDG_DATA_HOME");
-        if (char* pref = SDL_GetPrefPath("tarvel", "WordDuel")) {
-            path = pref;
-            SDL_free(pref);
-            while (path.size() > 1 && path.back() == '/') path.pop_back();
-        }
-    }
+    if (path.empty())
+        path = UserFolder();
     return path;
+}
+
+std::string DataDirectory::UserFolder() {
+    const char* home = std::getenv("HOME");
+    return UserFolderFrom(std::getenv("XDG_DATA_HOME"), home, IsFolder(home) ? std::string() : AccountHome());
+}
+
+std::string DataDirectory::UserFolderFrom(const char* xdgDataHome, const char* home,
+                                          const std::string& accountHome) {
+    const auto withoutSlash = [](std::string path) {
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        return path;
+    };
+    // The XDG rules ignore an XDG_DATA_HOME that is empty or relative.
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        return withoutSlash(xdgDataHome) + "/tarvel/WordDuel";
+    if (IsFolder(home))
+        return withoutSlash(home) + "/.local/share/tarvel/WordDuel";
+    if (IsFolder(accountHome.c_str()))
+        return withoutSlash(accountHome) + "/.local/share/tarvel/WordDuel";
+    return {};
 }
 
 void DataDirectory::SetPath(std::string path) {
@@ -41,11 +76,13 @@ void DataDirectory::SetPath(std::string path) {
 }
 
 void DataDirectory::Configure(const std::string& commandLinePath) {
-    if (!commandLinePath.empty()) {
-        SetPath(commandLinePath);
-    } else if (const char* env = std::getenv("WORD_DUEL_DATA_DIR"); env && *env) {
-        SetPath(env);
-    }
+    std::string path = commandLinePath;
+    if (const char* env = std::getenv("WORD_DUEL_DATA_DIR"); path.empty() && env && *env)
+        path = env;
+    if (path.empty())
+        return;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    Stored() = std::move(path);
 }
 
 namespace {
@@ -61,6 +98,10 @@ std::string DataDirectory::HoldForWriting(std::chrono::milliseconds wait) {
     const std::string& path = Path();
     if (HeldLock().Covers(path))
         return {};
+    if (!path.empty() && !storage::Exists(path)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path, ignored);
+    }
     storage::LockResult result = storage::LockFolder(path, wait);
     if (result.outcome == storage::LockOutcome::InUse)
         return InUseLine(path, result.holder);

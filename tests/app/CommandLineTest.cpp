@@ -3,8 +3,10 @@
 // and the game as `cmake --install` lays it out.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -117,6 +119,7 @@ TEST_F(CommandLineTest, TheDefaultDataDirectoryFollowsTheXdgRules) {
     // An empty or relative XDG_DATA_HOME is to be ignored: it must not put the folder under / or
     // under the folder the game was started from.
     const fs::path home = root / "home";
+    fs::create_directory(home);
     const std::pair<std::string, fs::path> cases[] = {
         {"XDG_DATA_HOME=" + (root / "xdg").string(), root / "xdg"},
         {"XDG_DATA_HOME=", home / ".local/share"},
@@ -127,6 +130,86 @@ TEST_F(CommandLineTest, TheDefaultDataDirectoryFollowsTheXdgRules) {
         EXPECT_EQ(run.exitCode, 0) << xdg << ": " << run.err;
         EXPECT_EQ(run.out, (base / "tarvel/WordDuel/PlayerSave.save").string() + "\n") << xdg;
     }
+}
+
+TEST_F(CommandLineTest, SavePathOnlyPrints) {
+    const fs::path named = root / "named" / "folder";
+    const Finished fromOption = Run({"save", "path", "--data-dir", named.string()});
+    EXPECT_EQ(fromOption.exitCode, 0) << fromOption.err;
+    EXPECT_EQ(fromOption.out, (named / "PlayerSave.save").string() + "\n");
+    EXPECT_FALSE(fs::exists(root / "named"));
+
+    const fs::path home = root / "home";
+    fs::create_directory(home);
+    const Finished fromHome = Run({"save", "path"}, {"XDG_DATA_HOME", "HOME=" + home.string()});
+    EXPECT_EQ(fromHome.exitCode, 0) << fromHome.err;
+    EXPECT_EQ(fromHome.out, (home / ".local/share/tarvel/WordDuel/PlayerSave.save").string() + "\n");
+    EXPECT_TRUE(fs::is_empty(home));
+}
+
+TEST_F(CommandLineTest, WithoutAUsableHomeTheFolderIsTheAccountsHomeOrNone) {
+    std::vector<char> buffer(1 << 16);
+    passwd entry{};
+    passwd* found = nullptr;
+    getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+    std::error_code error;
+    const bool accountHasHome = found && found->pw_dir[0] == '/' && fs::is_directory(found->pw_dir, error);
+    std::ofstream(root / "file") << "not a folder";
+    const std::string homes[] = {"HOME", "HOME=", "HOME=" + (root / "file").string(),
+                                 "HOME=" + (root / "gone").string(), "HOME=relative"};
+    for (const std::string& home : homes) {
+        const Finished run = Run({"save", "path"}, {"XDG_DATA_HOME", home});
+        if (accountHasHome) {
+            EXPECT_EQ(run.exitCode, 0) << home << ": " << run.err;
+            EXPECT_EQ(run.out, std::string(found->pw_dir) + "/.local/share/tarvel/WordDuel/PlayerSave.save\n")
+                << home;
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << home;
+            EXPECT_EQ(run.ErrorLines(), 1) << home << ": " << run.err;
+        }
+    }
+}
+
+TEST_F(CommandLineTest, WithNoHomeAtAllTheGameStopsInOneLineAndWritesNothing) {
+    // A user the password database does not know, with neither HOME nor XDG_DATA_HOME: only root
+    // can run the binary as one.
+    if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root and setpriv to run the game as a user with no home";
+    const std::string unknown = "4242424";
+    std::vector<char> buffer(1 << 16);
+    passwd entry{};
+    passwd* found = nullptr;
+    getpwuid_r(static_cast<uid_t>(std::stoul(unknown)), &entry, buffer.data(), buffer.size(), &found);
+    ASSERT_EQ(found, nullptr) << "uid " << unknown << " has an entry here";
+    const Arguments commands[] = {
+        {"save", "path"}, {"debug", "add-exp"}, {"simulate", "--battles", "1", "--save"}};
+    for (const Arguments& command : commands) {
+        Arguments arguments = {"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups",
+                               WORD_DUEL_BINARY};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const Finished run = testing_support::WordDuelProcess(root, "/usr/bin/setpriv")
+                                 .Run(arguments, {}, {"HOME", "XDG_DATA_HOME"});
+        EXPECT_EQ(run.exitCode, 1) << command.front() << ": " << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_FALSE(fs::exists("/PlayerSave.save"));
+    EXPECT_FALSE(fs::exists("/tarvel"));
+    EXPECT_FALSE(fs::exists("/.local/share/tarvel"));
+
+    // Named, the folder serves whoever the user is.
+    const fs::path open = root / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    fs::permissions(root, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    const Finished named =
+        testing_support::WordDuelProcess(root, "/usr/bin/setpriv")
+            .Run({"--reuid=" + unknown, "--regid=" + unknown, "--clear-groups", WORD_DUEL_BINARY, "debug",
+                  "add-exp", "--data-dir", (open / "data").string()},
+                 {}, {"HOME", "XDG_DATA_HOME"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(fs::is_regular_file(open / "data" / "PlayerSave.save"));
 }
 
 TEST_F(CommandLineTest, WrongArgumentsAreOneLineThatPointsAtTheHelp) {
@@ -428,23 +511,59 @@ TEST_F(CommandLineTest, TheInstalledGameFindsItsContentUnderItsPrefix) {
     const std::string install = "cmake --install '" + std::string(WORD_DUEL_BUILD_DIR) + "' --prefix '" +
                                 prefix.string() + "' > '" + (root / "install.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << Bytes(root / "install.txt");
-    for (const char* file : {"bin/word-duel", "share/word-duel/content/LanguagePacks/English.json",
-                             "share/applications/com.tarvel.WordDuel.desktop",
-                             "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
-                             "share/metainfo/com.tarvel.WordDuel.metainfo.xml"})
-        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    const std::string desktop = Bytes(prefix / "share/applications/com.tarvel.WordDuel.desktop");
-    EXPECT_NE(desktop.find("\nExec=word-duel\n"), std::string::npos) << desktop;
-    EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+    const std::string installedData = WORD_DUEL_INSTALLED_DATA;
+    std::vector<std::string> files = {WORD_DUEL_INSTALLED_BINARY,
+                                      installedData + "/content/LanguagePacks/English.json",
+                                      "share/applications/com.tarvel.WordDuel.desktop",
+                                      "share/icons/hicolor/256x256/apps/com.tarvel.WordDuel.png",
+                                      "share/metainfo/com.tarvel.WordDuel.metainfo.xml",
+                                      "share/man/man6/word-duel.6",
+                                      "share/bash-completion/completions/word-duel",
+                                      WORD_DUEL_INSTALLED_ZSH_COMPLETION,
+                                      "share/fish/vendor_completions.d/word-duel.fish"};
+    if (WORD_DUEL_LICENSE_INSTALLED)
+        files.insert(files.end(), {"share/doc/word-duel/LICENSE", "share/doc/word-duel/copyright"});
+    for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    // Its notice is in the copyright file.
+    EXPECT_FALSE(fs::exists(prefix / installedData / "content/Audio/LICENSE-SoundFont"));
+    if (WORD_DUEL_LICENSE_INSTALLED) {
+        EXPECT_NE(Bytes(prefix / "share/doc/word-duel/copyright").find("Toby Smithe"), std::string::npos);
+    }
+    // Every desktop entry is named by the id the window's class and its StartupWMClass give.
+    for (const fs::directory_entry& entry : fs::directory_iterator(prefix / "share/applications")) {
+        EXPECT_EQ(entry.path().filename(), "com.tarvel.WordDuel.desktop");
+        const std::string desktop = Bytes(entry.path());
+        EXPECT_NE(desktop.find("\nStartupWMClass=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+        EXPECT_NE(desktop.find(std::string("\nExec=") + WORD_DUEL_DESKTOP_EXEC + "\n"), std::string::npos)
+            << desktop;
+        EXPECT_NE(desktop.find("\nIcon=com.tarvel.WordDuel\n"), std::string::npos) << desktop;
+        if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+            const std::string validate = "desktop-file-validate '" + entry.path().string() + "' > '" +
+                                         (root / "validate.txt").string() + "' 2>&1";
+            EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(root / "validate.txt");
+            EXPECT_EQ(Bytes(root / "validate.txt"), "");
+        }
+    }
     const std::string metainfo = Bytes(prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml");
     EXPECT_NE(metainfo.find(std::string("<release version=\"") + WORD_DUEL_VERSION + "\""),
               std::string::npos);
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">com.tarvel.WordDuel.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos);
+    if (std::system("command -v appstreamcli > /dev/null") == 0) {
+        const std::string validate = "appstreamcli validate --no-net '" +
+                                     (prefix / "share/metainfo/com.tarvel.WordDuel.metainfo.xml").string() +
+                                     "' > '" + (root / "validate.txt").string() + "' 2>&1";
+        EXPECT_EQ(std::system(validate.c_str()), 0) << Bytes(root / "validate.txt");
+    }
 
     // The installed game plays the installed words, not the source tree's.
-    std::ofstream(prefix / "share/word-duel/content/LanguagePacks/English.json")
+    std::ofstream(prefix / installedData / "content/LanguagePacks/English.json")
         << R"({"Language":"English","Words":["installed"],"Hints":["Where the words come from"]})";
-    const Finished run = testing_support::WordDuelProcess(root, (prefix / "bin/word-duel").string())
-                             .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()});
+    const Finished run =
+        testing_support::WordDuelProcess(root, (prefix / WORD_DUEL_INSTALLED_BINARY).string())
+            .Run({"simulate", "--battles", "1", "--seed", "1", "--data-dir", data.string()}, {},
+                 {"WORD_DUEL_CONTENT"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["words"], nlohmann::json::array({"installed"}));
 }

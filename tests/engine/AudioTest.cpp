@@ -309,16 +309,34 @@ TEST_F(MixerTest, TheMusicLoopsWithoutASeamAtItsLoopLength) {
         Audio::PlayMusic("Battle");
         Audio::Update(0);
         ASSERT_TRUE(mixer.IsOpen());
+        // The driver writes silence as fast as it can from the device's opening until the music
+        // starts, which on a busy machine may be seconds of it: the music is measured from its onset.
+        const auto onsetFrames = [&raw] {
+            std::ifstream file(raw, std::ios::binary);
+            std::size_t frames = 0;
+            for (std::int16_t frame[2]; file.read(reinterpret_cast<char*>(frame), 4); ++frames)
+                if (frame[0] != 0 || frame[1] != 0)
+                    return frames;
+            return frames;
+        };
         std::error_code error;
-        for (int i = 0; i < 600 && std::filesystem::file_size(raw, error) < NEEDED_BYTES; ++i) SDL_Delay(50);
-        ASSERT_GE(std::filesystem::file_size(raw, error), NEEDED_BYTES) << "the disk driver fell behind";
+        for (int i = 0; i < 600 && std::filesystem::file_size(raw, error) < NEEDED_BYTES + onsetFrames() * 4;
+             ++i)
+            SDL_Delay(50);
+        ASSERT_GE(std::filesystem::file_size(raw, error), NEEDED_BYTES + onsetFrames() * 4)
+            << "the disk driver fell behind";
     }
     ::unsetenv("SDL_DISKAUDIOFILE");
     ::unsetenv("SDL_DISKAUDIODELAY");
     std::vector<float> mono;
     std::ifstream in(raw, std::ios::binary);
-    for (std::int16_t frame[2]; mono.size() < NEEDED_BYTES / 4 && in.read(reinterpret_cast<char*>(frame), 4);)
-        mono.push_back(static_cast<float>(frame[0]) + static_cast<float>(frame[1]));
+    bool started = false;
+    for (std::int16_t frame[2];
+         mono.size() < NEEDED_BYTES / 4 && in.read(reinterpret_cast<char*>(frame), 4);) {
+        started = started || frame[0] != 0 || frame[1] != 0;
+        if (started)
+            mono.push_back(static_cast<float>(frame[0]) + static_cast<float>(frame[1]));
+    }
     ASSERT_EQ(mono.size(), NEEDED_BYTES / 4);
     const auto correlation = [&](std::size_t lag) {
         double ab = 0, aa = 0, bb = 0;

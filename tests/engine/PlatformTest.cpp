@@ -1,8 +1,10 @@
 // Platform services behind small interfaces: haptic impacts (recorded and traced), the
 // persistent data directory, and the window's text events.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,12 +99,55 @@ TEST_F(EngineDataDirectoryTest, CommandLineComesBeforeTheEnvironment) {
     EXPECT_EQ(engine::DataDirectory::Path(), fromCommandLine);
     engine::DataDirectory::Configure("");
     EXPECT_EQ(engine::DataDirectory::Path(), fromEnvironment);
+    // Named only: the first writer makes the folder.
+    EXPECT_FALSE(std::filesystem::exists(fromEnvironment));
+    EXPECT_FALSE(std::filesystem::exists(fromCommandLine));
+    EXPECT_EQ(engine::DataDirectory::HoldForWriting(std::chrono::milliseconds(0)), "");
     EXPECT_TRUE(std::filesystem::is_directory(fromEnvironment));
+    EXPECT_TRUE(engine::DataDirectory::HeldForWriting());
 
     // An empty variable counts as unset: the path chosen before stays.
     ::setenv("WORD_DUEL_DATA_DIR", "", 1);
     engine::DataDirectory::Configure("");
     EXPECT_EQ(engine::DataDirectory::Path(), fromEnvironment);
+}
+
+TEST_F(EngineDataDirectoryTest, TheUserFolderComesFromAUsableHomeAndNeverFromTheRoot) {
+    const std::filesystem::path home = root / "home";
+    const std::filesystem::path account = root / "account";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(account);
+    std::ofstream(root / "file") << "not a folder";
+    const std::string homeText = home.string(), accountText = account.string();
+    const std::string file = (root / "file").string(), xdg = (root / "xdg").string();
+    const std::string homeSlash = homeText + "/", gone = (root / "gone").string();
+    struct Case {
+        const char* what;
+        const char* xdgDataHome;
+        const char* home;
+        std::string accountHome;
+        std::string expected;
+    };
+    const std::string underHome = homeText + "/.local/share/tarvel/WordDuel";
+    const std::string underAccount = accountText + "/.local/share/tarvel/WordDuel";
+    const Case cases[] = {
+        {"XDG_DATA_HOME first", xdg.c_str(), homeText.c_str(), accountText, xdg + "/tarvel/WordDuel"},
+        {"XDG_DATA_HOME without a home", xdg.c_str(), nullptr, "", xdg + "/tarvel/WordDuel"},
+        {"a relative XDG_DATA_HOME", "data", homeText.c_str(), accountText, underHome},
+        {"HOME", nullptr, homeText.c_str(), accountText, underHome},
+        {"HOME with a slash", "", homeSlash.c_str(), "", underHome},
+        {"HOME unset", nullptr, nullptr, accountText, underAccount},
+        {"HOME empty", nullptr, "", accountText, underAccount},
+        {"HOME a file", nullptr, file.c_str(), accountText, underAccount},
+        {"HOME missing", nullptr, gone.c_str(), accountText, underAccount},
+        {"HOME relative", nullptr, "home", accountText, underAccount},
+        {"no home at all", nullptr, nullptr, "", ""},
+        {"an account home that is a file", nullptr, "", file, ""},
+        {"an account home that is missing", nullptr, nullptr, gone, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::DataDirectory::UserFolderFrom(c.xdgDataHome, c.home, c.accountHome), c.expected)
+            << c.what;
 }
 
 TEST(WindowEventsTest, TextCommittedInPiecesIsOneEventButKeysKeepTypingApart) {

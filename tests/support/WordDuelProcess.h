@@ -1,7 +1,8 @@
 #pragma once
 // The real `word-duel` binary run as a player runs it: arguments, standard input, extra environment,
-// its exit status and what it printed. WORD_DUEL_DATA_DIR and WORD_DUEL_CONTENT of the test's own
-// environment are left out, so that every run names its data directory.
+// its exit status and what it printed. WORD_DUEL_DATA_DIR of the test's own environment is left
+// out, so that every run names its data directory; WORD_DUEL_CONTENT is passed on, so that the game
+// reads the content the tests read.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -84,22 +86,23 @@ public:
     }
 
 private:
-    /// The environment without the game's own variables, plus `extra`, whose entries replace the
-    /// environment's own of the same names.
+    /// The environment without WORD_DUEL_DATA_DIR, plus `extra`, whose entries replace the
+    /// environment's own of the same names; an entry without '=' ("HOME") leaves that variable out.
     static std::vector<std::string> Environment(const std::vector<std::string>& extra) {
         const auto replaced = [&](std::string_view entry) {
             const std::string_view name = entry.substr(0, entry.find('=') + 1);
-            return std::any_of(extra.begin(), extra.end(),
-                               [&](const std::string& other) { return other.rfind(name, 0) == 0; });
+            return std::any_of(extra.begin(), extra.end(), [&](const std::string& other) {
+                return other.rfind(name, 0) == 0 || other + "=" == name;
+            });
         };
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             const std::string_view text(*entry);
-            if (text.rfind("WORD_DUEL_DATA_DIR=", 0) != 0 && text.rfind("WORD_DUEL_CONTENT=", 0) != 0 &&
-                !replaced(text))
+            if (text.rfind("WORD_DUEL_DATA_DIR=", 0) != 0 && !replaced(text))
                 env.emplace_back(text);
         }
-        env.insert(env.end(), extra.begin(), extra.end());
+        std::copy_if(extra.begin(), extra.end(), std::back_inserter(env),
+                     [](const std::string& entry) { return entry.find('=') != std::string::npos; });
         return env;
     }
 

@@ -138,7 +138,7 @@ int Check(const fs::path& content, const fs::path& rulesFolder, const std::strin
 int main(int argc, char** argv) {
     CLI::App app{"Makes the word packs from their source lists and checks them"};
     app.require_subcommand(1);
-    std::string content = WORD_DUEL_CONTENT_DIR;
+    std::string content = WORD_DUEL_SOURCE_CONTENT_DIR;
     std::string rules = WORD_DUEL_CONTENT_RULES_DIR;
     std::string dictionary = Speller::US_DICTIONARY;
     app.add_option("--content", content, "the content folder")->capture_default_str();
