@@ -37,9 +37,6 @@ public:
     long long WholeNumber(std::string_view key, long long fallback, long long min, long long max) const;
     /// The text at `key`, else `fallback`.
     std::string Text(std::string_view key, std::string fallback) const;
-    /// The value at `key` as it was read or set, of whatever type; nullptr when there is none.
-    const nlohmann::ordered_json* Value(std::string_view key) const { return Find(key); }
-
     /// The value at `key` as the file has it, or nullptr: for values of a shape of their own, which
     /// the caller checks.
     const nlohmann::ordered_json* Value(std::string_view key) const { return Find(key); }

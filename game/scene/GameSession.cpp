@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/controllers/CharacterController.h"
+#include "game/managers/GameSettings.h"
 #include "game/managers/TurnsManager.h"
 #include "game/scene/ArenaScene.h"
 #include "game/scriptable/Texts.h"

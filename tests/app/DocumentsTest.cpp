@@ -246,7 +246,7 @@ TEST_F(DocumentsTest, EachShellOffersACommandsCommandsAndOptionsAndTheValuesAnOp
         for (const auto& [line, expected] : values)
             EXPECT_EQ(completion->After(line), expected) << shell << ": " << line;
         // After an option that takes a value, the value and not a command: a command after it.
-        EXPECT_EQ(completion->After("word-duel --seed 4 s"), (Words{"save", "simulate"})) << shell;
+        EXPECT_EQ(completion->After("word-duel --seed 4 s"), (Words{"save", "simulate", "stats"})) << shell;
         EXPECT_EQ(completion->After("word-duel --seed s"), Words{}) << shell;
     }
 

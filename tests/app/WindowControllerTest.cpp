@@ -75,7 +75,7 @@ protected:
     SDL_Joystick* joystick = nullptr;
 };
 
-TEST_F(WindowControllerTest, DpadAndStickMoveTheFocusAPressesAndBGoesBack) {
+TEST_F(WindowControllerTest, DpadAndStickMoveTheFocusAPressesAndBAndStartPause) {
     Frames(0.2);
     EXPECT_EQ(Focused(), "PlayButton");
     Tap(SDL_CONTROLLER_BUTTON_A);
@@ -106,12 +106,20 @@ TEST_F(WindowControllerTest, DpadAndStickMoveTheFocusAPressesAndBGoesBack) {
     EXPECT_EQ(judged[0]["letter"], "p");
     EXPECT_EQ(judged[0]["side"], "Player");
 
+    // B does what Escape does: a battle pauses, and the pause card resumes it; Start as well.
     Tap(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_EQ(Lines("event", "OnGoToMenuInLevel").size(), 1u);
-    Frames(1.0);
-    EXPECT_EQ(game->Session().Showing(), Screen::Menu);
-    Tap(SDL_CONTROLLER_BUTTON_B);  // the menu has nowhere to go back to, and B never quits
-    EXPECT_TRUE(game->Frame(kStep));
+    Frames(0.5);
+    EXPECT_EQ(game->Session().Showing(), Screen::Pause);
+    Tap(SDL_CONTROLLER_BUTTON_B);
+    Frames(0.5);
+    EXPECT_EQ(game->Session().Showing(), Screen::Battle);
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    Frames(0.5);
+    EXPECT_EQ(game->Session().Showing(), Screen::Pause);
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    Frames(0.5);
+    EXPECT_EQ(game->Session().Showing(), Screen::Battle);
+    EXPECT_TRUE(Lines("event", "OnGoToMenuInLevel").empty()) << "neither leaves the battle";
 }
 
 }  // namespace

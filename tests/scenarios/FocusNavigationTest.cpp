@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Slider.h"
 #include "game/managers/SaveManager.h"
 #include "game/scene/GameSession.h"
@@ -36,15 +38,15 @@ TEST_F(FocusNavigationTest, TheMenuOpensOnPlayAndTabGoesRoundInReadingOrder) {
     StartGame();
     Script("wait 0.5");
     EXPECT_EQ(Focused(), "PlayButton");
-    // The name and its pencil above (left to right), then Play and Characters below; round again.
+    // Play and Characters, How to play and Settings side by side below them, then round to the
+    // name and its pencil above (left to right).
     EXPECT_EQ(FocusAfter({"Tab", "Tab", "Tab", "Tab", "Tab"}),
-              (Strings{"CharactersButton", "PlayerNameField", "ChangeNameButton", "PlayButton",
-                       "CharactersButton"}));
-    EXPECT_EQ(FocusAfter({"Shift+Tab", "Shift+Tab"}), (Strings{"PlayButton", "ChangeNameButton"}));
+              (Strings{"CharactersButton", "HowToPlayButton", "SettingsButton", "PlayerNameField",
+                       "ChangeNameButton"}));
+    EXPECT_EQ(FocusAfter({"Shift+Tab", "Shift+Tab"}), (Strings{"PlayerNameField", "SettingsButton"}));
     // The arrows go to the neighbour that way, and stay at an edge.
-    EXPECT_EQ(
-        FocusAfter({"Left", "Down", "Down", "Down", "Up"}),
-        (Strings{"PlayerNameField", "PlayButton", "CharactersButton", "CharactersButton", "PlayButton"}));
+    EXPECT_EQ(FocusAfter({"Left", "Down", "Up", "Up"}),
+              (Strings{"HowToPlayButton", "HowToPlayButton", "CharactersButton", "PlayButton"}));
     EXPECT_TRUE(Lines("touch").empty()) << "moving the focus presses nothing";
 }
 
@@ -64,7 +66,7 @@ TEST_F(FocusNavigationTest, EscapeWhileTheNameIsEditedBringsTheOldNameBackAndSav
     // Escape with nothing changed saves nothing; Enter on the focused field edits it, and submits.
     Script("click PlayerNameField\nkey Escape");
     EXPECT_EQ(Lines("save").size(), saved + 1);
-    Script("key Shift+Tab\nkey Shift+Tab");  // from Play, past the pencil
+    Script("key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab");  // from Play, past Stats and the pencil
     ASSERT_EQ(Focused(), "PlayerNameField");
     Script("key Return\ntype Al\nkey Return");
     EXPECT_EQ(saves.PlayerSave.GetPlayerName(), u"Al");
@@ -79,12 +81,14 @@ TEST_F(FocusNavigationTest, LeftAndRightMoveAFocusedSlider) {
     auto& slider = *track->GetComponent<engine::ui::Slider>();
     for (int i = 0; i < 20 && Focused() != "TimeScaleSlider"; ++i) Script("key Tab");
     ASSERT_EQ(Focused(), "TimeScaleSlider");
+    // A step a press, to the next whole step: from 1 on a range of 0 to 4, 1.2, then 0.8 and 0.4.
+    const float step = slider.Step();
     const float before = slider.Value();
-    const float step = (slider.MaxValue() - slider.MinValue()) / 10;
     Script("key Right");
-    EXPECT_NEAR(slider.Value(), before + step, 1e-4);
+    const float above = std::floor(before / step + 1e-4f) * step + step;
+    EXPECT_NEAR(slider.Value(), above, 1e-4);
     Script("key Left\nkey Left");
-    EXPECT_NEAR(slider.Value(), before - step, 1e-4);
+    EXPECT_NEAR(slider.Value(), above - 2 * step, 1e-4);
     EXPECT_EQ(Focused(), "TimeScaleSlider") << "the focus stays on the slider";
 }
 

@@ -81,7 +81,7 @@ TEST_F(KeyboardLockTest, TypeAheadPressesOneWaitingLetterWhenTheKeysOpen) {
 TEST_F(KeyboardLockTest, ALetterTypedAheadIsDroppedWhenTheBattleEndsFirstAndNeverOutsideTheHitLock) {
     Start(/*typeAhead=*/true);
     // The battle's opening lock is no lock after a hit: a letter typed before it is refused.
-    Script("key c\nkey a\nkey Escape\nwait 8");  // a waits, and the player leaves the battle
+    Script("key c\nkey a\nclick BackToMenuButton\nwait 8");  // a waits, and the player leaves the battle
     EXPECT_EQ(Judged(), (Strings{"c"}));
     ASSERT_EQ(Session().Showing(), tarvel::SceneSetup::GameSession::Screen::Menu);
     Script("key Return\nwait 3.5\nkey t\nwait 6");
