@@ -1,4 +1,8 @@
 # Every dependency is a Debian package; ./dev installs the missing ones.
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

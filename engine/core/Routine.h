@@ -3,9 +3,10 @@
 ///   engine::Routine Fill(...) { while (...) { ...; co_await engine::NextFrame{}; } }
 /// `co_await WaitForSeconds{s}` waits scaled game time. Start one with `Component::StartRoutine`.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -20,22 +21,22 @@ public:
         float waitSeconds = 0;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coroutine::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coroutine::suspend_always initial_suspend() noexcept { return {}; }
+        coroutine::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
-        std::suspend_always await_transform(NextFrame) {
+        coroutine::suspend_always await_transform(NextFrame) {
             waitSeconds = 0;
             return {};
         }
-        std::suspend_always await_transform(WaitForSeconds wait) {
+        coroutine::suspend_always await_transform(WaitForSeconds wait) {
             waitSeconds = wait.seconds;
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
     Routine& operator=(Routine&& other) noexcept {

@@ -296,7 +296,7 @@ void Scene::ResumeRoutines() {
             if (promise.waitSeconds > 0)
                 continue;
         }
-        const Routine::Handle handle = running.handle;
+        Routine::Handle handle = running.handle;  // resume() is not const everywhere
         _resuming = handle;
         handle.resume();
         _resuming = {};

@@ -353,11 +353,11 @@ int HolderOf(const struct stat& info) {
         long long pid = 0;
         if (!(fields >> number >> kind) || kind != "FLOCK" || !(fields >> mode >> access >> pid >> file))
             continue;
-        unsigned major = 0, minor = 0;
+        unsigned lockMajor = 0, lockMinor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != info.st_ino)
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &lockMajor, &lockMinor, &inode) != 3 || inode != info.st_ino)
             continue;
-        if (major == ::major(info.st_dev) && minor == ::minor(info.st_dev))
+        if (lockMajor == major(info.st_dev) && lockMinor == minor(info.st_dev))
             return static_cast<int>(pid);
         // Some file systems (overlays) show another device than stat does: the inode alone is
         // taken when no line matches both.

@@ -77,7 +77,7 @@ public:
     char* Room(std::size_t more) {
         if (_capacity - _size < more) {
             const std::size_t capacity = std::max(_size + more, 2 * _capacity);
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::unique_ptr<char[]> bigger(new char[capacity]);  // not zero-filled, unlike make_unique
             std::copy_n(_data.get(), _size, bigger.get());
             _data = std::move(bigger);
             _capacity = capacity;

@@ -181,7 +181,8 @@ TEST_F(SoundCuesTest, TheChimeRisesWithEachHitInARowAndStartsLowAfterAMiss) {
         if (play.name == "Hit")
             steps.push_back(play.variant);
     EXPECT_EQ(steps, (std::vector<int>{0, 1}));
-    Script("press z\nwait 30");
+    // Then the player's t (unless the opponent's turn has opened it): a third hit whoever makes it.
+    Script("press z\nwait 30\npress t\nwait 2");
     for (const auto& play : audio.Plays()) {
         if (play.name == "RingBreak" || play.name == "CharacterLand" || play.name == "BaseCrack") {
             EXPECT_NE(play.pan, 0.0f) << play.name << " is panned to its side";

@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <optional>
@@ -10,6 +11,14 @@
 
 namespace engine::physics::bullet {
 namespace {
+
+/// A float's bits, so that sizes compare and hash exactly (memcpy, as std::bit_cast is not in every
+/// standard library the game builds with).
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 /// Shapes are kept at least this thick, so that a flat box or hull stays a solid.
 constexpr float MIN_EXTENT = 1e-4f;
@@ -68,9 +77,7 @@ glm::vec3 ScaleOf(const glm::mat4& matrix) {
 bool ShapeCache::Key::operator==(const Key& other) const {
     return kind == other.kind && layers == other.layers &&
            std::equal(sizes.begin(), sizes.end(), other.sizes.begin(), other.sizes.end(),
-                      [](float a, float b) {
-                          return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-                      });
+                      [](float a, float b) { return BitsOf(a) == BitsOf(b); });
 }
 
 std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
@@ -78,7 +85,7 @@ std::size_t ShapeCache::KeyHash::operator()(const Key& key) const {
     const auto add = [&hash](std::uint32_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
     add(static_cast<std::uint32_t>(key.kind));
     add(key.layers);
-    for (const float size : key.sizes) add(std::bit_cast<std::uint32_t>(size));
+    for (const float size : key.sizes) add(BitsOf(size));
     return static_cast<std::size_t>(hash);
 }
 
