@@ -355,7 +355,8 @@ int HolderOf(const struct stat& info) {
             continue;
         unsigned lockMajor = 0, lockMinor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(file.c_str(), "%x:%x:%llu", &lockMajor, &lockMinor, &inode) != 3 || inode != info.st_ino)
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &lockMajor, &lockMinor, &inode) != 3 ||
+            inode != info.st_ino)
             continue;
         if (lockMajor == major(info.st_dev) && lockMinor == minor(info.st_dev))
             return static_cast<int>(pid);

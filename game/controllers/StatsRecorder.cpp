@@ -4,9 +4,9 @@
 
 #include "engine/core/Bind.h"
 #include "game/controllers/TurnController.h"
+#include "game/managers/BattleKeyboard.h"
 #include "game/managers/PlayerStats.h"
 #include "game/managers/TurnsManager.h"
-#include "game/ui/UIKeyboard/UIKeyboard.h"
 #include "game/utils/StringsOperations.h"
 
 namespace tarvel::Controllers {
@@ -37,8 +37,7 @@ void StatsRecorder::Won() {
         return;
     const Managers::TurnsManager& turns = Managers::TurnsManager::Instance();
     const auto distinct =
-        Utils::StringsOperations::RemoveDuplicateChars(UI::UIKeyboard::UIKeyboard::Instance()->ThisWord)
-            .size();
+        Utils::StringsOperations::RemoveDuplicateChars(Managers::BattleKeyboard::Instance()->ThisWord).size();
     const bool wordFound = turns.HittedCharsCount() >= static_cast<int>(distinct);
     Managers::PlayerStats::Instance().RecordWin(WordLanguage(), HEARTS - turns.PlayerHealth(), wordFound);
 }

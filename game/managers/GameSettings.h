@@ -21,9 +21,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Event.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Window.h"
 #include "game/scriptable/LanguagePack.h"
 #include "game/scriptable/Texts.h"
-#include "engine/platform/Window.h"
 
 namespace tarvel::Managers {
 

@@ -16,9 +16,9 @@ struct GameRange {
     int maxExclusive;
 };
 constexpr GameRange GAME_RANGES[] = {
-    {"level offset", -3, 3},      {"opponent's character", 0, 12}, {"name number", 1000, 9999},
-    {"search seconds", 4, 6},     {"cell of a word", 0, 12},       {"opponent name", 0, 126},
-    {"chance", 0, 100},           {"English letter", 0, 26},       {"Russian letter", 0, 33},
+    {"level offset", -3, 3},  {"opponent's character", 0, 12}, {"name number", 1000, 9999},
+    {"search seconds", 4, 6}, {"cell of a word", 0, 12},       {"opponent name", 0, 126},
+    {"chance", 0, 100},       {"English letter", 0, 26},       {"Russian letter", 0, 33},
 };
 
 TEST(RandomTest, EveryRangeTheGameDrawsFromIsCoveredEvenly) {

@@ -79,7 +79,8 @@ TEST_F(ScreenLayoutTest, BadLayoutsAreRefusedNamingFileEntryAndRule) {
          "unknown entry; did you mean Title?"},
         {"unknown entry of a thousand letters", "Menu", [](json& j) { j[std::string(1000, 'T')] = 1; },
          std::string(60, 'T') + "… (1000 bytes)",
-         "unknown entry; the entries here are CharactersButton, HowToPlayButton, PlayButton, SettingsButton, Sheet, StatsButton and Title"},
+         "unknown entry; the entries here are CharactersButton, HowToPlayButton, PlayButton, SettingsButton, "
+         "Sheet, StatsButton and Title"},
         {"unknown field with a line break", "Menu", [](json& j) { j["Title"]["font\nSize"] = 1; },
          "Title.font\\nSize", "unknown entry; did you mean fontSize?"},
         {"pivot off the object", "Battle",

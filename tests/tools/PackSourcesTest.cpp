@@ -178,7 +178,7 @@ TEST(PackSourcesTest, TheShippedEndingsFindRussianDiminutivesAndFemales) {
         std::u16string form;
     };
     const Case cases[] = {
-        {u"кисть", u"кисточка"}, {u"кот", u"кошка"},   {u"рука", u"ручка"},  {u"нога", u"ножка"},
+        {u"кисть", u"кисточка"}, {u"кот", u"кошка"},    {u"рука", u"ручка"},   {u"нога", u"ножка"},
         {u"муха", u"мушка"},     {u"слон", u"слониха"}, {u"лиса", u"лисичка"}, {u"ёж", u"ёжик"},
     };
     for (const Case& c : cases) {
