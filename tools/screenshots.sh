@@ -41,13 +41,18 @@ SCRIPT
 
 # A player with a history: the stats card, then a battle paused while the opponent thinks.
 stats='{"total":{"battles":24,"wins":17,"losses":5,"left":2,"currentStreak":3,"bestStreak":6,"wordsFound":14,"missHistogram":[4,5,3,2,2,1,0]},"English":{"battles":20,"wins":14,"losses":4,"left":2,"currentStreak":3,"bestStreak":6,"wordsFound":12,"missHistogram":[3,4,3,2,1,1,0]},"Russian":{"battles":4,"wins":3,"losses":1,"currentStreak":1,"bestStreak":2,"wordsFound":2,"missHistogram":[1,1,0,0,1,0,0]}}'
-"$game" save import "{\"exp\":23,\"unlockShown\":{\"Cat\":true,\"Frog\":true},\"stats\":$stats}" \
-    --data-dir "$work/stats" >/dev/null
-cat >"$work/stats.txt" <<SCRIPT
+# In English (stats.png, pause.png), then with the interface in Russian (stats-russian.png, ...).
+for language in English Russian; do
+    suffix=$([ "$language" = English ] || echo "-$(echo "$language" | tr 'A-Z' 'a-z')")
+    folder="$work/stats$suffix"
+    "$game" save import "{\"exp\":23,\"unlockShown\":{\"Cat\":true,\"Frog\":true},\"stats\":$stats}" \
+        --data-dir "$folder" >/dev/null
+    printf '{"interfaceLanguage": "%s"}\n' "$language" >"$folder/settings.json"
+    cat >"$work/stats$suffix.txt" <<SCRIPT
 wait 0.8
 click StatsButton
 wait 0.6
-shot $out/stats.png
+shot $out/stats$suffix.png
 click CloseStatsButton
 wait 0.5
 click PlayButton
@@ -56,9 +61,10 @@ press e
 wait 1.5
 click PauseButton
 wait 0.6
-shot $out/pause.png
+shot $out/pause$suffix.png
 SCRIPT
-"$game" --script "$work/stats.txt" --data-dir "$work/stats" --seed 3
+    "$game" --script "$work/stats$suffix.txt" --data-dir "$folder" --seed 3
+done
 
 printf 'click PlayButton\nwait 9\nshot %s/battle-russian.png\n' "$out" >"$work/ru.txt"
 "$game" --script "$work/ru.txt" --data-dir "$work/ru" --seed 5 --language ru

@@ -280,7 +280,7 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReadsAgainstWhatLiesBehindIt) {
                                   << " states:" << Failures();
 }
 
-TEST_F(LabelContrastTest, TheSettingsAndHowToPlayReadInBothLanguagesAndSoDoTheScreensInRussian) {
+TEST_F(LabelContrastTest, TheSettingsAndHowToPlayReadInBothLanguagesAndSoDoTheScreensAndCardsInRussian) {
     StartGame(testing_support::PackOptions(DataDir(), "English", {"cat", "dog"}));
     const auto text = [](const char* key) { return tarvel::Scriptable::Texts::Get(key); };
     for (const char* language : {"English", "Russian"}) {
@@ -307,7 +307,18 @@ TEST_F(LabelContrastTest, TheSettingsAndHowToPlayReadInBothLanguagesAndSoDoTheSc
     Script("wait 0.4\npress a\nwait 1.3\npress t\nwait 5.2");
     ASSERT_TRUE(UIResultPopupView::IsOpen());
     CheckEveryLabel("result popup (Russian)", {text("result.win"), text("result.nextBattle")});
-    Script("leave\nwait 1\nclick CharactersButton\nwait 1\nclick Tile_Wizard\nwait 0.5");
+    Script("leave\nwait 1\nclick StatsButton\nwait 0.5");
+    CheckEveryLabel("stats card (Russian)",
+                    {text("stats.title"), text("stats.battles"), text("stats.close")});
+    Script("click CloseStatsButton\nwait 0.5\nkey Escape\nwait 0.5");
+    CheckEveryLabel("the question before quitting (Russian)",
+                    {text("confirm.quitQuestion"), text("confirm.quit"), text("confirm.stay")});
+    Script("click CancelButton\nwait 0.5\nclick PlayButton\nwait 7\nclick PauseButton\nwait 0.5");
+    CheckEveryLabel("pause card (Russian)", {text("pause.title"), text("pause.resume"), text("pause.leave")});
+    Script("click LeaveBattleButton\nwait 0.5");
+    CheckEveryLabel("the question before leaving (Russian)",
+                    {text("confirm.leave"), text("confirm.keepPlaying")});
+    Script("click ConfirmButton\nwait 2\nclick CharactersButton\nwait 1\nclick Tile_Wizard\nwait 0.5");
     CheckEveryLabel("selector, a locked tile tapped (Russian)", {text("selector.title")});
     EXPECT_EQ(FailureCount(), 0u) << FailureCount() << " labels below WCAG AA in " << States()
                                   << " states:" << Failures();

@@ -148,10 +148,21 @@ void TextFitTest::WalkEveryScreen(const std::string& language) {
         }
         Script("click CloseSettingsButton\nwait 0.5");
         CheckEveryLabel("menu" + in);
+        Script("click StatsButton\nwait 0.5");
+        CheckEveryLabel("stats card" + in);
+        Script("click CloseStatsButton\nwait 0.5\nkey Escape\nwait 0.5");
+        CheckEveryLabel("the question before quitting" + in);
+        Script("click CancelButton\nwait 0.5");
         Script("click CharactersButton\nwait 1\nclick Tile_Wizard\nwait 0.5");
         CheckEveryLabel("selector, a locked tile tapped" + in);
         Script("click CloseSelectorButton\nwait 1\nclick PlayButton\nwait 2.5");
         CheckEveryLabel("battle, searching" + in);
+        // Paused while the opponent is searched for: the battle's time stands still meanwhile.
+        Script("click PauseButton\nwait 0.5");
+        CheckEveryLabel("pause card" + in);
+        Script("click LeaveBattleButton\nwait 0.5");
+        CheckEveryLabel("the question before leaving" + in);
+        Script("click CancelButton\nwait 0.5\nclick ResumeButton\nwait 0.5");
         Script("wait 4\npress c\nwait 0.9");
         CheckEveryLabel("battle, a right letter" + in);
         Script("wait 0.4\npress a\nwait 1.3\npress t\nwait 0.9");
