@@ -12,6 +12,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 # EGL itself, only to ask the window's surface to keep its pixels across swaps.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+# Xlib, only to ask an X server its density where SDL cannot tell it.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Text shaping: glyphs chosen and placed by HarfBuzz, on FreeType's faces.

@@ -10,6 +10,8 @@
 #include <glm/common.hpp>
 #include <thread>
 
+#include "engine/platform/XServer.h"
+
 namespace engine {
 namespace {
 
@@ -145,11 +147,16 @@ int DisplayAt(glm::ivec2 point) {
 }
 
 /// Pixels of a window point where SDL sizes windows in pixels (X11): the display's density over
-/// 96 dpi, in quarters, and at least 1.
+/// 96 dpi, in quarters, and at least 1. SDL's own reading needs the monitor's size through RandR,
+/// which many servers (Xvfb, some drivers) do not give: the X server's own density is asked then.
 float PointScaleOf(int display) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0)
+        return 1.0f;
     float dpi = 0;
-    if (!driver || SDL_strcmp(driver, "x11") != 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0)
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
+        dpi = x11::ServerDpi();
+    if (dpi <= 0)
         return 1.0f;
     return std::max(1.0f, std::round(dpi / 96.0f * 4.0f) / 4.0f);
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 #include "support/TempDir.h"
 #include "support/WordDuelProcess.h"
 
@@ -137,6 +139,56 @@ TEST_F(WindowDesktopTest, TheWindowOpensAtTheRememberedSizeFittedToItsDisplay) {
         // Nobody moved the window: the run leaves the placement as the file had it.
         EXPECT_EQ(Settings()["window"], c.window);
     }
+}
+
+/// An X server of the test's own (Xvfb) at a given density, for as long as this lives; `display`
+/// stays empty when Xvfb is not installed or does not start.
+class OwnXServer {
+public:
+    OwnXServer(const fs::path& dir, int dpi) : _pidFile(dir / "xvfb.pid") {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+            return;
+        const fs::path ready = dir / "xvfb.display";
+        const std::string command = "Xvfb -displayfd 3 -dpi " + std::to_string(dpi) +
+                                    " -screen 0 2400x2400x24 -nolisten tcp 3>'" + ready.string() +
+                                    "' 2>/dev/null & echo $! >'" + _pidFile.string() + "'";
+        if (std::system(command.c_str()) != 0)
+            return;
+        for (int i = 0; i < 100 && display.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(ready);
+            std::string number;
+            if (in >> number)
+                display = ":" + number;
+        }
+    }
+    ~OwnXServer() {
+        std::ifstream in(_pidFile);
+        if (pid_t pid = 0; in >> pid && pid > 0)
+            kill(pid, SIGTERM);
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    std::string display;
+
+private:
+    fs::path _pidFile;
+};
+
+TEST_F(WindowDesktopTest, OnA192DpiScreenTheWindowIsSizedInPointsAndDrawnAtTwiceThePixels) {
+    OwnXServer server(dir, 192);
+    if (server.display.empty())
+        GTEST_SKIP() << "needs Xvfb (./dev test-x11 installs it)";
+    WriteSettings({{"window", {{"x", 0}, {"y", 0}, {"width", 540}, {"height", 960}}}});
+    std::ofstream(dir / "script.txt") << "wait 0.2\nshot " << (dir / "shot.png").string() << "\n";
+    const Finished run = WordDuelProcess(dir).Run(
+        {"--script", (dir / "script.txt").string(), "--data-dir", (dir / "data").string()}, {},
+        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=x11",
+         "DISPLAY=" + server.display});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PngSize(dir / "shot.png"), glm::ivec2(1080, 1920)) << "540 by 960 points, two pixels a point";
+    EXPECT_EQ(Settings()["window"]["width"], 540) << "the place is kept in points";
 }
 
 TEST_F(WindowDesktopTest, OnAnXServerTheWindowHasTheDesktopEntrysClassAndTheGamesIcon) {
