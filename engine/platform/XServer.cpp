@@ -15,7 +15,8 @@ float ServerDpi() {
         dpi = std::strtof(xft, nullptr);
     const int screen = DefaultScreen(x);
     if (dpi <= 0 && DisplayHeightMM(x, screen) > 0)
-        dpi = static_cast<float>(DisplayHeight(x, screen)) * 25.4f / static_cast<float>(DisplayHeightMM(x, screen));
+        dpi = static_cast<float>(DisplayHeight(x, screen)) * 25.4f /
+              static_cast<float>(DisplayHeightMM(x, screen));
     XCloseDisplay(x);
     return dpi;
 }

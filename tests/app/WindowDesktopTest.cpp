@@ -191,6 +191,44 @@ TEST_F(WindowDesktopTest, OnA192DpiScreenTheWindowIsSizedInPointsAndDrawnAtTwice
     EXPECT_EQ(Settings()["window"]["width"], 540) << "the place is kept in points";
 }
 
+TEST_F(WindowDesktopTest, AWindowThePlayerMovedAndResizedOpensThereTheNextTime) {
+    OwnXServer server(dir, 96);
+    if (server.display.empty())
+        GTEST_SKIP() << "needs Xvfb (./dev test-x11 installs it)";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs xdotool (./dev test-x11 installs it)";
+    const std::string display = "DISPLAY=" + server.display;
+    const pid_t game = WordDuelProcess(dir).Start(
+        {"--data-dir", (dir / "data").string()}, {},
+        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=x11", display});
+    ASSERT_GT(game, 0);
+    const auto run = [&](const std::string& command) {
+        std::string text;
+        if (FILE* pipe = popen((display + " " + command + " 2>/dev/null").c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+            pclose(pipe);
+        }
+        return text;
+    };
+    std::string id;
+    for (int tries = 0; tries < 100 && id.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::istringstream(run("xdotool search --pid " + std::to_string(game))) >> id;
+    }
+    // As a player would with a window manager: a new size, then a new place.
+    if (!id.empty()) {
+        run("xdotool windowsize " + id + " 450 800");
+        run("xdotool windowmove " + id + " 120 90");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    kill(game, SIGTERM);  // SDL makes it a quit: the game closes as it does when the window is closed
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_FALSE(id.empty()) << "the game's window never showed";
+    EXPECT_EQ(Settings()["window"], nlohmann::json({{"x", 120}, {"y", 90}, {"width", 450}, {"height", 800}}));
+}
+
 TEST_F(WindowDesktopTest, OnAnXServerTheWindowHasTheDesktopEntrysClassAndTheGamesIcon) {
     if (!OnX11())
         GTEST_SKIP() << "needs an X server: ./dev test-x11";
