@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/ContentFields.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Fatal.h"
 #include "engine/core/ProcessState.h"
@@ -119,7 +120,9 @@ TextBook TextBook::Load(const std::string& contentRoot) {
     for (int i = 0; i < 2; ++i) {
         for (const auto& [key, value] : files[i].items())
             if (!known.count(key))
-                FailContent(paths[i], engine::Excerpt(key), "is not a text of the game");
+                FailContent(paths[i], engine::Excerpt(key),
+                            engine::NearestName(key, keys).empty() ? std::string("is not a text of the game")
+                                                                   : engine::UnknownEntryRule(key, keys));
         for (const std::string& key : keys) {
             if (!files[i].contains(key))
                 FailContent(paths[i], key,

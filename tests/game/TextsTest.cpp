@@ -73,6 +73,8 @@ TEST_F(TextsTest, ABrokenFileIsRefusedNamingFileKeyAndRule) {
     noPlay.erase("menu.play");
     nlohmann::ordered_json extra = english;
     extra["menu.quit"] = "Quit";
+    nlohmann::ordered_json misspelt = english;
+    misspelt["menu.plya"] = "Play";
     nlohmann::ordered_json empty = russian;
     empty["battle.wrong"] = "";
     nlohmann::ordered_json fields = russian;
@@ -84,6 +86,8 @@ TEST_F(TextsTest, ABrokenFileIsRefusedNamingFileKeyAndRule) {
          "menu.play: is missing: every text needs an entry in each of English.json and Russian.json"},
         {"a key the game does not know", extra, russian, "English.json",
          "menu.quit: is not a text of the game"},
+        {"a key misspelt", misspelt, russian, "English.json",
+         "menu.plya: unknown entry; did you mean menu.play?"},
         {"an empty text", english, empty, "Russian.json", "battle.wrong: must be a text that is not empty"},
         {"a text of another type", number, russian, "English.json",
          "menu.play: must be a text that is not empty"},
