@@ -80,8 +80,10 @@ protected:
 };
 
 TEST_F(WindowDesktopTest, F11AndAltEnterFillTheDisplayAndGoBackRememberingIt) {
-    const std::string shots = "wait 0.2\nshot " + (dir / "before.png").string() +
-                              "\nkey F11\nwait 0.3\nshot " + (dir / "full.png").string() + "\n";
+    // An X server without a window manager takes a while to change the window's size: the waits
+    // after a toggle give it time, as frames go by.
+    const std::string shots = "wait 0.2\nshot " + (dir / "before.png").string() + "\nkey F11\nwait 2\nshot " +
+                              (dir / "full.png").string() + "\n";
     const Finished toFull = RunScript(shots);
     ASSERT_EQ(toFull.exitCode, 0) << toFull.err;
     EXPECT_EQ(Settings().value("fullscreen", false), true);
@@ -93,7 +95,7 @@ TEST_F(WindowDesktopTest, F11AndAltEnterFillTheDisplayAndGoBackRememberingIt) {
 
     // The next run opens fullscreen, and Alt+Enter brings the window back.
     const Finished toWindow =
-        RunScript("wait 0.2\nshot " + (dir / "again.png").string() + "\nkey Alt+Return\nwait 0.3\nshot " +
+        RunScript("wait 0.2\nshot " + (dir / "again.png").string() + "\nkey Alt+Return\nwait 2\nshot " +
                   (dir / "back.png").string() + "\n");
     ASSERT_EQ(toWindow.exitCode, 0) << toWindow.err;
     EXPECT_EQ(PngSize(dir / "again.png"), full);
