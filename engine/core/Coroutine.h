@@ -1,6 +1,6 @@
 #pragma once
-/// The coroutine library under one name: standard libraries that still ship it as a technical
-/// specification (the browser build's) keep it in std::experimental.
+/// The coroutine library under one name: standard libraries that still ship it as an experimental
+/// extension (the browser build's) keep it in std::experimental.
 
 #if __has_include(<coroutine>)
 #include <coroutine>
